@@ -1,0 +1,67 @@
+#include "frame.h"
+
+#include <initializer_list>
+
+namespace pelora {
+
+QByteArray CalcCheckSum(QByteArrayView Str) {
+    unsigned accumulator = 0;
+    for (char c : Str) {
+        accumulator ^= static_cast<unsigned char>(c);
+    }
+    // Modulo 255, not a mask: an XOR of 255 gives 00, so FF is never written.
+    accumulator %= 255;
+    const char digits[2] = {HexTable[accumulator / 16], HexTable[accumulator % 16]};
+    return QByteArray(digits, 2);
+}
+
+QByteArray SpecialCommandLine(QByteArrayView command) {
+    QByteArray line;
+    line.reserve(command.size() + CRLF.size());
+    line.append(command).append(CRLF);
+    return line;
+}
+
+namespace {
+
+QByteArray buildEepromLine(std::initializer_list<QByteArrayView> fields) {
+    QByteArray line;
+    line.reserve(64);
+    for (QByteArrayView field : fields) {
+        line.append(field).append(TAB);
+    }
+    line.append(CalcCheckSum(line)).append(CRLF);
+    return line;
+}
+
+}  // namespace
+
+QByteArray EepromLine(QByteArrayView command, QByteArrayView address, QByteArrayView length) {
+    return buildEepromLine({command, address, length});
+}
+
+QByteArray EepromLine(QByteArrayView command, QByteArrayView address, QByteArrayView length,
+                      QByteArrayView data) {
+    return buildEepromLine({command, address, length, data});
+}
+
+bool ChecksumMatches(QByteArrayView line) {
+    const qsizetype coveredLength = line.size() >= 2 ? line.size() - 2 : 0;
+    const QByteArrayView received = line.size() >= 2 ? line.last(2) : line;
+    return CalcCheckSum(line.first(coveredLength)) == received;
+}
+
+void DecCmdPrm(QByteArrayView T, RxFields& fields) {
+    QByteArrayView rest = T;
+    for (auto& field : fields) {
+        const qsizetype tab = rest.indexOf(TAB);
+        if (tab < 0) {
+            field = rest.toByteArray();
+            return;
+        }
+        field = rest.first(tab).toByteArray();
+        rest = rest.sliced(tab + 1);
+    }
+}
+
+}  // namespace pelora

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+#include "frame.h"
+#include "line_assembler.h"
+#include "ticks.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcSerial)
+
+/// @file
+/// The serial link to the radio: the transmit path with its pumping waits, the receive path
+/// with line dispatch, the special commands and CP-mode entry.
+///
+/// Everything runs on the thread that owns the link. A pumping wait runs the Qt event loop,
+/// so received lines, timer ticks and the operator's input are handled while a sequence
+/// waits; a handler that waits may itself be entered from inside another one's wait.
+
+namespace pelora {
+
+class Link : public QObject {
+    Q_OBJECT
+
+public:
+    /// Bytes still in the driver's output queue of the attached device.
+    using OutputQueueProbe = std::function<qint64()>;
+    /// Called for every received EEPROM answer that passed the checksum test.
+    using EepromAnswerHandler = std::function<void(const RxFields&)>;
+
+    static constexpr quint32 kCpModeTimeoutMs = 5000;
+    static constexpr quint32 kSyncGapMs = 100;
+
+    explicit Link(TickSource ticks = systemTickSource(), QObject* parent = nullptr);
+
+    /// Sends and receives through @p device, which is open. @p driverQueue reports what the
+    /// driver has not sent yet; without it only Qt's own buffer is watched.
+    void attach(QIODevice* device, OutputQueueProbe driverQueue = {});
+    /// Stops using the device. Waits under way end with SequenceEnded.
+    void detach();
+    [[nodiscard]] bool isAttached() const { return !m_device.isNull(); }
+
+    /// Ends every wait under way with SequenceEnded, for example when the window closes.
+    void endWaits();
+
+    void setEepromAnswerHandler(EepromAnswerHandler handler) { m_eepromAnswer = std::move(handler); }
+
+    // Transmit path ---------------------------------------------------------------------
+
+    /// Writes the whole line and returns once the output has drained (always true).
+    /// @throws PortError when the port is not open, refuses the write, or has not drained
+    /// within the write timeout (1000 ms plus 100 ms a byte: "Write timeout").
+    /// @throws SequenceEnded when the link is shut while it drains.
+    bool SendString(QByteArrayView S);
+
+    /// The deadline @p time milliseconds from now, on the wrapping tick scale.
+    [[nodiscard]] quint32 Timeout_Set(quint32 time) const;
+    /// True once the tick count is strictly later than @p deadline (correct across the wrap).
+    [[nodiscard]] bool Timeout_Chk(quint32 deadline) const;
+    /// Pumping wait of @p time milliseconds. @throws SequenceEnded when the link is shut.
+    void WaitSlp(quint32 time);
+
+    // Special commands ------------------------------------------------------------------
+
+    /// Brings the radio into CP mode: "#CMDSY" twice, then waits up to 5 s for "#CMDOK".
+    /// @throws PortError, SequenceEnded as SendString.
+    [[nodiscard]] bool GotoCpMode();
+
+    // Receive path ----------------------------------------------------------------------
+
+    /// Handles the bytes waiting on the device; connected to its readyRead.
+    void ComPort1RxChar();
+    /// Takes received bytes as if they had come from the device.
+    void receive(QByteArrayView bytes);
+
+    // Shared state ----------------------------------------------------------------------
+
+    /// The line most recently built by a sender of the program.
+    QByteArray SendData;
+    [[nodiscard]] const QByteArray& ReceiveData() const { return m_assembler.ReceiveData(); }
+    [[nodiscard]] const RxFields& RxCmdPrm() const { return m_rxCmdPrm; }
+    [[nodiscard]] bool CmdOkFlag() const { return m_cmdOkFlag; }
+    [[nodiscard]] bool CpModeTimeOut() const { return m_cpModeTimeOut; }
+
+signals:
+    /// Something a wait may be waiting for has changed.
+    void wake();
+
+private:
+    void DecodeRxData(const QByteArray& T);
+    void DecSpCommand(QByteArrayView T);
+    void Timer1Timer();
+    void setCmdOkFlag(bool value);
+
+    /// Runs the event loop until @p done holds (true) or @p deadline has passed (false).
+    /// Without a deadline it waits for done alone. @p pollMs > 0 re-tests done that often,
+    /// for conditions that raise no signal.
+    bool pumpUntil(std::optional<quint32> deadline, const std::function<bool()>& done,
+                   int pollMs = 0);
+    [[nodiscard]] bool outputDrained() const;
+
+    TickSource m_ticks;
+    QPointer<QIODevice> m_device;
+    OutputQueueProbe m_driverQueue;
+    EepromAnswerHandler m_eepromAnswer;
+    QList<QMetaObject::Connection> m_deviceConnections;
+
+    LineAssembler m_assembler;
+    RxFields m_rxCmdPrm;
+    bool m_receiving = false;
+
+    bool m_cmdOkFlag = false;
+    bool m_cpModeTimeOut = false;
+    QTimer Timer1;
+
+    /// Changes whenever waits must end; a wait remembers the value it began with.
+    quint64 m_waitEpoch = 0;
+};
+
+}  // namespace pelora

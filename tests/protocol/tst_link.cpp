@@ -1,0 +1,224 @@
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "errors.h"
+#include "fake_port.h"
+#include "link.h"
+
+using namespace pelora;
+
+namespace {
+
+const QByteArray kBlankAnswer = "#CEPDT\t0400\t05\tFFFFFFFFFF\t64\r";
+const QByteArray kSumMismatch = "#CMDSM\r\n";
+
+// A link on a fake port that records every EEPROM answer handed on.
+struct Bench {
+    FakePort port;
+    Link link;
+    QList<QByteArray> answers;  // data fields of the answers handed on
+
+    explicit Bench(TickSource ticks = systemTickSource()) : link(std::move(ticks)) {
+        link.attach(&port);
+        link.setEepromAnswerHandler([this](const RxFields& f) { answers.append(f[3]); });
+    }
+};
+
+}  // namespace
+
+class TestLink : public QObject {
+    Q_OBJECT
+
+private slots:
+    void receivedLinesAreDispatched_data() {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QByteArray>("replies");
+        QTest::addColumn<bool>("cmdOk");
+        QTest::addColumn<QList<QByteArray>>("answers");
+        using L = QList<QByteArray>;
+        QTest::newRow("answer in one chunk") << L{kBlankAnswer} << QByteArray() << false
+                                             << L{"FFFFFFFFFF"};
+        L bytes;
+        for (char c : kBlankAnswer) {
+            bytes.append(QByteArray(1, c));
+        }
+        QTest::newRow("answer split at every byte") << bytes << QByteArray() << false
+                                                    << L{"FFFFFFFFFF"};
+        QTest::newRow("LF dropped anywhere")
+            << L{"#CMD\nOK\r"} << QByteArray() << true << L{};
+        QTest::newRow("two answers, one chunk")
+            << L{"#CEPDT\t0400\t05\t2112345670\t" + CalcCheckSum("#CEPDT\t0400\t05\t2112345670\t") +
+                 "\r" + kBlankAnswer}
+            << QByteArray() << false << L{"2112345670", "FFFFFFFFFF"};
+        QTest::newRow("good then damaged")
+            << L{kBlankAnswer + "#CEPDT\t0400\t05\tFFFFFFFFFE\t64\r"} << kSumMismatch << false
+            << L{"FFFFFFFFFF"};
+        QTest::newRow("hash alone") << L{"#\r"} << kSumMismatch << false << L{};
+        QTest::newRow("lower-case checksum") << L{"#CEPDT\t0405\t01\t00\t3e\r"} << kSumMismatch
+                                             << false << L{};
+        QTest::newRow("no hash: ignored") << L{"x#CMDOK\r", "CEPDT\r"} << QByteArray() << false
+                                          << L{};
+        QTest::newRow("empty lines") << L{"\r\r\n\r"} << QByteArray() << false << L{};
+        QTest::newRow("sync is answered") << L{"#CMDSY\r"} << QByteArray("#CMDOK\r\n") << false
+                                          << L{};
+        QTest::newRow("ok and un in one line") << L{"#CMDUN#CMDOK\r"} << QByteArray() << true
+                                               << L{};
+        QTest::newRow("ok then an answer") << L{"#CMDOK\r" + kBlankAnswer} << QByteArray()
+                                           << false << L{"FFFFFFFFFF"};
+        QTest::newRow("echoed request: split only")
+            << L{"#CEPRD\t0400\t05\t6B\r"} << QByteArray() << false << L{};
+    }
+    void receivedLinesAreDispatched() {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QByteArray, replies);
+        QFETCH(bool, cmdOk);
+        QFETCH(QList<QByteArray>, answers);
+        Bench bench;
+        for (const QByteArray& chunk : chunks) {
+            bench.port.inject(chunk);
+        }
+        QCOMPARE(bench.port.takeWritten(), replies);
+        QCOMPARE(bench.link.CmdOkFlag(), cmdOk);
+        QCOMPARE(bench.answers, answers);
+        QVERIFY(bench.link.ReceiveData().isEmpty());
+    }
+
+    void failedLineLeavesFieldsAlone() {
+        Bench bench;
+        bench.port.inject("#CEPDT\t0405\t01\t7F\t" + CalcCheckSum("#CEPDT\t0405\t01\t7F\t") + "\r");
+        const RxFields before = bench.link.RxCmdPrm();
+        bench.port.inject("#CEPDT\t0400\t05\tFFFFFFFFFF\t65\r");
+        QCOMPARE(bench.link.RxCmdPrm(), before);
+        QCOMPARE(bench.link.RxCmdPrm()[3], QByteArray("7F"));
+    }
+
+    void overlongLineIsDroppedUpToItsCr() {
+        Bench bench;
+        bench.port.inject(QByteArray(LineAssembler::kMaxLineLength, 'A'));
+        QCOMPARE(bench.link.ReceiveData().size(), LineAssembler::kMaxLineLength);
+        bench.port.inject(QByteArray(1 << 20, '#'));
+        QVERIFY(bench.link.ReceiveData().size() <= LineAssembler::kMaxLineLength);
+        bench.port.inject("tail\r" + kBlankAnswer);
+        QCOMPARE(bench.port.takeWritten(), QByteArray());  // the tail is no line of its own
+        QCOMPARE(bench.answers, QList<QByteArray>{"FFFFFFFFFF"});
+    }
+
+    // Bytes that arrive while a reply drains are handled after it, in order, and none stay
+    // unread although Qt raises no new readyRead inside the nested wait.
+    void bytesArrivingWhileAReplyDrainsAreHandledAfterIt() {
+        FakePort port;
+        Link link;
+        bool driverBusy = true;
+        link.attach(&port, [&] { return driverBusy ? qint64(1) : qint64(0); });
+        QTimer::singleShot(5, [&] { port.inject("#CMDSY\r" + kBlankAnswer.first(10)); });
+        QTimer::singleShot(30, [&] { driverBusy = false; });
+        port.inject("#\r");
+        QCOMPARE(port.takeWritten(), kSumMismatch + "#CMDOK\r\n");
+        QCOMPARE(link.ReceiveData(), kBlankAnswer.first(10));
+    }
+
+    void emptySendWritesNothingAndClearsFlag() {
+        Bench bench;
+        bench.port.inject("#CMDOK\r");
+        QVERIFY(bench.link.CmdOkFlag());
+        QVERIFY(bench.link.SendString(""));
+        QVERIFY(!bench.link.CmdOkFlag());
+        QCOMPARE(bench.port.takeWritten(), QByteArray());
+    }
+
+    void stuckOutputRaisesWriteTimeout() {
+        FakePort port;
+        Link link;
+        link.attach(&port, [] { return qint64(1); });
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            link.SendString("#CMDSY\r\n");
+            QFAIL("a stuck port must not drain");
+        } catch (const PortError& error) {
+            QCOMPARE(error.message(), QString("Write timeout"));
+        }
+        QVERIFY(clock.elapsed() >= 1000 + 8 * 100);
+    }
+
+    void sendOnClosedPortIsAPortError() {
+        Link link;
+        QVERIFY_THROWS_EXCEPTION(PortError, link.SendString("#CMDSY\r\n"));
+    }
+
+    void deadlineTest_data() {
+        QTest::addColumn<quint32>("now");
+        QTest::addColumn<quint32>("deadline");
+        QTest::addColumn<bool>("passed");
+        QTest::newRow("equal: not yet") << 1000u << 1000u << false;
+        QTest::newRow("one later") << 1001u << 1000u << true;
+        QTest::newRow("before wrap, deadline after") << 0xFFFFFFF0u << 0x00000050u << false;
+        QTest::newRow("after wrap, deadline before") << 0x00000051u << 0xFFFFFFF0u << true;
+    }
+    void deadlineTest() {
+        QFETCH(quint32, now);
+        QFETCH(quint32, deadline);
+        QFETCH(bool, passed);
+        Link link([&] { return now; });
+        QCOMPARE(link.Timeout_Chk(deadline), passed);
+    }
+
+    void waitAcrossTheWrapLastsItsTime() {
+        QElapsedTimer clock;
+        clock.start();
+        const quint32 offset = 0xFFFFFFFFu - 40;  // the tick count wraps 40 ms into the wait
+        Link link([&] { return offset + static_cast<quint32>(clock.elapsed()); });
+        link.WaitSlp(100);
+        QVERIFY2(clock.elapsed() >= 100, "ended before its time");
+        QVERIFY2(clock.elapsed() < 5000, "did not end after the wrap");
+    }
+
+    void waitsPumpEvents() {
+        Link link;
+        bool ran = false;
+        QTimer::singleShot(10, [&] { ran = true; });
+        link.WaitSlp(50);
+        QVERIFY(ran);
+    }
+
+    void endedLinkEndsWaits() {
+        Link link;
+        QTimer::singleShot(10, &link, &Link::endWaits);
+        QVERIFY_THROWS_EXCEPTION(SequenceEnded, link.WaitSlp(60000));
+    }
+
+    void cpModeEntryTakesAnOkAfterTheSecondSync() {
+        Bench bench;
+        int syncs = 0;
+        connect(&bench.port, &QIODevice::bytesWritten, this, [&] {
+            if (bench.port.takeWritten() == "#CMDSY\r\n" && ++syncs == 2) {
+                QTimer::singleShot(20, [&] { bench.port.inject("#CMDOK\r"); });
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(bench.link.GotoCpMode());
+        QCOMPARE(syncs, 2);
+        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(bench.link.SendData, QByteArray("#CMDSY\r\n"));
+    }
+
+    void cpModeEntryForgetsAnOkToTheFirstSync() {
+        Bench bench;
+        int syncs = 0;
+        connect(&bench.port, &QIODevice::bytesWritten, this, [&] {
+            if (bench.port.takeWritten() == "#CMDSY\r\n" && ++syncs == 1) {
+                QTimer::singleShot(10, [&] { bench.port.inject("#CMDOK\r"); });
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!bench.link.GotoCpMode());
+        QVERIFY(clock.elapsed() >= Link::kCpModeTimeoutMs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLink)
+#include "tst_link.moc"
