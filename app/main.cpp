@@ -1,0 +1,49 @@
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include "form1.h"
+#include "simulated_radio.h"
+
+using namespace pelora;
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("PELORA_MMSI"));
+    QApplication::setApplicationVersion(QStringLiteral(PELORA_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Reads, and sets once, the MMSI of a marine radio on a serial port."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption portOption(
+        QStringLiteral("port"), QStringLiteral("Offers DEVICE in the port list (repeatable)."),
+        QStringLiteral("DEVICE"));
+    const QCommandLineOption simulateOption(
+        QStringLiteral("simulate"), QStringLiteral("Offers a simulated radio in the port list."));
+    const QCommandLineOption simulateMmsiOption(
+        QStringLiteral("simulate-mmsi"),
+        QStringLiteral("The simulated radio already holds this nine-digit MMSI."),
+        QStringLiteral("DIGITS"));
+    parser.addOptions({portOption, simulateOption, simulateMmsiOption});
+    parser.process(app);
+
+    QList<PortEntry> extraPorts;
+    for (const QString& device : parser.values(portOption)) {
+        extraPorts.append({QStringLiteral("Serial Port (%1)").arg(device), device});
+    }
+
+    std::unique_ptr<SimulatedRadio> simulator;
+    if (parser.isSet(simulateOption) || parser.isSet(simulateMmsiOption)) {
+        simulator = SimulatedRadio::start(parser.value(simulateMmsiOption));
+        if (!simulator) {
+            return 1;
+        }
+        extraPorts.append({QStringLiteral("Radio Simulator (%1)").arg(simulator->devicePath()),
+                           simulator->devicePath()});
+    }
+
+    TForm1 form(extraPorts);
+    form.show();
+    return app.exec();
+}

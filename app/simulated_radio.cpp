@@ -1,0 +1,38 @@
+#include "simulated_radio.h"
+
+#include <QTextStream>
+
+#include "pty_server.h"
+
+namespace pelora {
+
+std::unique_ptr<SimulatedRadio> SimulatedRadio::start(const QString& mmsi) {
+    QTextStream err(stderr);
+    sim::SimOptions options;
+    if (!mmsi.isEmpty()) {
+        if (!sim::isValidMmsi(mmsi.toLatin1())) {
+            err << "--simulate-mmsi takes nine decimal digits, not '" << mmsi << "'\n";
+            return nullptr;
+        }
+        options.mmsi = mmsi.toLatin1();
+    }
+    auto server = std::make_unique<sim::PtyServer>(options);
+    QString error;
+    if (server->open(&error) != sim::PtyServer::OpenStatus::Ok) {
+        err << "The simulated radio did not start: " << error << '\n';
+        return nullptr;
+    }
+    return std::unique_ptr<SimulatedRadio>(new SimulatedRadio(std::move(server)));
+}
+
+SimulatedRadio::SimulatedRadio(std::unique_ptr<sim::PtyServer> server)
+    : m_server(std::move(server)), m_thread([this] { m_server->serve(); }) {}
+
+SimulatedRadio::~SimulatedRadio() {
+    m_server->stop();
+    m_thread.join();
+}
+
+QString SimulatedRadio::devicePath() const { return m_server->devicePath(); }
+
+}  // namespace pelora

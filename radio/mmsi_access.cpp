@@ -1,0 +1,91 @@
+#include "mmsi_access.h"
+
+#include "eeprom_map.h"
+#include "link.h"
+
+namespace pelora {
+
+namespace {
+
+constexpr quint32 kAfterReadRequestMs = 100;
+constexpr int kCounterWrapsAt = 0xFF;
+
+struct Field {
+    QByteArrayView address;
+    QByteArrayView length;
+};
+constexpr Field kMmsiField{EpAddr_Mmsi, EpLen_Mmsi};
+constexpr Field kWcField{EpAddr_WC, EpLen_WC};
+constexpr Field kEcField{EpAddr_EC, EpLen_EC};
+
+void sendRead(Link& link, Field field) {
+    link.SendData = EepromLine(eep::ReadRequest, field.address, field.length);
+    link.SendString(link.SendData);
+    link.WaitSlp(kAfterReadRequestMs);
+}
+
+void sendWrite(Link& link, Field field, QByteArrayView data) {
+    link.SendData = EepromLine(eep::WriteRequest, field.address, field.length, data);
+    link.SendString(link.SendData);
+}
+
+}  // namespace
+
+void GetMmsiInfo(Link& link) {
+    for (Field field : {kMmsiField, kWcField, kEcField}) {
+        sendRead(link, field);
+    }
+}
+
+std::optional<QByteArray> AdvanceCounter(QByteArrayView counter) {
+    const bool allHex = !counter.isEmpty() && std::all_of(counter.begin(), counter.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+    });
+    // Eight digits or more could overflow; no counter of one or two bytes is that long.
+    if (!allHex || counter.size() > 7) {
+        return std::nullopt;
+    }
+    const int value = counter.toInt(nullptr, 16);
+    const int next = value == kCounterWrapsAt ? 1 : std::max(value + 1, 1);
+    return QByteArray::number(next, 16).toUpper().rightJustified(2, '0');
+}
+
+std::variant<MmsiWritePlan, UnusableCounter> PlanMmsiWrite(const MmsiRecord& record,
+                                                           const QByteArray& mmsiField) {
+    MmsiWritePlan plan{mmsiField, {}, std::nullopt};
+    const auto nextWC = AdvanceCounter(record.SMmsi_WC);
+    if (!nextWC) {
+        return UnusableCounter{record.SMmsi_WC};
+    }
+    plan.nextWC = *nextWC;
+    if (!record.SMmsi_Old.isEmpty() && record.SMmsi_Old != mmsiField) {
+        const auto nextEC = AdvanceCounter(record.SMmsi_EC);
+        if (!nextEC) {
+            return UnusableCounter{record.SMmsi_EC};
+        }
+        plan.nextEC = *nextEC;
+    }
+    return plan;
+}
+
+void SetMmsiNoSub(Link& link, QByteArrayView Mmsi) { sendWrite(link, kMmsiField, Mmsi); }
+
+void SetMmsiWC(Link& link, MmsiRecord& record, const QByteArray& next) {
+    record.SMmsi_WC = next;
+    SetMmsiWCSub(link, record);
+}
+
+void SetMmsiWCSub(Link& link, const MmsiRecord& record) {
+    sendWrite(link, kWcField, record.SMmsi_WC);
+}
+
+void SetMmsiEC(Link& link, MmsiRecord& record, const QByteArray& next) {
+    record.SMmsi_EC = next;
+    SetMmsiECSub(link, record);
+}
+
+void SetMmsiECSub(Link& link, const MmsiRecord& record) {
+    sendWrite(link, kEcField, record.SMmsi_EC);
+}
+
+}  // namespace pelora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+#include "mmsi_record.h"
+
+/// @file
+/// Reading the MMSI field and its counters from the radio, and the write sequence that sets
+/// the MMSI. All of them send through a Link and may throw its PortError or SequenceEnded.
+
+namespace pelora {
+
+class Link;
+
+/// Sends the read requests of the MMSI field, the WC counter and the EC counter, each
+/// followed by a 100 ms pumping wait. The answers arrive through the EEPROM answer step.
+void GetMmsiInfo(Link& link);
+
+/// A counter advanced by one: FF and 00 become 01; upper-case, at least two digits.
+/// Empty when @p counter is not a hexadecimal number.
+[[nodiscard]] std::optional<QByteArray> AdvanceCounter(QByteArrayView counter);
+
+/// Everything a Set writes, computed before the first byte goes out.
+struct MmsiWritePlan {
+    QByteArray mmsiField;                 ///< the nine digits and "0"
+    QByteArray nextWC;                    ///< the advanced WC counter
+    std::optional<QByteArray> nextEC;     ///< the advanced EC counter, when an MMSI is replaced
+};
+
+/// A counter that cannot be advanced: its text as the radio gave it (maybe empty).
+struct UnusableCounter {
+    QByteArray text;
+};
+
+/// Plans writing @p mmsiField into the radio described by @p record. The EC counter is
+/// advanced only when an MMSI read on this connection is being replaced by another one.
+[[nodiscard]] std::variant<MmsiWritePlan, UnusableCounter> PlanMmsiWrite(
+    const MmsiRecord& record, const QByteArray& mmsiField);
+
+/// Sends the write request of the MMSI field with @p Mmsi as its data.
+void SetMmsiNoSub(Link& link, QByteArrayView Mmsi);
+/// Stores the advanced WC counter @p next in @p record and sends it.
+void SetMmsiWC(Link& link, MmsiRecord& record, const QByteArray& next);
+/// Sends the write request of the WC counter from @p record.
+void SetMmsiWCSub(Link& link, const MmsiRecord& record);
+/// Stores the advanced EC counter @p next in @p record and sends it.
+void SetMmsiEC(Link& link, MmsiRecord& record, const QByteArray& next);
+/// Sends the write request of the EC counter from @p record.
+void SetMmsiECSub(Link& link, const MmsiRecord& record);
+
+}  // namespace pelora

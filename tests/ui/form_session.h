@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "form1.h"
+#include "message_box_answerer.h"
+#include "test_radio.h"
+
+// The real window on a simulated radio's pseudo-terminal, with its controls at hand.
+class FormSession {
+public:
+    explicit FormSession(pelora::sim::SimOptions options = {})
+        : radio(std::move(options)), form({{"Serial Port (" + radio.devicePath() + ")", radio.devicePath()}}) {
+        form.show();
+        choosePort(radio.devicePath());
+    }
+
+    // Opens the port list, as the operator does, and picks the entry for @p device.
+    void choosePort(const QString& device) {
+        combo()->showPopup();
+        combo()->hidePopup();
+        combo()->setCurrentIndex(combo()->findData(device));
+    }
+
+    // Each click returns once its whole sequence has run.
+    void clickConnect() { button("Button1")->click(); }
+    void clickSet() { button("Button111")->click(); }
+    void clickRead() { button("Button113")->click(); }
+
+    // The control-state row as one comparable text: caption|edit enabled|edit text|set|read.
+    [[nodiscard]] QString row() {
+        auto flag = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
+        return QStringList{button("Button1")->text(), flag(edit()->isEnabled()), edit()->text(),
+                           flag(button("Button111")->isEnabled()),
+                           flag(button("Button113")->isEnabled())}
+            .join('|');
+    }
+
+    [[nodiscard]] QPushButton* button(const char* name) {
+        return form.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    [[nodiscard]] QLineEdit* edit() { return form.findChild<QLineEdit*>(QStringLiteral("Edit111")); }
+    [[nodiscard]] QComboBox* combo() {
+        return form.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    }
+
+    TestRadio radio;
+    pelora::TForm1 form;
+    MessageBoxAnswerer boxes;
+};
+
+// Rows of the control-state table, in FormSession::row() form.
+inline const QString kRowDisconnected = QStringLiteral("Connect|off||off|off");
+inline const QString kRowBlank = QStringLiteral("Disconnect|on||on|on");
+inline QString rowStored(const QString& shown, bool readEnabled = false) {
+    return QStringLiteral("Disconnect|off|%1|off|%2").arg(shown, readEnabled ? "on" : "off");
+}

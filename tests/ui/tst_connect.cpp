@@ -1,0 +1,165 @@
+#include <QTest>
+
+#include "form_session.h"
+#include "frame.h"
+
+using namespace pelora;
+
+namespace {
+
+const QList<QByteArray> kSyncs = {"#CMDSY", "#CMDSY"};
+
+QList<QByteArray> readBack() {
+    QList<QByteArray> lines;
+    for (auto [address, length] : {std::pair{"0400", "05"}, {"0405", "01"}, {"0420", "01"}}) {
+        lines.append(EepromLine(eep::ReadRequest, address, length).chopped(2));
+    }
+    return lines;
+}
+
+sim::SimOptions radioWith(std::optional<QByteArray> mmsi) {
+    sim::SimOptions options;
+    options.mmsi = std::move(mmsi);
+    return options;
+}
+
+}  // namespace
+
+class TestConnect : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsDisconnectedWithAnEmptyPortList() {
+        TForm1 form;
+        QCOMPARE(form.windowTitle(), QString("PELORA MMSI Setup Tool  Ver 1.00"));
+        QCOMPARE(form.findChild<QComboBox*>("ComboBox1")->count(), 0);
+        FormSession session;
+        QCOMPARE(session.row(), kRowDisconnected);
+    }
+
+    void connectSendsSyncsThenTwoReadBacks() {
+        FormSession session;
+        session.clickConnect();
+        QVERIFY(session.radio.waitForLines(8));
+        QCOMPARE(session.radio.receivedTexts(), kSyncs + readBack() + readBack());
+        const auto lines = session.radio.received();
+        for (int i = 1; i < lines.size(); ++i) {
+            const qint64 gap = lines[i].atMs - lines[i - 1].atMs;
+            QVERIFY2(gap >= 95 && gap < 300, qPrintable(QString("gap %1: %2 ms").arg(i).arg(gap)));
+        }
+        QCOMPARE(session.row(), kRowBlank);
+        QVERIFY(session.boxes.seen().isEmpty());
+    }
+
+    void mmsiFieldDecidesTheControls_data() {
+        QTest::addColumn<std::optional<QByteArray>>("mmsi");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("blank radio") << std::optional<QByteArray>() << kRowBlank;
+        QTest::newRow("stored MMSI") << std::optional<QByteArray>("211234567")
+                                     << rowStored("211234567");
+    }
+    void mmsiFieldDecidesTheControls() {
+        QFETCH(std::optional<QByteArray>, mmsi);
+        QFETCH(QString, row);
+        FormSession session(radioWith(mmsi));
+        session.clickConnect();
+        QCOMPARE(session.row(), row);
+        session.clickConnect();  // now Disconnect
+        QCOMPARE(session.row(), kRowDisconnected);
+        QVERIFY(session.form.record().SMmsi_No.isEmpty());
+        QVERIFY(session.boxes.seen().isEmpty());
+    }
+
+    void silentRadioTimesOutQuietly() {
+        sim::SimOptions options;
+        options.silent = true;
+        FormSession session(options);
+        QElapsedTimer clock;
+        clock.start();
+        session.clickConnect();
+        QVERIFY(clock.elapsed() >= 5000);
+        QCOMPARE(session.row(), kRowDisconnected);
+        QVERIFY(session.boxes.seen().isEmpty());
+        QVERIFY(!session.form.link().isAttached());
+    }
+
+    void portThatDoesNotOpenShowsTheError_data() {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such device") << "/dev/pelora-no-such-port"
+                                        << "Unable to open com port (Error: 2)";
+        QTest::newRow("nothing chosen") << "" << "Unable to open com port (Error: ";
+    }
+    void portThatDoesNotOpenShowsTheError() {
+        QFETCH(QString, device);
+        QFETCH(QString, message);
+        FormSession session;
+        session.combo()->setCurrentIndex(-1);
+        if (!device.isEmpty()) {
+            session.combo()->addItem("Serial Port (" + device + ")", device);
+            session.combo()->setCurrentIndex(session.combo()->count() - 1);
+        }
+        session.clickConnect();
+        QTRY_COMPARE(session.boxes.seen().size(), 1);
+        QVERIFY2(session.boxes.seen().first().text.startsWith(message),
+                 qPrintable(session.boxes.seen().first().text));
+        QCOMPARE(session.boxes.seen().first().icon, QMessageBox::Critical);
+        QCOMPARE(session.row(), kRowDisconnected);
+        QVERIFY(session.radio.receivedTexts().isEmpty());
+    }
+
+    void reconnectToASlowRadioWaitsTheFullTime() {
+        sim::SimOptions options;
+        options.cmdOkDelayMs = 1500;
+        FormSession session(options);
+        for (int connect = 0; connect < 2; ++connect) {
+            session.clickConnect();
+            QCOMPARE(session.row(), kRowBlank);
+            session.clickConnect();
+            QCOMPARE(session.row(), kRowDisconnected);
+        }
+    }
+
+    void lostDeviceIsReportedOnceAndDisconnects() {
+        FormSession session;
+        session.clickConnect();
+        QCOMPARE(session.row(), kRowBlank);
+        session.radio.pullCable();
+        QTRY_COMPARE_WITH_TIMEOUT(session.row(), kRowDisconnected, 5000);
+        QTRY_COMPARE(session.boxes.seen().size(), 1);
+        QVERIFY(session.boxes.seen().first().text.contains(session.radio.devicePath().section('/', -1)));
+        QTest::qWait(200);
+        QCOMPARE(session.boxes.seen().size(), 1);
+        QVERIFY(!session.form.link().isAttached());
+    }
+
+    void countersOfAnEarlierConnectionAreForgotten() {
+        sim::SimOptions options;
+        options.wc = 0x05;
+        options.omitAddresses = {0x0405};
+        FormSession session(options);
+        session.clickConnect();
+        QCOMPARE(session.form.record().SMmsi_EC, QByteArray("00"));
+        QVERIFY(session.form.record().SMmsi_WC.isEmpty());  // never answered on this connection
+        session.clickConnect();
+        QVERIFY(session.form.record().SMmsi_EC.isEmpty());
+    }
+
+    void clicksDuringASequenceAreIgnored() {
+        sim::SimOptions options;
+        options.cmdOkDelayMs = 1000;
+        FormSession session(options);
+        int clicksDuringConnect = 0;
+        QTimer::singleShot(300, [&] {
+            ++clicksDuringConnect;
+            session.clickConnect();  // inside the first connect's wait: ignored
+        });
+        session.clickConnect();
+        QCOMPARE(clicksDuringConnect, 1);
+        QCOMPARE(session.row(), kRowBlank);
+        QCOMPARE(session.radio.receivedTexts().count("#CMDSY"), 2);
+    }
+};
+
+QTEST_MAIN(TestConnect)
+#include "tst_connect.moc"
