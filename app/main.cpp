@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
 
     QList<PortEntry> extraPorts;
     for (const QString& device : parser.values(portOption)) {
-        extraPorts.append({QStringLiteral("Serial Port (%1)").arg(device), device});
+        extraPorts.append(describedPort({}, device));
     }
 
     std::unique_ptr<SimulatedRadio> simulator;
@@ -39,8 +39,7 @@ int main(int argc, char* argv[]) {
         if (!simulator) {
             return 1;
         }
-        extraPorts.append({QStringLiteral("Radio Simulator (%1)").arg(simulator->devicePath()),
-                           simulator->devicePath()});
+        extraPorts.append(describedPort(QStringLiteral("Radio Simulator"), simulator->devicePath()));
     }
 
     TForm1 form(extraPorts);

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QTest>
 
 #include "form_session.h"
@@ -35,6 +36,29 @@ private slots:
         QCOMPARE(form.findChild<QComboBox*>("ComboBox1")->count(), 0);
         FormSession session;
         QCOMPARE(session.row(), kRowDisconnected);
+    }
+
+    void portListIsRebuiltInPortOrderAtEveryOpening() {
+        QList<PortEntry> extra;
+        for (const char* device : {"/dev/ttyFAKE10", "/dev/ttyFAKE9", "/dev/ttyFAKE1"}) {
+            extra.append(describedPort({}, device));
+        }
+        TForm1 form(extra);
+        form.show();
+        auto* combo = form.findChild<QComboBox*>("ComboBox1");
+        for (int opening = 0; opening < 2; ++opening) {
+            combo->showPopup();
+            QStringList fakes;
+            for (int i = 0; i < combo->count(); ++i) {
+                if (combo->itemText(i).contains("FAKE")) {
+                    fakes.append(combo->itemData(i).toString());
+                }
+            }
+            QCOMPARE(fakes, QStringList({"/dev/ttyFAKE1", "/dev/ttyFAKE9", "/dev/ttyFAKE10"}));
+            QCOMPARE(combo->currentIndex(), -1);
+            QVERIFY(combo->view()->minimumWidth() >= 2 * combo->width());
+            combo->hidePopup();
+        }
     }
 
     void connectSendsSyncsThenTwoReadBacks() {

@@ -1,0 +1,69 @@
+#include "serial_ports.h"
+
+#include <limits>
+
+#include "port_rules.h"
+
+namespace pelora {
+
+namespace {
+
+/// Sorts an entry without a port number after every real one.
+constexpr int kNoPortNumber = std::numeric_limits<int>::max();
+
+[[nodiscard]] int sortNumber(const PortEntry& entry) {
+    return TakeComNum(entry.text).value_or(kNoPortNumber);
+}
+
+}  // namespace
+
+PortEntry describedPort(const QString& description, const QString& portName) {
+    const QString trimmed = description.trimmed();
+    const QString shown = trimmed.isEmpty() ? QStringLiteral("Serial Port") : trimmed;
+    return {QStringLiteral("%1 (%2)").arg(shown, portName), portName};
+}
+
+QList<PortEntry> GetSerialPort(const QList<PortEntry>& extraEntries) {
+    QList<PortEntry> entries;
+    EnumSerialCommWithFriendlyName(entries);
+    entries.append(extraEntries);
+    QuickSort(entries, 0, entries.size() - 1);
+    return entries;
+}
+
+void QuickSort(QList<PortEntry>& list, qsizetype first, qsizetype last) {
+    if (first >= last) {
+        return;
+    }
+    // The pivot is taken from the middle and held aside; its slot takes the first entry,
+    // whose own slot is filled once the partition is done.
+    const qsizetype center = (first + last) / 2;
+    const PortEntry pivot = list[center];
+    const int pivotNumber = sortNumber(pivot);
+    list[center] = list[first];
+
+    // Entries below the pivot gather just after the first slot; equal ones stay behind.
+    qsizetype lastBelow = first;
+    for (qsizetype i = first + 1; i <= last; ++i) {
+        if (sortNumber(list[i]) < pivotNumber) {
+            ++lastBelow;
+            list.swapItemsAt(i, lastBelow);
+        }
+    }
+    list[first] = list[lastBelow];
+    list[lastBelow] = pivot;
+
+    QuickSort(list, first, lastBelow - 1);
+    QuickSort(list, lastBelow + 1, last);
+}
+
+std::optional<int> TakeComNum(const QString& entryText) {
+    const std::wstring text = entryText.toStdWString();
+    const std::optional<std::wstring_view> portName = portNameInParentheses(text);
+    if (!portName) {
+        return std::nullopt;
+    }
+    return trailingPortNumber(*portName);
+}
+
+}  // namespace pelora

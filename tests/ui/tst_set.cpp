@@ -1,0 +1,215 @@
+#include <QKeyEvent>
+#include <QTest>
+
+#include "form_session.h"
+#include "frame.h"
+
+using namespace pelora;
+
+namespace {
+
+using Button = QMessageBox::StandardButton;
+
+QByteArray writeRequest(QByteArrayView address, QByteArrayView length, QByteArrayView data) {
+    return EepromLine(eep::WriteRequest, address, length, data).chopped(2);
+}
+
+QList<QByteArray> writesIn(const QList<QByteArray>& lines) {
+    QList<QByteArray> writes;
+    for (const QByteArray& line : lines) {
+        if (line.startsWith(eep::WriteRequest.toByteArray())) {
+            writes.append(line);
+        }
+    }
+    return writes;
+}
+
+// A connected session on a blank radio, ready for an MMSI to be typed.
+struct ConnectedSession : FormSession {
+    explicit ConnectedSession(sim::SimOptions options = {}) : FormSession(std::move(options)) {
+        clickConnect();
+        radio.forgetReceived();
+    }
+    // Injects what a radio would answer for the MMSI field, as if it had arrived.
+    void radioAnswersMmsiField(QByteArrayView data) {
+        form.link().receive(EepromLine(eep::Answer, "0400", "05", data).chopped(1));
+    }
+};
+
+const QString kConfirmSet = QStringLiteral(
+    "設定するMSIは正しいですか?\r\n一度MMSIの設定すると消去できません。\r\nよろしいですか?");
+
+}  // namespace
+
+class TestSet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void setOnABlankRadioWritesMmsiAndCounterThenConfirms() {
+        ConnectedSession session;
+        QCOMPARE(session.row(), kRowBlank);
+        QTest::keyClicks(session.edit(), "211234567");
+        session.boxes.expect({Button::Yes, Button::Yes, Button::Yes});
+        session.clickSet();
+
+        const auto& boxes = session.boxes.seen();
+        QCOMPARE(boxes.size(), 3);
+        QCOMPARE(boxes[0].text, kConfirmSet);
+        QCOMPARE(boxes[1].text, QString("MMSIを 211234567 で設定します。\r\n本当によろしいですか?"));
+        for (int confirmation : {0, 1}) {
+            QCOMPARE(boxes[confirmation].icon, QMessageBox::Warning);
+            QCOMPARE(boxes[confirmation].caption, QString("Warning"));
+            QCOMPARE(boxes[confirmation].buttons, Button::Yes | Button::No);
+            QCOMPARE(boxes[confirmation].defaultButton, Button::No);
+        }
+        QCOMPARE(boxes[2].text, QString("MMSIを設定しました。"));
+        QCOMPARE(boxes[2].icon, QMessageBox::Information);
+        QCOMPARE(boxes[2].caption, QString("Information"));
+        QCOMPARE(boxes[2].buttons, QMessageBox::StandardButtons(Button::Yes));
+
+        QCOMPARE(session.radio.receivedTexts().mid(0, 2),
+                 QList<QByteArray>({writeRequest("0400", "05", "2112345670"),
+                                    writeRequest("0405", "01", "01")}));
+        QCOMPARE(writesIn(session.radio.receivedTexts()).size(), 2);
+        QCOMPARE(session.row(), rowStored("211234567", true));
+
+        // A fresh connect reads the MMSI back from the radio.
+        session.clickConnect();
+        session.clickConnect();
+        QCOMPARE(session.row(), rowStored("211234567"));
+    }
+
+    void entryIsCheckedBeforeAnythingIsSent_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<Button>>("answers");
+        QTest::addColumn<QString>("firstBox");
+        const QString wrongLength = "MMSIの桁数が間違っています。\r\nMMSIの桁数は９桁です。";
+        const QString outOfRange =
+            "MMSIの値が範囲外です。\r\nMMSIの範囲は、200000000 から 799999999 です。";
+        QTest::newRow("8 digits") << "21123456" << QList<Button>{Button::Ok} << wrongLength;
+        QTest::newRow("10 digits") << "2112345678" << QList<Button>{Button::Ok} << wrongLength;
+        QTest::newRow("199999999") << "199999999" << QList<Button>{Button::Ok} << outOfRange;
+        QTest::newRow("800000000") << "800000000" << QList<Button>{Button::Ok} << outOfRange;
+        QTest::newRow("000000001") << "000000001" << QList<Button>{Button::Ok} << outOfRange;
+        QTest::newRow("pasted $1DCD6500") << "$1DCD6500" << QList<Button>{Button::Ok}
+                                          << "'$1DCD6500' is not a valid integer value";
+        QTest::newRow("pasted +23456789") << "+23456789" << QList<Button>{Button::Ok}
+                                          << "'+23456789' is not a valid integer value";
+        QTest::newRow("pasted blank") << " 23456789" << QList<Button>{Button::Ok}
+                                      << "' 23456789' is not a valid integer value";
+        QTest::newRow("200000000, No at first") << "200000000" << QList<Button>{Button::No}
+                                                << kConfirmSet;
+        QTest::newRow("799999999, No at second") << "799999999"
+                                                 << QList<Button>{Button::Yes, Button::No}
+                                                 << kConfirmSet;
+    }
+    void entryIsCheckedBeforeAnythingIsSent() {
+        QFETCH(QString, text);
+        QFETCH(QList<Button>, answers);
+        QFETCH(QString, firstBox);
+        ConnectedSession session;
+        session.edit()->setText(text);  // as pasted: the key filter does not see it
+        session.boxes.expect(answers);
+        session.clickSet();
+        QCOMPARE(session.boxes.seen().size(), answers.size());
+        QCOMPARE(session.boxes.seen().first().text, firstBox);
+        QTest::qWait(150);
+        QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>());
+        QCOMPARE(session.row(), "Disconnect|on|" + text + "|on|on");
+    }
+
+    void keyFilterTypesOnlyDigitsAndBackspace() {
+        ConnectedSession session;
+        QTest::keyClicks(session.edit(), "2a1-1 $");
+        QKeyEvent fullWidthTwo(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("２"));
+        QApplication::sendEvent(session.edit(), &fullWidthTwo);
+        QTest::keyClicks(session.edit(), "3");
+        QCOMPARE(session.edit()->text(), QString("2113"));
+        QTest::keyClick(session.edit(), Qt::Key_Backspace);
+        QTest::keyClick(session.edit(), Qt::Key_Left);
+        QTest::keyClick(session.edit(), Qt::Key_Delete);
+        QCOMPARE(session.edit()->text(), QString("21"));
+    }
+
+    void radioThatDropsWritesIsNeverReportedAsSet() {
+        sim::SimOptions options;
+        options.dropWrites = true;
+        ConnectedSession session(options);
+        QTest::keyClicks(session.edit(), "211234567");
+        session.boxes.expect({Button::Yes, Button::Yes, Button::Ok});
+        session.clickSet();
+        QCOMPARE(session.boxes.texts().last(),
+                 QString("MMSIの設定を確認できませんでした。\r\n無線機の状態を確認してください。"));
+        QCOMPARE(session.boxes.seen().last().icon, QMessageBox::Warning);
+        QVERIFY(!session.boxes.texts().contains("MMSIを設定しました。"));
+        QCOMPARE(session.row(), kRowBlank);  // the read-back found the field still blank
+    }
+
+    void unansweredCounterStopsTheSetBeforeAnyWrite() {
+        sim::SimOptions options;
+        options.omitAddresses = {0x0405};
+        ConnectedSession session(options);
+        QTest::keyClicks(session.edit(), "211234567");
+        session.boxes.expect({Button::Yes, Button::Yes, Button::Ok});
+        session.clickSet();
+        QCOMPARE(session.boxes.texts().last(), QString("'$' is not a valid integer value"));
+        QTest::qWait(150);
+        QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>());
+    }
+
+    void replacingAnEarlierMmsiAlsoAdvancesEc() {
+        sim::SimOptions options;
+        options.ec = 0xFF;
+        ConnectedSession session(options);
+        // The radio showed an MMSI on this connection, then read blank again.
+        session.radioAnswersMmsiField("3111111110");
+        session.radioAnswersMmsiField("FFFFFFFFFF");
+        QTest::keyClicks(session.edit(), "211234567");
+        session.boxes.expect({Button::Yes, Button::Yes, Button::Yes});
+        session.clickSet();
+        QCOMPARE(writesIn(session.radio.receivedTexts()),
+                 QList<QByteArray>({writeRequest("0400", "05", "2112345670"),
+                                    writeRequest("0405", "01", "01"),
+                                    writeRequest("0420", "01", "01")}));
+    }
+
+    void sameMmsiAsBeforeSendsNothing() {
+        ConnectedSession session;
+        session.radioAnswersMmsiField("2112345670");
+        session.radioAnswersMmsiField("FFFFFFFFFF");
+        QTest::keyClicks(session.edit(), "211234567");
+        session.boxes.expect({Button::Yes, Button::Yes, Button::Ok});
+        session.clickSet();
+        QCOMPARE(session.boxes.texts().last(), QString("MMSIが変更前と同じです。"));
+        QTest::qWait(150);
+        QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>());
+    }
+
+    void answerArrivingDuringConfirmationDoesNotChangeWhatIsWritten() {
+        ConnectedSession session;
+        QTest::keyClicks(session.edit(), "211234567");
+        session.boxes.expect({Button::Yes, Button::Yes, Button::Yes});
+        QTimer::singleShot(5, [&] { session.radioAnswersMmsiField("FFFFFFFFFF"); });
+        session.clickSet();
+        QCOMPARE(writesIn(session.radio.receivedTexts()).first(),
+                 writeRequest("0400", "05", "2112345670"));
+    }
+
+    void readSendsSixReadRequestsAndNothingElse() {
+        ConnectedSession session;
+        session.edit()->setText("123");
+        session.clickRead();
+        QVERIFY(session.radio.waitForLines(6));
+        QTest::qWait(150);
+        const auto lines = session.radio.receivedTexts();
+        QCOMPARE(lines.size(), 6);
+        for (const QByteArray& line : lines) {
+            QVERIFY(line.startsWith("#CEPRD"));
+        }
+        QCOMPARE(session.row(), kRowBlank);  // the blank answer emptied the box
+        QVERIFY(session.boxes.seen().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSet)
+#include "tst_set.moc"
