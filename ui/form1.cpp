@@ -226,6 +226,11 @@ void TForm1::showDisconnectedState() {
 // The EEPROM answer step's effect on the controls -----------------------------------------
 
 void TForm1::onEepromAnswer(const RxFields& fields) {
+    // Until CP-mode entry has succeeded nothing is asked; a stray answer (noise that passed
+    // the checksum, a late answer of an earlier connection) must not enable Set.
+    if (Button1->text() != kDisconnect) {
+        return;
+    }
     const auto answer = ApplyEepromAnswer(m_record, fields);
     if (!answer) {
         return;

@@ -169,6 +169,27 @@ private slots:
         QVERIFY(session.form.record().SMmsi_EC.isEmpty());
     }
 
+    void closingTheWindowEndsAWaitingConnect() {
+        sim::SimOptions options;
+        options.cmdOkDelayMs = 3000;
+        FormSession session(options);
+        QTimer::singleShot(300, &session.form, &QWidget::close);
+        QElapsedTimer clock;
+        clock.start();
+        session.clickConnect();
+        QVERIFY2(clock.elapsed() < 2000, "the connect went on after the window closed");
+        QVERIFY(!session.form.link().isAttached());
+        QTest::qWait(100);
+        QCOMPARE(session.radio.receivedTexts(), kSyncs);
+        QVERIFY(session.boxes.seen().isEmpty());
+    }
+
+    void answersBeforeCpModeChangeNothing() {
+        FormSession session;
+        session.form.link().receive(EepromLine(eep::Answer, "0400", "05", "FFFFFFFFFF").chopped(1));
+        QCOMPARE(session.row(), kRowDisconnected);
+    }
+
     void clicksDuringASequenceAreIgnored() {
         sim::SimOptions options;
         options.cmdOkDelayMs = 1000;
