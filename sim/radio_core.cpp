@@ -1,0 +1,259 @@
+#include "radio_core.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "eeprom_map.h"
+#include "frame.h"
+
+namespace pelora::sim {
+
+namespace {
+
+/// Exactly @p digits hex digits of either case.
+std::optional<int> parseHex(QByteArrayView text, qsizetype digits) {
+    if (text.size() != digits) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (char c : text) {
+        const char upper = (c >= 'a' && c <= 'f') ? char(c - 'a' + 'A') : c;
+        const qsizetype digit = HexTable.indexOf(upper);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        value = value * 16 + int(digit);
+    }
+    return value;
+}
+
+/// @p value as @p digits upper-case hex digits.
+QByteArray hexText(int value, int digits) {
+    QByteArray text(digits, '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4) {
+        text[i] = HexTable[value & 0xF];
+    }
+    return text;
+}
+
+/// Two upper-case hex digits per byte, first byte first.
+QByteArray hexBytes(QByteArrayView bytes) {
+    QByteArray text;
+    text.reserve(bytes.size() * 2);
+    for (char b : bytes) {
+        text.append(hexText(static_cast<unsigned char>(b), 2));
+    }
+    return text;
+}
+
+/// Bytes from upper- or lower-case hex text of even length.
+std::optional<QByteArray> parseHexBytes(QByteArrayView text) {
+    if (text.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    bytes.reserve(text.size() / 2);
+    for (qsizetype i = 0; i < text.size(); i += 2) {
+        const auto value = parseHex(text.sliced(i, 2), 2);
+        if (!value) {
+            return std::nullopt;
+        }
+        bytes.append(char(*value));
+    }
+    return bytes;
+}
+
+int requireAddress(QByteArrayView text) {
+    const auto address = parseHex(text, 4);
+    Q_ASSERT(address);
+    return address.value_or(0);
+}
+
+struct Transfer {
+    int address;
+    int length;
+};
+
+/// The address and length fields of an EEPROM command, when they name a sane range.
+std::optional<Transfer> parseTransfer(QByteArrayView addressField, QByteArrayView lengthField) {
+    const auto address = parseHex(addressField, 4);
+    const auto length = parseHex(lengthField, 2);
+    if (!address || !length || *length < 1 || *length > kMaxTransferLength ||
+        *address + *length > EepromImage::kSize) {
+        return std::nullopt;
+    }
+    return Transfer{*address, *length};
+}
+
+/// Replaces the checksum of a complete line (checksum, CR, LF at the end) by a wrong one.
+void corruptChecksum(QByteArray& line) {
+    const qsizetype at = line.size() - CRLF.size() - 2;
+    const int right = parseHex(QByteArrayView(line).sliced(at, 2), 2).value_or(0);
+    const QByteArray wrong = hexText((right + 1) % 255, 2);
+    line.replace(at, 2, wrong);
+}
+
+qsizetype tabCount(QByteArrayView line) {
+    return std::count(line.begin(), line.end(), TAB);
+}
+
+}  // namespace
+
+QByteArray packMmsi(QByteArrayView nineDigits) {
+    Q_ASSERT(isValidMmsi(nineDigits));
+    QByteArray digits = nineDigits.toByteArray();
+    digits.append('0');
+    return QByteArray::fromHex(digits);
+}
+
+EepromImage initialImage(const SimOptions& options) {
+    EepromImage image;
+    const QByteArray mmsi = options.mmsi ? packMmsi(*options.mmsi)
+                                         : QByteArray::fromHex(kBlankMmsiErased.toByteArray());
+    Q_ASSERT(mmsi.size() == parseHex(EpLen_Mmsi, 2));
+    image.write(requireAddress(EpAddr_Mmsi), mmsi);
+    image.write(requireAddress(EpAddr_WC), QByteArray(1, char(options.wc.value_or(0))));
+    image.write(requireAddress(EpAddr_EC), QByteArray(1, char(options.ec.value_or(0))));
+    return image;
+}
+
+RadioCore::RadioCore(SimOptions options, EepromImage image, quint64 seed)
+    : m_options(std::move(options)), m_image(std::move(image)), m_random(seed) {}
+
+void RadioCore::clientConnected() {
+    m_cpMode = false;
+    m_syncsThisConnection = 0;
+}
+
+void RadioCore::clientDisconnected() {
+    m_cpMode = false;
+    m_syncsThisConnection = 0;
+    m_outputs.clear();
+}
+
+std::vector<Output> RadioCore::takeOutputs() {
+    return std::exchange(m_outputs, {});
+}
+
+bool RadioCore::takeImageChanged() {
+    return std::exchange(m_imageChanged, false);
+}
+
+void RadioCore::emitLine(QByteArray bytes, TimePoint notBefore, bool exitAfterSent) {
+    m_outputs.push_back(Output{Output::Kind::Line, notBefore, std::move(bytes), exitAfterSent});
+}
+
+QByteArrayView RadioCore::lineReceived(QByteArrayView line, TimePoint now) {
+    if (m_options.silent) {
+        return "ignored (--silent)";
+    }
+    if (line.startsWith(cmd::Prefix)) {
+        if (line == cmd::Sync) {
+            return handleSync(now);
+        }
+        return "ignored: other special command";
+    }
+    if (!line.startsWith(Header)) {
+        return "ignored: not a command line";
+    }
+    if (!m_cpMode) {
+        return "ignored: not in CP mode";
+    }
+    if (!ChecksumMatches(line)) {
+        emitLine(SpecialCommandLine(cmd::SumMismatch), now);
+        return "checksum mismatch: answered sum mismatch";
+    }
+    if (line.startsWith(eep::ReadRequest)) {
+        return handleRead(line, now);
+    }
+    if (line.startsWith(eep::WriteRequest)) {
+        return handleWrite(line);
+    }
+    return "ignored: unknown command";
+}
+
+QByteArrayView RadioCore::handleSync(TimePoint now) {
+    ++m_syncsThisConnection;
+    if (m_options.syncAnswerLimit && m_syncsThisConnection > *m_options.syncAnswerLimit) {
+        return "ignored (--sync-answer-limit)";
+    }
+    const TimePoint notBefore = now + std::chrono::milliseconds(m_options.cmdOkDelayMs);
+    if (m_options.replyCmdUn) {
+        emitLine(SpecialCommandLine(cmd::Unknown), notBefore);
+        return "answered unknown command (--reply-cmdun)";
+    }
+    m_cpMode = true;
+    emitLine(SpecialCommandLine(cmd::Ok), notBefore);
+    if (m_options.floodBytes > 0) {
+        // Any byte but CR and LF, so that no line ends inside the flood.
+        std::uniform_int_distribution<int> byteValue(0, 253);
+        QByteArray flood(m_options.floodBytes, Qt::Uninitialized);
+        for (char& b : flood) {
+            int value = byteValue(m_random);
+            if (value >= LF) {
+                ++value;
+            }
+            if (value >= CR) {
+                ++value;
+            }
+            b = char(value);
+        }
+        m_outputs.push_back(Output{Output::Kind::Flood, notBefore, std::move(flood), false});
+    }
+    return "answered OK: CP mode";
+}
+
+QByteArrayView RadioCore::handleRead(QByteArrayView line, TimePoint now) {
+    RxFields fields{};
+    DecCmdPrm(line, fields);
+    if (fields[0] != eep::ReadRequest || tabCount(line) != 3 || fields[3].size() != 2) {
+        return "ignored: malformed read request";
+    }
+    const auto transfer = parseTransfer(fields[1], fields[2]);
+    if (!transfer) {
+        return "ignored: bad address or length";
+    }
+    if (m_options.omitAddresses.contains(quint16(transfer->address))) {
+        return "not answered (--omit-address)";
+    }
+    QByteArray answer =
+        EepromLine(eep::Answer, hexText(transfer->address, 4), hexText(transfer->length, 2),
+                   hexBytes(m_image.read(transfer->address, transfer->length)));
+    if (m_options.corruptChecksumAddresses.contains(quint16(transfer->address))) {
+        corruptChecksum(answer);
+    }
+    ++m_answeredReads;
+    const bool last = m_options.exitAfterReads > 0 && m_answeredReads == m_options.exitAfterReads;
+    emitLine(std::move(answer), now + std::chrono::milliseconds(m_options.answerDelayMs), last);
+    return last ? "answered (last read: --exit-after-reads)" : "answered";
+}
+
+QByteArrayView RadioCore::handleWrite(QByteArrayView line) {
+    RxFields fields{};
+    DecCmdPrm(line, fields);
+    if (fields[0] != eep::WriteRequest || tabCount(line) != 4 || fields[4].size() != 2) {
+        return "ignored: malformed write request";
+    }
+    const auto transfer = parseTransfer(fields[1], fields[2]);
+    if (!transfer) {
+        return "ignored: bad address or length";
+    }
+    const auto data = parseHexBytes(fields[3]);
+    if (!data || data->size() != transfer->length) {
+        return "ignored: data does not match the length";
+    }
+    if (m_options.dropWrites) {
+        return "ignored (--drop-writes)";
+    }
+    m_image.write(transfer->address, *data);
+    m_imageChanged = true;
+    ++m_appliedWrites;
+    if (m_options.exitAfterWrites > 0 && m_appliedWrites == m_options.exitAfterWrites) {
+        m_exitRequested = true;
+        return "applied (last write: --exit-after-writes)";
+    }
+    return "applied";
+}
+
+}  // namespace pelora::sim
