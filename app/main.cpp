@@ -10,6 +10,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PELORA_MMSI"));
     QApplication::setApplicationVersion(QStringLiteral(PELORA_VERSION));
+    // Lets the desktop match the window to the program's menu entry and icon.
+    QApplication::setDesktopFileName(QStringLiteral(PELORA_APP_ID));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

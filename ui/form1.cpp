@@ -82,11 +82,32 @@ void TForm1::buildControls() {
     setTabOrder(Button1, Button111);
     setTabOrder(Button111, Edit111);
     setTabOrder(Edit111, Button113);
+    setAccessibleNames();
 
     connect(ComboBox1, &PortComboBox::aboutToShowPopup, this, &TForm1::ComboBox1DropDown);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button111, &QPushButton::clicked, this, &TForm1::Button111Click);
     connect(Button113, &QPushButton::clicked, this, &TForm1::Button113Click);
+}
+
+void TForm1::setAccessibleNames() {
+    // Buttons are named by their captions, which Qt follows as they change ("Connect",
+    // "Disconnect"), so they get no fixed name. The fields' labels read "MMSI : " and "COM :":
+    // label and field get a clean name, since Windows reads a field's own name and Linux screen
+    // readers the name of the label it is tied to.
+    const QString mmsi = QStringLiteral("MMSI");
+    Label111->setAccessibleName(mmsi);
+    Edit111->setAccessibleName(mmsi);
+    Edit111->setAccessibleDescription(QStringLiteral("The radio's nine-digit MMSI"));
+    const QString port = QStringLiteral("Serial port");
+    Label1->setAccessibleName(port);
+    ComboBox1->setAccessibleName(port);
+    ComboBox1->setAccessibleDescription(QStringLiteral("The port the radio's cable is on"));
+    Image1->setAccessibleName(QStringLiteral("PELORA MMSI Setup Tool"));
+    Button1->setAccessibleDescription(QStringLiteral("Connects to the radio, or disconnects"));
+    Button111->setAccessibleDescription(
+        QStringLiteral("Writes the MMSI to the radio; it cannot be erased afterwards"));
+    Button113->setAccessibleDescription(QStringLiteral("Reads the MMSI from the radio again"));
 }
 
 void TForm1::FormCreate() {

@@ -37,6 +37,7 @@ protected:
 private:
     void FormCreate();
     void buildControls();
+    void setAccessibleNames();
 
     // Handlers
     void ComboBox1DropDown();

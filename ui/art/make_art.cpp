@@ -1,6 +1,7 @@
 // Paints the window's banner and the program's icon. Run it after changing the artwork:
 //   make-art <output folder>
-// and commit the two PNG files it writes.
+// and commit the files it writes: banner.png, icon.png (32 x 32, the window's icon), the icon at
+// the desktop's other sizes (icon-16.png ... icon-256.png) and icon.ico for the Windows build.
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -16,6 +17,9 @@ const QColor kOpenSea(0x1c, 0x5d, 0x8c);
 const QColor kFoam(0xe8, 0xf1, 0xf8);
 const QColor kSignal(0xf2, 0xa9, 0x00);
 
+// The sizes of the icon theme besides the window icon's 32.
+constexpr int kDesktopIconSizes[] = {16, 24, 48, 64, 128, 256};
+
 void paintWaves(QPainter& painter, QRectF area, int count, qreal amplitude) {
     for (int i = 0; i < count; ++i) {
         QPainterPath wave;
@@ -26,7 +30,7 @@ void paintWaves(QPainter& painter, QRectF area, int count, qreal amplitude) {
             wave.quadTo(x + 9, y + amplitude, x + 12, y);
         }
         QColor foam = kFoam;
-        foam.setAlphaF(0.18 - i * 0.05);
+        foam.setAlphaF(0.18f - 0.05f * static_cast<float>(i));
         painter.setPen(QPen(foam, 1.2));
         painter.drawPath(wave);
     }
@@ -62,11 +66,13 @@ QImage banner() {
     return image;
 }
 
-QImage icon() {
-    QImage image(32, 32, QImage::Format_ARGB32);
+// The icon is drawn on a 32 x 32 grid and scaled to @p size pixels.
+QImage icon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
     QLinearGradient sea(0, 0, 32, 32);
     sea.setColorAt(0, kOpenSea);
     sea.setColorAt(1, kDeepSea);
@@ -92,7 +98,15 @@ QImage icon() {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
-    const bool saved = banner().save(out.filePath(QStringLiteral("banner.png"))) &&
-                       icon().save(out.filePath(QStringLiteral("icon.png")));
+    auto save = [&out](const QImage& image, const QString& name) {
+        return image.save(out.filePath(name));
+    };
+    bool saved = save(banner(), QStringLiteral("banner.png")) &&
+                 save(icon(32), QStringLiteral("icon.png")) &&
+                 // Windows takes one 32 x 32 image of 32 bits per pixel.
+                 save(icon(32), QStringLiteral("icon.ico"));
+    for (const int size : kDesktopIconSizes) {
+        saved = saved && save(icon(size), QStringLiteral("icon-%1.png").arg(size));
+    }
     return saved ? 0 : 1;
 }

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release and makes the Debian package of it:
+# build/release/pelora-mmsi_<version>_<arch>.deb.
+#   ./package.sh                   builds the package
+#   ./package.sh --install-check   also installs it on this machine (apt) and starts the
+#                                  installed program on a virtual display
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+
+install_check=false
+case "${1:-}" in
+    "") ;;
+    --install-check) install_check=true ;;
+    *) echo "usage: $0 [--install-check]" >&2; exit 2 ;;
+esac
+
+scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+cmake --preset release >/dev/null
+cmake --build --preset release --target PELORA_MMSI radio-sim
+(cd build/release && cpack -G DEB)
+deb=$(ls -t build/release/pelora-mmsi_*.deb | head -n 1)
+echo "Package: $deb"
+
+if $install_check; then
+    scripts/ensure-packages.sh "${DISPLAY_PACKAGES[@]}"
+    packaging/install-check.sh "$deb"
+fi
