@@ -2,9 +2,30 @@
 
 #include <QTextStream>
 
+#include <thread>
+
 #include "pty_server.h"
 
 namespace pelora {
+
+namespace {
+
+class ServedRadio : public SimulatedRadio {
+public:
+    explicit ServedRadio(std::unique_ptr<sim::PtyServer> server)
+        : m_server(std::move(server)), m_thread([this] { m_server->serve(); }) {}
+    ~ServedRadio() override {
+        m_server->stop();
+        m_thread.join();
+    }
+    [[nodiscard]] QString devicePath() const override { return m_server->devicePath(); }
+
+private:
+    std::unique_ptr<sim::PtyServer> m_server;
+    std::thread m_thread;
+};
+
+}  // namespace
 
 std::unique_ptr<SimulatedRadio> SimulatedRadio::start(const QString& mmsi) {
     QTextStream err(stderr);
@@ -22,17 +43,7 @@ std::unique_ptr<SimulatedRadio> SimulatedRadio::start(const QString& mmsi) {
         err << "The simulated radio did not start: " << error << '\n';
         return nullptr;
     }
-    return std::unique_ptr<SimulatedRadio>(new SimulatedRadio(std::move(server)));
+    return std::make_unique<ServedRadio>(std::move(server));
 }
-
-SimulatedRadio::SimulatedRadio(std::unique_ptr<sim::PtyServer> server)
-    : m_server(std::move(server)), m_thread([this] { m_server->serve(); }) {}
-
-SimulatedRadio::~SimulatedRadio() {
-    m_server->stop();
-    m_thread.join();
-}
-
-QString SimulatedRadio::devicePath() const { return m_server->devicePath(); }
 
 }  // namespace pelora

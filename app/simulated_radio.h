@@ -3,11 +3,6 @@
 #include <QString>
 
 #include <memory>
-#include <thread>
-
-namespace pelora::sim {
-class PtyServer;
-}
 
 namespace pelora {
 
@@ -18,15 +13,10 @@ public:
     /// Starts a radio that holds @p mmsi (nine digits; empty: blank). On failure, says why on
     /// standard error and returns null.
     [[nodiscard]] static std::unique_ptr<SimulatedRadio> start(const QString& mmsi);
-    ~SimulatedRadio();
+    virtual ~SimulatedRadio() = default;
 
-    [[nodiscard]] QString devicePath() const;
-
-private:
-    explicit SimulatedRadio(std::unique_ptr<sim::PtyServer> server);
-
-    std::unique_ptr<sim::PtyServer> m_server;
-    std::thread m_thread;
+    /// The pseudo-terminal to open, for example /dev/pts/4.
+    [[nodiscard]] virtual QString devicePath() const = 0;
 };
 
 }  // namespace pelora

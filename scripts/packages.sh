@@ -2,7 +2,7 @@
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
     libbenchmark-dev)  # bench/ is built with everything else
-RUN_PACKAGES=(fonts-noto-cjk qt6-qpa-plugins)
+RUN_PACKAGES=(fonts-noto-cjk fonts-wine qt6-qpa-plugins)
 # The Debian package (./package.sh): CPack's DEB generator runs dpkg-shlibdeps and file.
 PACKAGE_PACKAGES=(dpkg-dev file)
 # A window on a virtual display: the package's start check and the README's screenshot.

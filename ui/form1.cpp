@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QTimer>
@@ -23,7 +24,23 @@ constexpr qint32 kWakeBaudRate = 1200;
 constexpr qint32 kLinkBaudRate = 57600;
 constexpr quint32 kSettleMs = 50;
 
+// The window is laid out for Tahoma. Linux systems rarely have it registered, but Wine ships a
+// free font of the same metrics (Debian's fonts-wine); without either, Qt picks a fallback.
+void registerTahomaIfMissing() {
+    static const bool once = [] {
+        if (!QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
+            for (const char* file : {"tahoma.ttf", "tahomabd.ttf"}) {
+                QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/") +
+                                                  QLatin1String(file));
+            }
+        }
+        return true;
+    }();
+    Q_UNUSED(once);
+}
+
 QFont tahoma(int pixelSize, bool bold = false) {
+    registerTahomaIfMissing();
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
