@@ -1,5 +1,6 @@
 #include "frame.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace pelora {
@@ -51,15 +52,26 @@ bool ChecksumMatches(QByteArrayView line) {
     return CalcCheckSum(line.first(coveredLength)) == received;
 }
 
+namespace {
+
+/// Sets @p field to @p text in the field's own buffer, so that splitting line after line
+/// allocates nothing while no receiver keeps a copy of the fields.
+void assignField(QByteArray& field, QByteArrayView text) {
+    field.resize(text.size());
+    std::copy(text.begin(), text.end(), field.data());
+}
+
+}  // namespace
+
 void DecCmdPrm(QByteArrayView T, RxFields& fields) {
     QByteArrayView rest = T;
     for (auto& field : fields) {
         const qsizetype tab = rest.indexOf(TAB);
         if (tab < 0) {
-            field = rest.toByteArray();
+            assignField(field, rest);
             return;
         }
-        field = rest.first(tab).toByteArray();
+        assignField(field, rest.first(tab));
         rest = rest.sliced(tab + 1);
     }
 }

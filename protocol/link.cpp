@@ -189,12 +189,7 @@ void Link::ComPort1RxChar() {
 }
 
 void Link::receive(QByteArrayView bytes) {
-    QByteArray line;
-    for (char byte : bytes) {
-        if (m_assembler.push(byte, line)) {
-            DecodeRxData(line);
-        }
-    }
+    m_assembler.pushAll(bytes, [this](const QByteArray& line) { DecodeRxData(line); });
 }
 
 void Link::DecodeRxData(const QByteArray& T) {
