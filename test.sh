@@ -8,3 +8,11 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_P
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+
+# The whole suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+
+# The receive path under the fuzzer, briefly.
+fuzz/run.sh 30

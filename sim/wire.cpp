@@ -88,6 +88,13 @@ WireTransmitter::Sent WireTransmitter::takeDue(TimePoint now) {
         m_wireFreeAt = end;
         if (!slot->fromQueue) {
             sent.bytes.append(char(m_random() & 0xFF));
+            m_afterNoise = true;
+            continue;
+        }
+        // A burst of noise ends at a CR, so that the line after it can be received at all.
+        if (m_afterNoise && m_sentOfHead == 0) {
+            sent.bytes.append(CR);
+            m_afterNoise = false;
             continue;
         }
         Output& head = m_queue.front();
@@ -116,6 +123,7 @@ bool WireTransmitter::reset(TimePoint now) {
                                            [](const Output& o) { return o.exitAfterSent; });
     m_queue.clear();
     m_sentOfHead = 0;
+    m_afterNoise = false;
     m_wireFreeAt = now;
     return exitDiscarded;
 }

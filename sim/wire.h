@@ -54,7 +54,8 @@ private:
 
 /// Outputs leave one byte after the other: a byte is handed out only when its wire time has
 /// come (it has been fully "sent"). Outputs keep their order; an output never starts before
-/// its notBefore. With noise on, random bytes fill the line whenever no output is due.
+/// its notBefore. With noise on, random bytes fill the line whenever no output is due, and a
+/// CR ends them before the next output starts.
 class WireTransmitter {
 public:
     struct Sent {
@@ -89,6 +90,7 @@ private:
     std::chrono::nanoseconds m_byteTime;
     std::mt19937_64 m_random;
     bool m_noise = false;
+    bool m_afterNoise = false;  ///< the last byte sent was noise
     std::deque<Output> m_queue;
     qsizetype m_sentOfHead = 0;
     TimePoint m_wireFreeAt{};

@@ -559,7 +559,7 @@ private slots:
         QVERIFY(!tx.reset(t0 + 1s));
     }
 
-    void noiseFillsTheIdleLineButNeverSplitsALine() {
+    void noiseFillsTheIdleLineAndEndsAtACrBeforeALine() {
         WireTransmitter tx(kByteTime, 7);
         tx.setNoise(true);
         tx.reset(t0);
@@ -567,7 +567,7 @@ private slots:
         tx.enqueue(Output{Output::Kind::Line, t0 + 150 * kByteTime, "#CMDOK\r\n", false});
         const WireTransmitter::Sent sent = tx.takeDue(t0 + 200 * kByteTime);
         QCOMPARE(sent.bytes.size(), 100);
-        QCOMPARE(sent.bytes.mid(50, 8), QByteArray("#CMDOK\r\n"));
+        QCOMPARE(sent.bytes.mid(50, 9), QByteArray("\r#CMDOK\r\n"));
         QCOMPARE(sent.lines, std::vector<QByteArray>{"#CMDOK\r\n"});
         // After a long stall the line catches up at most kMaxNoiseCatchUp worth of bytes.
         const qsizetype catchUp = tx.takeDue(t0 + 10s).bytes.size();

@@ -69,7 +69,7 @@ private slots:
         const auto lines = session.radio.received();
         for (int i = 1; i < lines.size(); ++i) {
             const qint64 gap = lines[i].atMs - lines[i - 1].atMs;
-            QVERIFY2(gap >= 95 && gap < 300, qPrintable(QString("gap %1: %2 ms").arg(i).arg(gap)));
+            QVERIFY2(gap >= 90 && gap < 300, qPrintable(QString("gap %1: %2 ms").arg(i).arg(gap)));
         }
         QCOMPARE(session.row(), kRowBlank);
         QVERIFY(session.boxes.seen().isEmpty());

@@ -1,0 +1,190 @@
+// Drives the link's receive path the way a radio, a noisy cable or a broken adapter could:
+// arbitrary bytes in arbitrary chunks go through line assembly, the checksum test, the special
+// commands, field splitting and the EEPROM answer step with its effects on the MMSI record.
+//
+// Input layout: two leading bytes a and b, then the received bytes, handed to the link in
+// chunks of a + 1 and b + 1 bytes in turn (so every split, even between CR and LF, is reached).
+//
+// Besides crashes and sanitizer reports, the outcome is compared with a plain model of the
+// line rules, written independently of the link: which lines reach the answer step (and with
+// which fields), which replies go out, and the OK flag a waiting CP-mode entry looks at.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QList>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "frame.h"
+#include "line_assembler.h"
+#include "link.h"
+#include "mmsi_record.h"
+
+using namespace pelora;
+
+namespace {
+
+constexpr qsizetype kMmsiDigits = 9;
+
+void require(bool condition, const char* invariant) {
+    if (!condition) {
+        std::fprintf(stderr, "invariant broken: %s\n", invariant);
+        std::abort();
+    }
+}
+
+// A port that takes every write at once and keeps it: replies drain without any wait.
+class RecordingPort : public QIODevice {
+public:
+    RecordingPort() { open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+    [[nodiscard]] const QByteArray& written() const { return m_written; }
+
+protected:
+    qint64 readData(char*, qint64) override { return 0; }
+    qint64 writeData(const char* data, qint64 size) override {
+        m_written.append(data, size);
+        return size;
+    }
+
+private:
+    QByteArray m_written;
+};
+
+// What the receive path must make of a byte stream, however it is chunked.
+struct Outcome {
+    QList<RxFields> answers;  // fields handed to the answer step, in order
+    QByteArray replies;       // everything written back to the radio
+    bool cmdOk = false;
+};
+
+// Lines ending at CR with LFs dropped; a line that grows past the cap is lost up to its CR.
+QList<QByteArray> linesOf(QByteArrayView stream) {
+    QList<QByteArray> lines;
+    QByteArray line;
+    bool overlong = false;
+    for (char byte : stream) {
+        if (byte == LF) {
+            continue;
+        }
+        if (byte == CR) {
+            if (!overlong) {
+                lines.append(line);
+            }
+            line.clear();
+            overlong = false;
+        } else if (overlong) {
+            continue;
+        } else if (line.size() == LineAssembler::kMaxLineLength) {
+            line.clear();
+            overlong = true;
+        } else {
+            line.append(byte);
+        }
+    }
+    return lines;
+}
+
+Outcome modelOf(QByteArrayView stream) {
+    Outcome expected;
+    RxFields fields;
+    for (const QByteArray& line : linesOf(stream)) {
+        if (!line.startsWith(Header)) {
+            continue;
+        }
+        if (line.contains(cmd::Prefix)) {
+            if (line.contains(cmd::Ok)) {
+                expected.cmdOk = true;
+            } else if (line.contains(cmd::Unknown)) {
+                expected.cmdOk = false;
+            } else if (line.contains(cmd::Sync)) {
+                expected.cmdOk = false;
+                expected.replies += SpecialCommandLine(cmd::Ok);
+            }
+            continue;
+        }
+        expected.cmdOk = false;
+        if (!ChecksumMatches(line)) {
+            expected.replies += SpecialCommandLine(cmd::SumMismatch);
+            continue;
+        }
+        // Fields the line does not have keep what an earlier line left there.
+        const QList<QByteArray> parts = line.split(TAB);
+        for (qsizetype i = 0; i < parts.size() && i < kRxFieldCount; ++i) {
+            fields[static_cast<std::size_t>(i)] = parts[i];
+        }
+        if (fields[0] == eep::Answer) {
+            expected.answers.append(fields);
+        }
+    }
+    return expected;
+}
+
+// The answer step as the window runs it, checking the record after every answer.
+void applyAndCheck(MmsiRecord& record, const RxFields& fields) {
+    const QByteArray before = record.SMmsi_No;
+    const auto answer = ApplyEepromAnswer(record, fields);
+    if (answer && answer->kind == MmsiFieldAnswer::Kind::Stored) {
+        require(record.SMmsi_No == fields[3] && record.SMmsi_Old == fields[3],
+                "a stored answer sets SMmsi_No and SMmsi_Old to its data");
+        require(answer->shown == fields[3].left(kMmsiDigits), "the nine digits shown");
+    }
+    if (answer && answer->kind == MmsiFieldAnswer::Kind::Blank) {
+        require(IsBlankMmsiField(fields[3]) && record.SMmsi_No == before,
+                "a blank answer leaves the record");
+    }
+    for (const QByteArray* field :
+         {&record.SMmsi_No, &record.SMmsi_Old, &record.SMmsi_WC, &record.SMmsi_EC}) {
+        require(field->size() <= LineAssembler::kMaxLineLength, "record field within a line");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize([[maybe_unused]] int* argc, char*** argv) {
+    // Qt sees only the program name; the fuzzer's own options stay out of its way.
+    static int qtArgc = 1;
+    static char* qtArgv[] = {(*argv)[0], nullptr};
+    static QCoreApplication application(qtArgc, qtArgv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) {
+        return 0;
+    }
+    const qsizetype chunkLengths[2] = {data[0] + 1, data[1] + 1};
+    const QByteArrayView stream(reinterpret_cast<const char*>(data) + 2,
+                                static_cast<qsizetype>(size - 2));
+
+    RecordingPort port;
+    Link link;
+    link.attach(&port);
+    MmsiRecord record;
+    Outcome seen;
+    link.setEepromAnswerHandler([&](const RxFields& fields) {
+        seen.answers.append(fields);
+        applyAndCheck(record, fields);
+    });
+
+    QByteArrayView rest = stream;
+    for (int turn = 0; !rest.isEmpty(); turn ^= 1) {
+        const QByteArrayView chunk = rest.first(std::min(chunkLengths[turn], rest.size()));
+        rest = rest.sliced(chunk.size());
+        link.receive(chunk);
+        require(link.ReceiveData().size() <= LineAssembler::kMaxLineLength,
+                "ReceiveData within its cap");
+    }
+    seen.replies = port.written();
+    seen.cmdOk = link.CmdOkFlag();
+
+    const Outcome expected = modelOf(stream);
+    require(seen.answers == expected.answers, "answers reach the answer step as the model says");
+    require(seen.replies == expected.replies, "replies as the model says");
+    require(seen.cmdOk == expected.cmdOk, "CP-mode OK flag as the model says");
+    return 0;
+}
