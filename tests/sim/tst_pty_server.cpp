@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "pty_server.h"
+#include "serial_test_port.h"
 
 using pelora::sim::LogEvent;
 using pelora::sim::PtyServer;
@@ -60,25 +61,7 @@ public:
     std::atomic<PtyServer::StopReason> reason{PtyServer::StopReason::Error};
 };
 
-class Port {
-public:
-    bool open(const QString& path, qint32 baud = QSerialPort::Baud57600) {
-        received.clear();
-        port = std::make_unique<QSerialPort>(path);
-        port->setBaudRate(baud);
-        QObject::connect(port.get(), &QSerialPort::readyRead,
-                         [this] { received += port->readAll(); });
-        return port->open(QIODevice::ReadWrite);
-    }
-    void close() { port.reset(); }
-    void send(const QByteArray& bytes) {
-        port->write(bytes);
-        port->flush();
-    }
-
-    std::unique_ptr<QSerialPort> port;
-    QByteArray received;
-};
+using Port = SerialTestPort;
 
 void addDetectionRows() {
     QTest::addColumn<PtyServer::ClientDetection>("detection");

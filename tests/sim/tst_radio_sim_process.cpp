@@ -6,7 +6,10 @@
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <memory>
+
+#include "serial_test_port.h"
 
 namespace {
 
@@ -47,25 +50,7 @@ public:
 };
 
 /// A serial port that collects everything it receives.
-class Port {
-public:
-    bool open(const QString& path) {
-        received.clear();
-        port = std::make_unique<QSerialPort>(path);
-        port->setBaudRate(QSerialPort::Baud57600);
-        QObject::connect(port.get(), &QSerialPort::readyRead,
-                         [this] { received += port->readAll(); });
-        return port->open(QIODevice::ReadWrite);
-    }
-    void close() { port.reset(); }
-    void send(const QByteArray& bytes) {
-        port->write(bytes);
-        port->flush();
-    }
-
-    std::unique_ptr<QSerialPort> port;
-    QByteArray received;
-};
+using Port = SerialTestPort;
 
 }  // namespace
 
