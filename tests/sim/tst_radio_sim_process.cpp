@@ -52,6 +52,16 @@ public:
 /// A serial port that collects everything it receives.
 using Port = SerialTestPort;
 
+// The radio answers "#CMDSY", then the read of its blank MMSI field.
+void syncThenReadBlankMmsi(Port& port) {
+    port.send("#CMDSY\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(port.received, QByteArray("#CMDOK\r\n"), kTimeoutMs);
+    port.received.clear();
+    port.send("#CEPRD\t0400\t05\t6B\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(port.received, QByteArray("#CEPDT\t0400\t05\tFFFFFFFFFF\t64\r\n"),
+                              kTimeoutMs);
+}
+
 }  // namespace
 
 class TestRadioSimProcess : public QObject {
@@ -68,24 +78,20 @@ private slots:
         Port port;
         QVERIFY(port.open(sim.path));
 
-        port.send("#CMDSY\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(port.received, QByteArray("#CMDOK\r\n"), kTimeoutMs);
-        port.received.clear();
-        port.send("#CEPRD\t0400\t05\t6B\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(port.received, QByteArray("#CEPDT\t0400\t05\tFFFFFFFFFF\t64\r\n"),
-                                  kTimeoutMs);
+        syncThenReadBlankMmsi(port);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
 
         // Closing the port leaves CP mode: a read is ignored until "#CMDSY" again. Were it
         // answered, its answer would come before the "#CMDOK".
         port.close();
         QVERIFY(port.open(sim.path));
         port.send("#CEPRD\t0400\t05\t6B\r\n");
-        port.send("#CMDSY\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(port.received, QByteArray("#CMDOK\r\n"), kTimeoutMs);
-        port.received.clear();
-        port.send("#CEPRD\t0400\t05\t6B\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(port.received, QByteArray("#CEPDT\t0400\t05\tFFFFFFFFFF\t64\r\n"),
-                                  kTimeoutMs);
+        syncThenReadBlankMmsi(port);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
 
         port.close();
         QCOMPARE(sim.terminate(), 0);

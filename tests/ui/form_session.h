@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -51,6 +52,18 @@ public:
     pelora::TForm1 form;
     MessageBoxAnswerer boxes;
 };
+
+// Connects to a radio that never completes the handshake: the click returns after the full
+// CP-mode wait, quietly, with the port closed and the window as before.
+inline void connectTimesOutQuietly(FormSession& session) {
+    QElapsedTimer clock;
+    clock.start();
+    session.clickConnect();
+    QVERIFY(clock.elapsed() >= 5000);
+    QCOMPARE(session.row(), QStringLiteral("Connect|off||off|off"));
+    QVERIFY(session.boxes.seen().isEmpty());
+    QVERIFY(!session.form.link().isAttached());
+}
 
 // Rows of the control-state table, in FormSession::row() form.
 inline const QString kRowDisconnected = QStringLiteral("Connect|off||off|off");

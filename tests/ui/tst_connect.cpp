@@ -98,13 +98,7 @@ private slots:
         sim::SimOptions options;
         options.silent = true;
         FormSession session(options);
-        QElapsedTimer clock;
-        clock.start();
-        session.clickConnect();
-        QVERIFY(clock.elapsed() >= 5000);
-        QCOMPARE(session.row(), kRowDisconnected);
-        QVERIFY(session.boxes.seen().isEmpty());
-        QVERIFY(!session.form.link().isAttached());
+        connectTimesOutQuietly(session);
     }
 
     void portThatDoesNotOpenShowsTheError_data() {

@@ -433,14 +433,8 @@ private slots:
     void cpModeEntryFailsAfterItsTime() {
         QFETCH(sim::SimOptions, options);
         FormSession session(options);
-        QElapsedTimer clock;
-        clock.start();
-        session.clickConnect();
-        QVERIFY(clock.elapsed() >= 5000);
-        QCOMPARE(session.row(), kRowDisconnected);
-        QVERIFY(!session.form.link().isAttached());
+        connectTimesOutQuietly(session);
         QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>({"#CMDSY", "#CMDSY"}));
-        QVERIFY(session.boxes.seen().isEmpty());
     }
 };
 
