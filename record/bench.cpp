@@ -1,0 +1,15 @@
+#include "bench.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+
+#include "this_machine.h"
+
+namespace pelora {
+
+Bench Bench::current() {
+    return {QSysInfo::machineHostName(), operatingSystemUser(), QStringLiteral(PELORA_VERSION),
+            QCoreApplication::applicationPid()};
+}
+
+}  // namespace pelora

@@ -1,0 +1,84 @@
+#include "csv_export.h"
+
+#include <QStringList>
+
+namespace pelora {
+
+namespace {
+
+const QStringList kHeader = {
+    QStringLiteral("time"),
+    QStringLiteral("event"),
+    QStringLiteral("host"),
+    QStringLiteral("user"),
+    QStringLiteral("version"),
+    QStringLiteral("process"),
+    QStringLiteral("port"),
+    QStringLiteral("usb vendor id"),
+    QStringLiteral("usb product id"),
+    QStringLiteral("usb serial number"),
+    QStringLiteral("mmsi before"),
+    QStringLiteral("mmsi asked for"),
+    QStringLiteral("wc"),
+    QStringLiteral("ec"),
+    QStringLiteral("outcome"),
+    QStringLiteral("error"),
+    QStringLiteral("completed"),
+};
+
+// The characters with which a spreadsheet begins a formula.
+bool startsFormula(const QString& field) {
+    return !field.isEmpty() && QStringLiteral("=+-@\t\r").contains(field.front());
+}
+
+QString csvField(QString field) {
+    if (startsFormula(field)) {
+        field.prepend(u'\'');
+    }
+    if (field.contains(u'"') || field.contains(u',') || field.contains(u'\n') ||
+        field.contains(u'\r')) {
+        field.replace(u'"', QLatin1String("\"\""));
+        return u'"' + field + u'"';
+    }
+    return field;
+}
+
+QStringList fieldsOf(const RecordEntry& entry) {
+    return {utcText(entry.time),
+            eventCode(entry.event),
+            entry.host,
+            entry.osUser,
+            entry.programVersion,
+            QString::number(entry.processId),
+            entry.port.portName,
+            entry.port.usbVendorId,
+            entry.port.usbProductId,
+            entry.port.usbSerialNumber,
+            entry.mmsiBefore,
+            entry.mmsiRequested,
+            entry.wc,
+            entry.ec,
+            statusCode(entry.status),
+            entry.error,
+            utcText(entry.completedAt)};
+}
+
+QByteArray csvLine(const QStringList& fields) {
+    QStringList quoted;
+    for (const QString& field : fields) {
+        quoted.append(csvField(field));
+    }
+    return quoted.join(u',').toUtf8() + "\r\n";
+}
+
+}  // namespace
+
+QByteArray recordCsv(const QList<RecordEntry>& entries) {
+    QByteArray csv = csvLine(kHeader);
+    for (const RecordEntry& entry : entries) {
+        csv += csvLine(fieldsOf(entry));
+    }
+    return csv;
+}
+
+}  // namespace pelora

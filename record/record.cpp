@@ -1,0 +1,208 @@
+#include "record.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+#include "database.h"
+#include "schema.h"
+#include "this_machine.h"
+
+namespace pelora {
+
+namespace {
+
+// A Set completes its row seconds after committing it; an open row this old never will.
+constexpr qint64 kLongestSetMs = 10 * 60 * 1000;
+
+const QString kColumns = QStringLiteral(
+    "id, event, recorded_at, host, os_user, program_version, process_id, port_name, "
+    "usb_vendor_id, usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, ec, "
+    "outcome, error, completed_at");
+
+constexpr RecordEntry::Status kCompletedStatuses[] = {
+    RecordEntry::Status::Confirmed, RecordEntry::Status::NotConfirmed, RecordEntry::Status::Failed};
+
+QDateTime fromUtcText(const QString& text) {
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
+}
+
+// Unknown values are stored as empty text, not as NULL.
+QVariant text(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+RecordEntry::Status completedStatus(SetOutcome outcome) {
+    switch (outcome) {
+        case SetOutcome::Confirmed:
+            return RecordEntry::Status::Confirmed;
+        case SetOutcome::NotConfirmed:
+            return RecordEntry::Status::NotConfirmed;
+        case SetOutcome::Failed:
+            break;
+    }
+    return RecordEntry::Status::Failed;
+}
+
+// A LIKE pattern for the rows whose text begins with @p prefix, taken as plain text.
+QString startsWithPattern(QString prefix) {
+    prefix.replace(u'\\', QLatin1String("\\\\"));
+    prefix.replace(u'%', QLatin1String("\\%"));
+    prefix.replace(u'_', QLatin1String("\\_"));
+    return prefix + u'%';
+}
+
+RecordEntry entryFrom(const QSqlQuery& row) {
+    RecordEntry entry;
+    entry.id = row.value(0).toLongLong();
+    entry.event = row.value(1).toString() == eventCode(RecordEntry::Event::Set)
+                      ? RecordEntry::Event::Set
+                      : RecordEntry::Event::Connect;
+    entry.time = fromUtcText(row.value(2).toString());
+    entry.host = row.value(3).toString();
+    entry.osUser = row.value(4).toString();
+    entry.programVersion = row.value(5).toString();
+    entry.processId = row.value(6).toLongLong();
+    entry.port = {row.value(7).toString(), row.value(8).toString(), row.value(9).toString(),
+                  row.value(10).toString()};
+    entry.mmsiBefore = row.value(11).toString();
+    entry.mmsiRequested = row.value(12).toString();
+    entry.wc = row.value(13).toString();
+    entry.ec = row.value(14).toString();
+    // A Set's row without an outcome is open: in progress as far as the row can tell.
+    const QString outcome = row.value(15).toString();
+    if (entry.event == RecordEntry::Event::Set) {
+        entry.status = RecordEntry::Status::InProgress;
+        for (const RecordEntry::Status status : kCompletedStatuses) {
+            if (outcome == statusCode(status)) {
+                entry.status = status;
+            }
+        }
+    }
+    entry.error = row.value(16).toString();
+    entry.completedAt = fromUtcText(row.value(17).toString());
+    return entry;
+}
+
+}  // namespace
+
+std::unique_ptr<Record> Record::open(const RecordLocation& location, Bench bench) {
+    if (location.isOff()) {
+        return nullptr;
+    }
+    return std::unique_ptr<Record>(new Record(location, std::move(bench)));
+}
+
+Record::Record(const RecordLocation& location, Bench bench)
+    : m_database(std::make_unique<Database>(location)), m_bench(std::move(bench)) {}
+
+Record::~Record() = default;
+
+const RecordLocation& Record::location() const {
+    return m_database->location();
+}
+
+void Record::connect() {
+    if (m_database->connect() == Database::Connection::New) {
+        m_schemaChecked = false;
+    }
+    if (!m_schemaChecked) {
+        ensureSchema(*m_database);
+        m_schemaChecked = true;
+    }
+}
+
+void Record::addConnect(const ConnectEvent& event) {
+    insert(RecordEntry::Event::Connect, event.port, event.mmsiFound, {}, event.wc, event.ec);
+}
+
+qint64 Record::beginSet(const SetIntent& intent) {
+    return insert(RecordEntry::Event::Set, intent.port, intent.mmsiBefore, intent.mmsiRequested,
+                  intent.wcToWrite, intent.ecToWrite);
+}
+
+qint64 Record::insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
+                      const QString& mmsiRequested, const QString& wc, const QString& ec) {
+    connect();
+    return m_database
+        ->runForValue(
+            QStringLiteral("INSERT INTO events (event, recorded_at, host, os_user, "
+                           "program_version, process_id, port_name, usb_vendor_id, "
+                           "usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, "
+                           "ec, error) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+            {eventCode(event), utcText(QDateTime::currentDateTimeUtc()), text(m_bench.host),
+             text(m_bench.osUser), text(m_bench.programVersion), m_bench.processId,
+             text(port.portName), text(port.usbVendorId), text(port.usbProductId),
+             text(port.usbSerialNumber), text(mmsiBefore), text(mmsiRequested), text(wc), text(ec),
+             text({})})
+        .toLongLong();
+}
+
+void Record::completeSet(qint64 setId, SetOutcome outcome, const QString& error) {
+    connect();
+    const QSqlQuery query = m_database->run(
+        QStringLiteral("UPDATE events SET outcome = ?, error = ?, completed_at = ? "
+                       "WHERE id = ? AND event = ? AND outcome IS NULL"),
+        {statusCode(completedStatus(outcome)), text(error),
+         utcText(QDateTime::currentDateTimeUtc()), setId, eventCode(RecordEntry::Event::Set)});
+    if (query.numRowsAffected() != 1) {
+        throw RecordError(RecordError::Kind::Other, location().description(),
+                          QStringLiteral("no open Set row %1 to complete").arg(setId));
+    }
+}
+
+std::optional<PriorWrite> Record::lastConfirmedWrite(const QString& mmsi) {
+    connect();
+    QSqlQuery query =
+        m_database->run(QStringLiteral("SELECT completed_at, host, os_user, port_name FROM events "
+                                       "WHERE event = ? AND mmsi_requested = ? AND outcome = ? "
+                                       "ORDER BY completed_at DESC, id DESC LIMIT 1"),
+                        {eventCode(RecordEntry::Event::Set), text(mmsi),
+                         statusCode(RecordEntry::Status::Confirmed)});
+    if (!query.next()) {
+        return std::nullopt;
+    }
+    return PriorWrite{fromUtcText(query.value(0).toString()), query.value(1).toString(),
+                      query.value(2).toString(), query.value(3).toString()};
+}
+
+QList<RecordEntry> Record::history(const RecordFilter& filter) {
+    connect();
+    QStringList conditions;
+    QVariantList values;
+    if (filter.since.isValid()) {
+        conditions.append(QStringLiteral("recorded_at >= ?"));
+        values.append(utcText(filter.since));
+    }
+    if (!filter.mmsi.isEmpty()) {
+        conditions.append(QStringLiteral(
+            "(mmsi_before LIKE ? ESCAPE '\\' OR mmsi_requested LIKE ? ESCAPE '\\')"));
+        values.append(startsWithPattern(filter.mmsi));
+        values.append(startsWithPattern(filter.mmsi));
+    }
+    const QString where = conditions.isEmpty()
+                              ? QString()
+                              : QLatin1String(" WHERE ") + conditions.join(QLatin1String(" AND "));
+    QSqlQuery query = m_database->run(QStringLiteral("SELECT %1 FROM events%2 "
+                                                     "ORDER BY recorded_at DESC, id DESC")
+                                          .arg(kColumns, where),
+                                      values);
+    QList<RecordEntry> entries;
+    while (query.next()) {
+        RecordEntry entry = entryFrom(query);
+        if (entry.status == RecordEntry::Status::InProgress) {
+            entry.status = openSetStatus(entry);
+        }
+        entries.append(std::move(entry));
+    }
+    return entries;
+}
+
+RecordEntry::Status Record::openSetStatus(const RecordEntry& entry) const {
+    const bool young = entry.time.msecsTo(QDateTime::currentDateTimeUtc()) < kLongestSetMs;
+    const bool writerMayRun = entry.host != m_bench.host || isProcessRunning(entry.processId);
+    return young && writerMayRun ? RecordEntry::Status::InProgress
+                                 : RecordEntry::Status::Interrupted;
+}
+
+}  // namespace pelora

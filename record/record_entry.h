@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace pelora {
+
+// The port a radio was on, with the USB adapter's identity where the system knows it (empty
+// otherwise). Ids are four hex digits, as the system reports them.
+struct PortIdentity {
+    QString portName;
+    QString usbVendorId;
+    QString usbProductId;
+    QString usbSerialNumber;
+};
+
+// A connect that reached CP mode, with what the read-back found.
+struct ConnectEvent {
+    PortIdentity port;
+    QString mmsiFound;  // nine digits, or empty for a blank radio
+    QString wc;         // the counters as answered (hex text), empty when not answered
+    QString ec;
+};
+
+// A Set about to be sent: committed before the first byte of the write.
+struct SetIntent {
+    PortIdentity port;
+    QString mmsiBefore;     // the radio's MMSI before the write, empty for a blank radio
+    QString mmsiRequested;  // the nine digits asked for
+    QString wcToWrite;      // the counters to be written (hex text); ecToWrite empty when
+    QString ecToWrite;      // the EC counter is not written
+};
+
+// How a Set ended, as its read-back showed.
+enum class SetOutcome { Confirmed, NotConfirmed, Failed };
+
+// An earlier confirmed write of an MMSI, for the warning before the same MMSI is set again.
+struct PriorWrite {
+    QDateTime time;  // UTC
+    QString host;
+    QString osUser;
+    QString portName;
+};
+
+// One row of the record as a reader sees it.
+struct RecordEntry {
+    enum class Event { Connect, Set };
+    // A connect is Connected. A Set is Confirmed, NotConfirmed or Failed once completed;
+    // before that it is InProgress while its writer may still complete it, else Interrupted.
+    enum class Status { Connected, InProgress, Interrupted, Confirmed, NotConfirmed, Failed };
+
+    qint64 id = 0;
+    Event event = Event::Connect;
+    QDateTime time;  // UTC, when the connect was recorded or the Set was about to be sent
+    QString host;
+    QString osUser;
+    QString programVersion;
+    qint64 processId = 0;
+    PortIdentity port;
+    QString mmsiBefore;     // a connect: the MMSI found
+    QString mmsiRequested;  // a Set only
+    QString wc;             // a connect: as answered; a Set: to be written
+    QString ec;
+    Status status = Status::Connected;
+    QString error;          // a failed Set: what went wrong
+    QDateTime completedAt;  // a completed Set: when its read-back ended (UTC)
+};
+
+// Which rows to read: all when empty.
+struct RecordFilter {
+    QDateTime since;  // rows from this time on
+    QString mmsi;     // rows whose MMSI before or asked for begins with these digits
+};
+
+// The record's way of writing a time: ISO 8601 in UTC with milliseconds, one length for all,
+// so that text order is time order; empty for no time.
+[[nodiscard]] QString utcText(const QDateTime& time);
+
+// The words the record and its exports use for events and statuses: "connect", "set";
+// "connected", "in progress", "interrupted", "confirmed", "not confirmed", "failed".
+[[nodiscard]] QString eventCode(RecordEntry::Event event);
+[[nodiscard]] QString statusCode(RecordEntry::Status status);
+
+}  // namespace pelora

@@ -1,0 +1,29 @@
+#include <windows.h>
+
+#include "this_machine.h"
+
+namespace pelora {
+
+QString operatingSystemUser() {
+    wchar_t name[256];
+    DWORD size = sizeof name / sizeof name[0];
+    if (GetUserNameW(name, &size) && size > 0) {
+        return QString::fromWCharArray(name, static_cast<qsizetype>(size - 1));
+    }
+    return qEnvironmentVariable("USERNAME");
+}
+
+bool isProcessRunning(qint64 processId) {
+    HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId));
+    if (!process) {
+        // A process of another user that we may not open is still there.
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    }
+    DWORD exitCode = 0;
+    const bool running = GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+}  // namespace pelora

@@ -1,0 +1,329 @@
+// What the record keeps and how it reads back, the same on a SQLite file and on a PostgreSQL
+// server: every test runs once for each.
+
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "postgres_cluster.h"
+#include "record.h"
+#include "record_writer_process.h"
+
+using namespace pelora;
+
+namespace {
+
+const PortIdentity kAdapter{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("0403"),
+                            QStringLiteral("6001"), QStringLiteral("A10K1XYZ")};
+
+SetIntent setOf(const QString& mmsi, const QString& before = {}) {
+    return {kAdapter, before, mmsi, QStringLiteral("01"),
+            before.isEmpty() ? QString() : QStringLiteral("01")};
+}
+
+// Waits until the clock has moved on, so that the next row is later than everything before.
+void letTimePass() {
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    while (QDateTime::currentDateTimeUtc() <= start.addMSecs(1)) {
+        QTest::qSleep(1);
+    }
+}
+
+// A process id that was in use and no longer is.
+qint64 endedProcessId() {
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    process.waitForStarted();
+    const qint64 id = process.processId();
+    process.waitForFinished();
+    return id;
+}
+
+}  // namespace
+
+class TestRecord : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("SQLite file") << false;
+        QTest::newRow("PostgreSQL server") << true;
+    }
+
+    void initTestCase() {
+        // Logins take the password from libpq's environment, never from the address.
+        qputenv("PGPASSWORD", PostgresCluster::kPassword);
+        qputenv("PGPASSFILE", m_folder.filePath(QStringLiteral("no-such-file")).toLocal8Bit());
+        QString error;
+        QVERIFY2(m_cluster.start(&error), qPrintable(error));
+    }
+
+    // Each test gets a record of its own, new and empty.
+    void init() {
+        QFETCH_GLOBAL(bool, server);
+        if (server) {
+            QString error;
+            const QString database = m_cluster.createDatabase(&error);
+            QVERIFY2(!database.isEmpty(), qPrintable(error));
+            m_address = m_cluster.url(database);
+        } else {
+            m_address = m_folder.filePath(QStringLiteral("record-%1.sqlite").arg(++m_files));
+        }
+    }
+
+    [[nodiscard]] std::unique_ptr<Record> openRecord(Bench bench = Bench::current()) const {
+        return Record::open(RecordLocation::parse(m_address), std::move(bench));
+    }
+
+    void connectAndSetRowsReadBackNewestFirst() {
+        const auto record = openRecord();
+        record->addConnect(
+            {kAdapter, QStringLiteral("211000001"), QStringLiteral("03"), QStringLiteral("0A")});
+        letTimePass();
+        const QDateTime beforeSet = QDateTime::currentDateTimeUtc();
+        const qint64 id =
+            record->beginSet(setOf(QStringLiteral("211000002"), QStringLiteral("211000001")));
+        record->completeSet(id, SetOutcome::Confirmed);
+
+        const QList<RecordEntry> entries = record->history();
+        QCOMPARE(entries.size(), 2);
+        const RecordEntry& set = entries.at(0);
+        QCOMPARE(set.id, id);
+        QCOMPARE(set.event, RecordEntry::Event::Set);
+        QCOMPARE(set.status, RecordEntry::Status::Confirmed);
+        QCOMPARE(set.mmsiBefore, QStringLiteral("211000001"));
+        QCOMPARE(set.mmsiRequested, QStringLiteral("211000002"));
+        QCOMPARE(set.wc, QStringLiteral("01"));
+        QCOMPARE(set.ec, QStringLiteral("01"));
+        QVERIFY(set.time >= beforeSet.addMSecs(-1));
+        QVERIFY(set.completedAt >= set.time);
+
+        const RecordEntry& connect = entries.at(1);
+        const Bench bench = Bench::current();
+        QCOMPARE(connect.event, RecordEntry::Event::Connect);
+        QCOMPARE(connect.status, RecordEntry::Status::Connected);
+        QCOMPARE(connect.mmsiBefore, QStringLiteral("211000001"));
+        QCOMPARE(connect.mmsiRequested, QString());
+        QCOMPARE(connect.wc, QStringLiteral("03"));
+        QCOMPARE(connect.ec, QStringLiteral("0A"));
+        QCOMPARE(connect.port.portName, kAdapter.portName);
+        QCOMPARE(connect.port.usbVendorId, kAdapter.usbVendorId);
+        QCOMPARE(connect.port.usbProductId, kAdapter.usbProductId);
+        QCOMPARE(connect.port.usbSerialNumber, kAdapter.usbSerialNumber);
+        QCOMPARE(connect.host, bench.host);
+        QCOMPARE(connect.osUser, bench.osUser);
+        QCOMPARE(connect.programVersion, bench.programVersion);
+        QCOMPARE(connect.processId, bench.processId);
+        QVERIFY(!connect.completedAt.isValid());
+    }
+
+    void completionSaysHowTheSetEnded_data() {
+        QTest::addColumn<SetOutcome>("outcome");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<RecordEntry::Status>("status");
+        QTest::newRow("confirmed")
+            << SetOutcome::Confirmed << QString() << RecordEntry::Status::Confirmed;
+        QTest::newRow("not confirmed")
+            << SetOutcome::NotConfirmed << QString() << RecordEntry::Status::NotConfirmed;
+        QTest::newRow("failed, with the error")
+            << SetOutcome::Failed << QStringLiteral("Unable to open com port (Error: 5)")
+            << RecordEntry::Status::Failed;
+    }
+    void completionSaysHowTheSetEnded() {
+        QFETCH(SetOutcome, outcome);
+        QFETCH(QString, error);
+        QFETCH(RecordEntry::Status, status);
+        const auto record = openRecord();
+        record->completeSet(record->beginSet(setOf(QStringLiteral("211000003"))), outcome, error);
+        const RecordEntry entry = record->history().value(0);
+        QCOMPARE(entry.status, status);
+        QCOMPARE(entry.error, error);
+    }
+
+    void onlyAnOpenSetRowCanBeCompleted() {
+        const auto record = openRecord();
+        record->addConnect({kAdapter, {}, QStringLiteral("00"), QStringLiteral("00")});
+        const qint64 connectId = record->history().value(0).id;
+        const qint64 setId = record->beginSet(setOf(QStringLiteral("211000004")));
+        record->completeSet(setId, SetOutcome::NotConfirmed);
+
+        QVERIFY_THROWS_EXCEPTION(RecordError, record->completeSet(setId, SetOutcome::Confirmed));
+        QVERIFY_THROWS_EXCEPTION(RecordError,
+                                 record->completeSet(connectId, SetOutcome::Confirmed));
+        const QList<RecordEntry> entries = record->history();
+        QCOMPARE(entries.value(0).status, RecordEntry::Status::NotConfirmed);
+        QCOMPARE(entries.value(1).status, RecordEntry::Status::Connected);
+    }
+
+    // An open row of this host is interrupted once its program is gone; one of another host
+    // may still be completed.
+    void openSetRowIsInProgressWhileItsWriterMayRun_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("writerRuns");
+        QTest::addColumn<RecordEntry::Status>("status");
+        const QString thisHost = Bench::current().host;
+        QTest::newRow("this host, writer runs")
+            << thisHost << true << RecordEntry::Status::InProgress;
+        QTest::newRow("this host, writer gone")
+            << thisHost << false << RecordEntry::Status::Interrupted;
+        QTest::newRow("another host")
+            << QStringLiteral("bench-2") << false << RecordEntry::Status::InProgress;
+    }
+    void openSetRowIsInProgressWhileItsWriterMayRun() {
+        QFETCH(QString, host);
+        QFETCH(bool, writerRuns);
+        QFETCH(RecordEntry::Status, status);
+        Bench writer = Bench::current();
+        writer.host = host;
+        writer.processId = writerRuns ? writer.processId : endedProcessId();
+        (void)openRecord(writer)->beginSet(setOf(QStringLiteral("211000005")));
+        QCOMPARE(openRecord()->history().value(0).status, status);
+    }
+
+    void setOfAKilledProgramReadsAsInterrupted() {
+        RecordWriterProcess writer;
+        writer.start({m_address, QStringLiteral("begin-set-and-wait")});
+        QVERIFY2(writer.waitForLine(QStringLiteral("begun ")), qPrintable(writer.errors()));
+        const QList<RecordEntry> whileRunning = openRecord()->history();
+        QCOMPARE(whileRunning.value(0).status, RecordEntry::Status::InProgress);
+
+        writer.killHard();
+        const QList<RecordEntry> afterKill = openRecord()->history();
+        QCOMPARE(afterKill.size(), 1);
+        QCOMPARE(afterKill.value(0).status, RecordEntry::Status::Interrupted);
+        QCOMPARE(afterKill.value(0).mmsiRequested, QStringLiteral("211000000"));
+    }
+
+    void historyFiltersByTimeAndMmsi_data() {
+        QTest::addColumn<bool>("sinceMiddle");
+        QTest::addColumn<QString>("mmsi");
+        QTest::addColumn<QStringList>("expected");  // MMSIs asked for, newest first
+        QTest::newRow("everything")
+            << false << QString() << QStringList{"431000002", "211000002", "211000001"};
+        QTest::newRow("since a time") << true << QString() << QStringList{"431000002", "211000002"};
+        QTest::newRow("MMSI begins with")
+            << false << QStringLiteral("2110") << QStringList{"211000002", "211000001"};
+        QTest::newRow("whole MMSI")
+            << false << QStringLiteral("211000001") << QStringList{"211000001"};
+        QTest::newRow("MMSI before matches too")
+            << false << QStringLiteral("431000001") << QStringList{"431000002"};
+        QTest::newRow("time and MMSI") << true << QStringLiteral("211") << QStringList{"211000002"};
+        QTest::newRow("wildcards are plain text") << false << QStringLiteral("_%") << QStringList{};
+    }
+    void historyFiltersByTimeAndMmsi() {
+        QFETCH(bool, sinceMiddle);
+        QFETCH(QString, mmsi);
+        QFETCH(QStringList, expected);
+        const auto record = openRecord();
+        (void)record->beginSet(setOf(QStringLiteral("211000001")));
+        letTimePass();
+        const QDateTime middle = QDateTime::currentDateTimeUtc();
+        letTimePass();
+        (void)record->beginSet(setOf(QStringLiteral("211000002")));
+        (void)record->beginSet(setOf(QStringLiteral("431000002"), QStringLiteral("431000001")));
+
+        QStringList found;
+        for (const RecordEntry& entry :
+             record->history({sinceMiddle ? middle : QDateTime(), mmsi})) {
+            found.append(entry.mmsiRequested);
+        }
+        QCOMPARE(found, expected);
+    }
+
+    void textsWithQuotesAndSqlAreKeptAsText() {
+        Bench bench = Bench::current();
+        bench.host = QStringLiteral("bench'); DROP TABLE events; --");
+        bench.osUser = QStringLiteral("O'Brien \"the\" tech\\ 技術者");
+        const PortIdentity port{QStringLiteral("COM1' OR '1'='1"), QStringLiteral("%"),
+                                QStringLiteral("_"), QStringLiteral("?; DELETE FROM events")};
+        const auto record = openRecord(bench);
+        record->addConnect({port, {}, QStringLiteral("00"), QStringLiteral("00")});
+        const qint64 id =
+            record->beginSet({port, {}, QStringLiteral("211000006"), QStringLiteral("01"), {}});
+        const QString error = QStringLiteral("line one\r\nline \"two\", ' ; --");
+        record->completeSet(id, SetOutcome::Failed, error);
+
+        const QList<RecordEntry> entries = openRecord()->history();
+        QCOMPARE(entries.size(), 2);
+        for (const RecordEntry& entry : entries) {
+            QCOMPARE(entry.host, bench.host);
+            QCOMPARE(entry.osUser, bench.osUser);
+            QCOMPARE(entry.port.portName, port.portName);
+            QCOMPARE(entry.port.usbVendorId, port.usbVendorId);
+            QCOMPARE(entry.port.usbProductId, port.usbProductId);
+            QCOMPARE(entry.port.usbSerialNumber, port.usbSerialNumber);
+        }
+        QCOMPARE(entries.at(0).error, error);
+    }
+
+    void lastConfirmedWriteOfAnMmsi() {
+        const QString mmsi = QStringLiteral("211000007");
+        const auto record = openRecord();
+        QVERIFY(!record->lastConfirmedWrite(mmsi).has_value());
+
+        Bench otherBench = Bench::current();
+        otherBench.host = QStringLiteral("bench-2");
+        otherBench.osUser = QStringLiteral("tanaka");
+        const auto other = openRecord(otherBench);
+        other->completeSet(other->beginSet(setOf(mmsi)), SetOutcome::Confirmed);
+        letTimePass();
+        const PortIdentity otherPort{QStringLiteral("COM7"), {}, {}, {}};
+        other->completeSet(other->beginSet({otherPort, {}, mmsi, QStringLiteral("02"), {}}),
+                           SetOutcome::Confirmed);
+        letTimePass();
+        // Neither an unconfirmed, a failed nor an open Set, nor another MMSI, counts.
+        record->completeSet(record->beginSet(setOf(mmsi)), SetOutcome::NotConfirmed);
+        record->completeSet(record->beginSet(setOf(mmsi)), SetOutcome::Failed, QStringLiteral("x"));
+        (void)record->beginSet(setOf(mmsi));
+        record->completeSet(record->beginSet(setOf(QStringLiteral("211000008"))),
+                            SetOutcome::Confirmed);
+
+        const std::optional<PriorWrite> prior = record->lastConfirmedWrite(mmsi);
+        QVERIFY(prior.has_value());
+        QCOMPARE(prior->host, QStringLiteral("bench-2"));
+        QCOMPARE(prior->osUser, QStringLiteral("tanaka"));
+        QCOMPARE(prior->portName, QStringLiteral("COM7"));
+        const QList<RecordEntry> entries = record->history({{}, mmsi});
+        QCOMPARE(prior->time, entries.at(entries.size() - 2).completedAt);
+    }
+
+    // Two programs open a new record at once and write into it: each makes the tables or
+    // waits for the other, and no row is lost.
+    void twoProgramsRecordAtOnce() {
+        constexpr int kRowsEach = 40;
+        RecordWriterProcess first;
+        RecordWriterProcess second;
+        first.start({m_address, QStringLiteral("rows"), QString::number(kRowsEach)});
+        second.start({m_address, QStringLiteral("rows"), QString::number(kRowsEach)});
+        QVERIFY(first.finish());
+        QVERIFY(second.finish());
+        QVERIFY2(first.exitCode() == 0, qPrintable(first.errors()));
+        QVERIFY2(second.exitCode() == 0, qPrintable(second.errors()));
+
+        const QList<RecordEntry> entries = openRecord()->history();
+        QCOMPARE(entries.size(), 4 * kRowsEach);
+        QSet<qint64> ids;
+        QSet<qint64> writers;
+        for (const RecordEntry& entry : entries) {
+            ids.insert(entry.id);
+            writers.insert(entry.processId);
+            if (entry.event == RecordEntry::Event::Set) {
+                QCOMPARE(entry.status, RecordEntry::Status::Confirmed);
+            }
+        }
+        QCOMPARE(ids.size(), entries.size());
+        QCOMPARE(writers.size(), 2);
+    }
+
+private:
+    PostgresCluster m_cluster;
+    QTemporaryDir m_folder;
+    QString m_address;
+    int m_files = 0;
+};
+
+QTEST_GUILESS_MAIN(TestRecord)
+#include "tst_record.moc"

@@ -1,0 +1,152 @@
+// How the record is pointed at (--record, PELORA_RECORD) and how it is exported as CSV.
+
+#include <QStandardPaths>
+#include <QTest>
+
+#include "csv_export.h"
+#include "record_error.h"
+#include "record_location.h"
+
+using namespace pelora;
+
+using Kind = RecordLocation::Kind;
+using ErrorKind = RecordError::Kind;
+Q_DECLARE_METATYPE(std::optional<RecordError::Kind>)
+
+class TestRecordFormats : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void addressesAreReadAsLibpqWould_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<ErrorKind>>("refusal");
+        QTest::addColumn<QString>("description");  // for a refusal: where it says the record is
+        QTest::newRow("server") << QStringLiteral("postgresql://tech@db.workshop:5432/pelora")
+                                << std::optional<ErrorKind>()
+                                << QStringLiteral("postgresql://tech@db.workshop:5432/pelora");
+        QTest::newRow("libpq's short scheme")
+            << QStringLiteral("postgres://tech@db:5433/pelora") << std::optional<ErrorKind>()
+            << QStringLiteral("postgresql://tech@db:5433/pelora");
+        QTest::newRow("defaults left to libpq")
+            << QStringLiteral("postgresql://db/pelora") << std::optional<ErrorKind>()
+            << QStringLiteral("postgresql://db/pelora");
+        QTest::newRow("password") << QStringLiteral("postgresql://tech:s3cret@db:5432/pelora")
+                                  << std::optional(ErrorKind::PasswordInLocation)
+                                  << QStringLiteral("postgresql://db:5432/pelora");
+        QTest::newRow("empty password") << QStringLiteral("postgresql://tech:@db/pelora")
+                                        << std::optional(ErrorKind::PasswordInLocation)
+                                        << QStringLiteral("postgresql://db/pelora");
+        QTest::newRow("settings, which may hold a password")
+            << QStringLiteral("postgresql://tech@db/pelora?password=s3cret")
+            << std::optional(ErrorKind::InvalidLocation)
+            << QStringLiteral("postgresql://db/pelora");
+        QTest::newRow("two database names")
+            << QStringLiteral("postgresql://tech@db/a/b")
+            << std::optional(ErrorKind::InvalidLocation) << QStringLiteral("postgresql://db/a/b");
+        QTest::newRow("another database")
+            << QStringLiteral("mysql://tech@db/pelora") << std::optional(ErrorKind::InvalidLocation)
+            << QStringLiteral("mysql://db/pelora");
+        QTest::newRow("nothing") << QStringLiteral(" ") << std::optional(ErrorKind::InvalidLocation)
+                                 << QStringLiteral(" ");
+    }
+    void addressesAreReadAsLibpqWould() {
+        QFETCH(QString, text);
+        QFETCH(std::optional<ErrorKind>, refusal);
+        QFETCH(QString, description);
+        try {
+            const RecordLocation location = RecordLocation::parse(text);
+            QVERIFY(!refusal.has_value());
+            QCOMPARE(location.kind(), Kind::Server);
+            QCOMPARE(location.description(), description);
+        } catch (const RecordError& error) {
+            QVERIFY(refusal.has_value());
+            QCOMPARE(error.kind(), *refusal);
+            QCOMPARE(error.where(), description);
+            QVERIFY(!QString::fromUtf8(error.what()).contains(QLatin1String("s3cret")));
+        }
+    }
+
+    void aPlainTextIsAFilePath() {
+        const RecordLocation location =
+            RecordLocation::parse(QStringLiteral("records/../bench.sqlite"));
+        QCOMPARE(location.kind(), Kind::File);
+        QCOMPARE(location.filePath(), QDir::current().filePath(QStringLiteral("bench.sqlite")));
+    }
+
+    void choiceOfTheRecord_data() {
+        QTest::addColumn<bool>("noRecord");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<QString>("description");
+        const QString defaultFile =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+            QStringLiteral("/PELORA_MMSI/record.sqlite");
+        const QString server = QStringLiteral("postgresql://tech@db/pelora");
+        QTest::newRow("default") << false << QString() << QByteArray() << defaultFile;
+        QTest::newRow("environment") << false << QString() << server.toUtf8() << server;
+        QTest::newRow("option over environment")
+            << false << QStringLiteral("/srv/bench.sqlite") << server.toUtf8()
+            << QStringLiteral("/srv/bench.sqlite");
+        QTest::newRow("--no-record over both") << true << server << server.toUtf8() << QString();
+    }
+    void choiceOfTheRecord() {
+        QFETCH(bool, noRecord);
+        QFETCH(QString, option);
+        QFETCH(QByteArray, environment);
+        QFETCH(QString, description);
+        qputenv(RecordLocation::kEnvironmentVariable, environment);
+        const RecordLocation location = RecordLocation::choose(noRecord, option);
+        QCOMPARE(location.isOff(), noRecord);
+        QCOMPARE(location.description(), description);
+    }
+
+    void csvHasAHeaderRowAndCrLfLines() {
+        RecordEntry entry;
+        entry.event = RecordEntry::Event::Set;
+        entry.time = QDateTime(QDate(2024, 5, 1), QTime(9, 0, 0, 5), Qt::UTC);
+        entry.host = QStringLiteral("bench-1");
+        entry.osUser = QStringLiteral("sato");
+        entry.programVersion = QStringLiteral("1.0.0");
+        entry.processId = 4242;
+        entry.port = {QStringLiteral("COM3"), QStringLiteral("0403"), QStringLiteral("6001"),
+                      QStringLiteral("A1")};
+        entry.mmsiRequested = QStringLiteral("211000013");
+        entry.wc = QStringLiteral("01");
+        entry.status = RecordEntry::Status::Interrupted;
+        QCOMPARE(recordCsv({entry}),
+                 QByteArray("time,event,host,user,version,process,port,usb vendor id,"
+                            "usb product id,usb serial number,mmsi before,mmsi asked for,wc,ec,"
+                            "outcome,error,completed\r\n"
+                            "2024-05-01T09:00:00.005Z,set,bench-1,sato,1.0.0,4242,COM3,0403,6001,"
+                            "A1,,211000013,01,,interrupted,,\r\n"));
+    }
+
+    void csvFieldsAreQuotedAsRfc4180Says_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("plain") << QStringLiteral("COM3") << QByteArray("COM3");
+        QTest::newRow("comma") << QStringLiteral("a,b") << QByteArray("\"a,b\"");
+        QTest::newRow("quotes") << QStringLiteral("say \"no\"") << QByteArray("\"say \"\"no\"\"\"");
+        QTest::newRow("line break") << QStringLiteral("one\r\ntwo") << QByteArray("\"one\r\ntwo\"");
+        QTest::newRow("Japanese, in UTF-8")
+            << QStringLiteral("技術者") << QStringLiteral("技術者").toUtf8();
+        QTest::newRow("formula") << QStringLiteral("=HYPERLINK(\"x\")")
+                                 << QByteArray("\"'=HYPERLINK(\"\"x\"\")\"");
+        QTest::newRow("formula after a sign") << QStringLiteral("-1+1") << QByteArray("'-1+1");
+        QTest::newRow("at sign") << QStringLiteral("@SUM(1)") << QByteArray("'@SUM(1)");
+    }
+    void csvFieldsAreQuotedAsRfc4180Says() {
+        QFETCH(QString, field);
+        QFETCH(QByteArray, written);
+        RecordEntry entry;
+        entry.host = field;
+        const QByteArray csv = recordCsv({entry});
+        QCOMPARE(csv.mid(csv.indexOf("\r\n") + 2),
+                 ",connect," + written + ",,,0,,,,,,,,,connected,,\r\n");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordFormats)
+#include "tst_record_formats.moc"

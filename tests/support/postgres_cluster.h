@@ -1,0 +1,181 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+
+// A throwaway PostgreSQL server for a test: a cluster made with initdb in a temporary folder,
+// listening on a free port of 127.0.0.1 and on a socket in that folder. TCP logins need the
+// password kPassword; logins on the socket are trusted, for setting up. The server refuses to
+// run as root, so under root its programs run as the user nobody.
+class PostgresCluster {
+public:
+    static constexpr const char* kUser = "pelora";
+    static constexpr const char* kPassword = "throwaway-test-password";
+
+    PostgresCluster() = default;
+    ~PostgresCluster() {
+        if (m_running) {
+            runAsServerUser(
+                QStringLiteral("pg_ctl"),
+                {QStringLiteral("-D"), dataDir(), QStringLiteral("-m"), QStringLiteral("immediate"),
+                 QStringLiteral("-w"), QStringLiteral("stop")});
+        }
+    }
+    PostgresCluster(const PostgresCluster&) = delete;
+    PostgresCluster& operator=(const PostgresCluster&) = delete;
+
+    // Makes the cluster on the first call, then starts the server. False with @p error set
+    // when something failed.
+    bool start(QString* error) {
+        if (!m_folder.isValid()) {
+            *error = QStringLiteral("no temporary folder");
+            return false;
+        }
+        if (m_binDir.isEmpty() && !initialise(error)) {
+            return false;
+        }
+        const QString options =
+            QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
+                .arg(m_port)
+                .arg(m_folder.path());
+        if (!runAsServerUser(QStringLiteral("pg_ctl"),
+                             {QStringLiteral("-D"), dataDir(), QStringLiteral("-l"),
+                              m_folder.filePath(QStringLiteral("server.log")), QStringLiteral("-o"),
+                              options, QStringLiteral("-w"), QStringLiteral("-t"),
+                              QStringLiteral("60"), QStringLiteral("start")},
+                             error)) {
+            return false;
+        }
+        m_running = true;
+        return true;
+    }
+
+    // Stops the server as an administrator would: sessions are ended, the port closed.
+    bool stop(QString* error) {
+        m_running =
+            !runAsServerUser(QStringLiteral("pg_ctl"),
+                             {QStringLiteral("-D"), dataDir(), QStringLiteral("-m"),
+                              QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")},
+                             error);
+        return !m_running;
+    }
+
+    // Creates a new empty database and returns its name.
+    QString createDatabase(QString* error) {
+        const QString name = QStringLiteral("record_%1").arg(++m_databases);
+        const bool created = run(program(QStringLiteral("createdb")),
+                                 {QStringLiteral("-h"), m_folder.path(), QStringLiteral("-p"),
+                                  QString::number(m_port), QStringLiteral("-U"), kUser, name},
+                                 error);
+        return created ? name : QString();
+    }
+
+    // The address of @p database for a TCP login, without the password.
+    [[nodiscard]] QString url(const QString& database) const {
+        return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3")
+            .arg(kUser)
+            .arg(m_port)
+            .arg(database);
+    }
+    [[nodiscard]] int port() const { return m_port; }
+
+private:
+    [[nodiscard]] QString dataDir() const { return m_folder.filePath(QStringLiteral("data")); }
+    [[nodiscard]] QString program(const QString& name) const { return m_binDir + u'/' + name; }
+    [[nodiscard]] static bool isRoot() { return geteuid() == 0; }
+
+    bool initialise(QString* error) {
+        // The newest server Debian's packages installed.
+        QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql"))
+                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        std::sort(versions.begin(), versions.end(),
+                  [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        if (versions.isEmpty()) {
+            *error = QStringLiteral(
+                "no PostgreSQL server in /usr/lib/postgresql (./test.sh "
+                "installs it)");
+            return false;
+        }
+        m_binDir = QStringLiteral("/usr/lib/postgresql/%1/bin").arg(versions.last());
+
+        const QString passwordFile = m_folder.filePath(QStringLiteral("password"));
+        QFile password(passwordFile);
+        if (!password.open(QIODevice::WriteOnly) || password.write(kPassword) < 0) {
+            *error = password.errorString();
+            return false;
+        }
+        password.close();
+        if (isRoot() && (chown(m_folder.path().toLocal8Bit().constData(), kNobody, kNobody) != 0 ||
+                         chown(passwordFile.toLocal8Bit().constData(), kNobody, kNobody) != 0)) {
+            *error = QStringLiteral("cannot hand the cluster's folder to nobody");
+            return false;
+        }
+        m_port = freePort();
+        return runAsServerUser(
+            QStringLiteral("initdb"),
+            {QStringLiteral("-D"), dataDir(), QStringLiteral("-U"), kUser,
+             QStringLiteral("--pwfile=") + passwordFile, QStringLiteral("--auth-local=trust"),
+             QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("-E"),
+             QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("--no-sync"),
+             QStringLiteral("--no-instructions")},
+            error);
+    }
+
+    bool runAsServerUser(const QString& name, const QStringList& arguments,
+                         QString* error = nullptr) {
+        if (!isRoot()) {
+            return run(program(name), arguments, error);
+        }
+        const QString nobody = QString::number(kNobody);
+        return run(
+            QStringLiteral("setpriv"),
+            QStringList{QStringLiteral("--reuid=") + nobody, QStringLiteral("--regid=") + nobody,
+                        QStringLiteral("--clear-groups"), QStringLiteral("--"), program(name)} +
+                arguments,
+            error);
+    }
+
+    static bool run(const QString& program, const QStringList& arguments, QString* error) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setWorkingDirectory(QDir::tempPath());
+        process.start(program, arguments);
+        const bool ok = process.waitForFinished(120000) &&
+                        process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        if (!ok && error) {
+            *error = program + u' ' + arguments.join(u' ') + QStringLiteral(":\n") +
+                     QString::fromLocal8Bit(process.readAll()) + process.errorString();
+        }
+        return ok;
+    }
+
+    // A port that nothing listens on now.
+    static int freePort() {
+        const int socketFd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        getsockname(socketFd, reinterpret_cast<sockaddr*>(&address), &length);
+        close(socketFd);
+        return ntohs(address.sin_port);
+    }
+
+    static constexpr uid_t kNobody = 65534;
+
+    QTemporaryDir m_folder;
+    QString m_binDir;
+    int m_port = 0;
+    int m_databases = 0;
+    bool m_running = false;
+};
