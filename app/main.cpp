@@ -1,9 +1,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTextStream>
 
 #include <memory>
 
 #include "form1.h"
+#include "messages.h"
+#include "record_location.h"
 #include "simulated_radio.h"
 
 using namespace pelora;
@@ -14,6 +17,7 @@ struct Options {
     QStringList ports;
     bool simulate = false;
     QString simulateMmsi;
+    RecordLocation record = RecordLocation::off();
 };
 
 void describeProgram() {
@@ -40,11 +44,30 @@ Options parseCommandLine(int argc, char* argv[]) {
         QStringLiteral("simulate-mmsi"),
         QStringLiteral("The simulated radio already holds this nine-digit MMSI."),
         QStringLiteral("DIGITS"));
-    parser.addOptions({portOption, simulateOption, simulateMmsiOption});
+    const QCommandLineOption recordOption(
+        QStringLiteral("record"),
+        QStringLiteral("Keeps the record in FILE, or on the PostgreSQL server at "
+                       "postgresql://USER@HOST:PORT/DB (password from PGPASSWORD or ~/.pgpass). "
+                       "Default: $PELORA_RECORD, else a file in the user's data folder."),
+        QStringLiteral("WHERE"));
+    const QCommandLineOption noRecordOption(QStringLiteral("no-record"),
+                                            QStringLiteral("Records nothing."));
+    parser.addOptions(
+        {portOption, simulateOption, simulateMmsiOption, recordOption, noRecordOption});
     parser.process(console);  // answers --help, --version and usage errors, and exits
-    return {parser.values(portOption),
-            parser.isSet(simulateOption) || parser.isSet(simulateMmsiOption),
-            parser.value(simulateMmsiOption)};
+    Options options{parser.values(portOption),
+                    parser.isSet(simulateOption) || parser.isSet(simulateMmsiOption),
+                    parser.value(simulateMmsiOption)};
+    try {
+        options.record =
+            RecordLocation::choose(parser.isSet(noRecordOption), parser.value(recordOption));
+    } catch (const RecordError& error) {
+        QTextStream(stderr) << messages::recordProblem(error).replace(QLatin1String("\r\n"),
+                                                                       QLatin1String("\n"))
+                            << '\n';
+        std::exit(1);
+    }
+    return options;
 }
 
 }  // namespace
@@ -71,7 +94,7 @@ int main(int argc, char* argv[]) {
         extraPorts.append(describedPort(QStringLiteral("Radio Simulator"), simulator->devicePath()));
     }
 
-    TForm1 form(extraPorts);
+    TForm1 form(extraPorts, options.record);
     form.show();
     return app.exec();
 }

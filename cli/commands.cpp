@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <memory>
 #include <optional>
@@ -14,6 +15,8 @@
 #include "exit_codes.h"
 #include "interrupt.h"
 #include "messages.h"
+#include "record.h"
+#include "record_export.h"
 #include "serial_ports.h"
 #include "session.h"
 #include "simulated_radio.h"
@@ -24,6 +27,29 @@ namespace {
 
 const QCommandLineOption kJsonOption(QStringLiteral("json"),
                                      QStringLiteral("Prints the result as one JSON object."));
+
+/// Where the record is: --record or --no-record, else PELORA_RECORD, else the default file.
+struct RecordOptions {
+    QCommandLineOption where{
+        QStringLiteral("record"),
+        QStringLiteral("Keeps the record in FILE, or on the PostgreSQL server at "
+                       "postgresql://USER@HOST:PORT/DB (password from PGPASSWORD or ~/.pgpass). "
+                       "Default: $PELORA_RECORD, else a file in the user's data folder."),
+        QStringLiteral("WHERE")};
+    QCommandLineOption off{QStringLiteral("no-record"), QStringLiteral("Records nothing.")};
+
+    void addTo(QCommandLineParser& parser) const { parser.addOptions({where, off}); }
+
+    /// The record the options name; an address that cannot be used is a usage error.
+    [[nodiscard]] RecordLocation location(const QCommandLineParser& parser) const {
+        try {
+            return RecordLocation::choose(parser.isSet(off), parser.value(where));
+        } catch (const RecordError& error) {
+            printHuman(messages::recordProblem(error));
+            std::exit(kUsage);
+        }
+    }
+};
 
 /// The options every command that talks to a radio has.
 struct RadioOptions {
@@ -36,9 +62,11 @@ struct RadioOptions {
         QStringLiteral("simulate-mmsi"),
         QStringLiteral("The simulated radio already holds this nine-digit MMSI."),
         QStringLiteral("DIGITS")};
+    RecordOptions recording;
 
     void addTo(QCommandLineParser& parser) const {
         parser.addOptions({port, simulate, simulateMmsi, kJsonOption});
+        recording.addTo(parser);
     }
 };
 
@@ -67,7 +95,12 @@ QJsonValue textOrNull(const QByteArray& text) {
 /// A session on the radio the options name, with what ends it early turned into exit codes.
 class RadioRun {
 public:
-    RadioRun(const QCommandLineParser& parser, const RadioOptions& options) {
+    RadioRun(const QCommandLineParser& parser, const RadioOptions& options)
+        : m_record(Record::open(options.recording.location(parser))) {
+        m_session.recordEventsIn(m_record.get());
+        QObject::connect(&m_session, &Session::recordingFailed, [](const RecordError& error) {
+            printHuman(messages::notRecorded(error));
+        });
         if (parser.isSet(options.simulate) || parser.isSet(options.simulateMmsi)) {
             m_simulator = SimulatedRadio::start(parser.value(options.simulateMmsi));
             if (!m_simulator) {
@@ -130,6 +163,7 @@ public:
 private:
     std::unique_ptr<SimulatedRadio> m_simulator;
     QString m_portName;
+    std::unique_ptr<Record> m_record;  // outlives the session that writes to it
     Session m_session;
     QString m_lostMessage;
 };
@@ -148,6 +182,8 @@ QString refusalText(const SetResult& result) {
             return messages::notAnInteger(QStringLiteral("$") + result.subject);
         case Refusal::AlreadySet:
             return messages::alreadySet(result.subject);
+        case Refusal::NotRecorded:
+            return messages::setNotRecorded(*result.recordError);
         case Refusal::NotConnected:
         case Refusal::None:
             break;
@@ -180,7 +216,39 @@ SetReport reportOf(const SetResult& result, const ConsoleQuestions& questions) {
     if (result.refusal == Refusal::NotConnected) {
         return {QStringLiteral("failed"), refusalText(result), kPortFailed};
     }
+    if (result.refusal == Refusal::NotRecorded) {
+        return {QStringLiteral("not-recorded"), refusalText(result), kRecordFailed};
+    }
     return {QStringLiteral("refused"), refusalText(result), kRefused};
+}
+
+/// The start of the day @p text names (YYYY-MM-DD, local time), or the moment it names
+/// (ISO 8601); invalid for neither.
+QDateTime sinceWhen(const QString& text) {
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    return day.isValid() ? day.startOfDay() : QDateTime::fromString(text, Qt::ISODate);
+}
+
+QJsonObject jsonOf(const RecordEntry& entry) {
+    const QStringList columns = exportColumns();
+    const QStringList fields = exportFields(entry);
+    QJsonObject object;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        object.insert(QString(columns.at(i)).replace(u' ', u'_'), fields.at(i));
+    }
+    return object;
+}
+
+QString lineOf(const RecordEntry& entry) {
+    const QString time = entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QStringList{time,
+                       eventCode(entry.event),
+                       entry.host,
+                       entry.port.portName,
+                       entry.mmsiBefore.isEmpty() ? QStringLiteral("-") : entry.mmsiBefore,
+                       entry.mmsiRequested.isEmpty() ? QStringLiteral("-") : entry.mmsiRequested,
+                       statusCode(entry.status)}
+        .join(u'\t');
 }
 
 }  // namespace
@@ -298,6 +366,70 @@ int runSet(const QStringList& arguments) {
         printData(report.result);
     }
     return report.exitCode;
+}
+
+int runHistory(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const RecordOptions recording;
+    recording.addTo(parser);
+    const QCommandLineOption csvOption(
+        QStringLiteral("csv"), QStringLiteral("Prints CSV (RFC 4180) with a header row."));
+    const QCommandLineOption sinceOption(
+        QStringLiteral("since"), QStringLiteral("Only rows from DATE (YYYY-MM-DD, local time) on."),
+        QStringLiteral("DATE"));
+    const QCommandLineOption mmsiOption(
+        QStringLiteral("mmsi"),
+        QStringLiteral("Only rows whose MMSI before or asked for begins with DIGITS."),
+        QStringLiteral("DIGITS"));
+    parser.addOptions({kJsonOption, csvOption, sinceOption, mmsiOption});
+    parse(parser, QStringLiteral("history"),
+          QStringLiteral("Prints the record, newest first: time, event, host, port, MMSI before, "
+                         "MMSI asked for, outcome; a Set whose program died is \"interrupted\"."),
+          arguments);
+
+    RecordFilter filter;
+    if (parser.isSet(sinceOption)) {
+        filter.since = sinceWhen(parser.value(sinceOption));
+        if (!filter.since.isValid()) {
+            printHuman(QStringLiteral("--since takes a date: YYYY-MM-DD."));
+            return kUsage;
+        }
+    }
+    filter.mmsi = parser.value(mmsiOption);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    if (parser.isSet(mmsiOption) && !digits.match(filter.mmsi).hasMatch()) {
+        printHuman(QStringLiteral("--mmsi takes up to nine digits."));
+        return kUsage;
+    }
+    if (parser.isSet(csvOption) && parser.isSet(kJsonOption)) {
+        printHuman(QStringLiteral("Give --csv or --json, not both."));
+        return kUsage;
+    }
+    const auto record = Record::open(recording.location(parser));
+    if (!record) {
+        printHuman(messages::nothingRecorded());
+        return kUsage;
+    }
+
+    QList<RecordEntry> entries;
+    try {
+        entries = record->history(filter);
+    } catch (const RecordError& error) {
+        printHuman(messages::recordProblem(error));
+        return kRecordFailed;
+    }
+    if (parser.isSet(csvOption)) {
+        printBytes(recordCsv(entries));
+        return kDone;
+    }
+    for (const RecordEntry& entry : entries) {
+        if (parser.isSet(kJsonOption)) {
+            printJson(jsonOf(entry));
+        } else {
+            printData(lineOf(entry));
+        }
+    }
+    return kDone;
 }
 
 }  // namespace pelora::cli

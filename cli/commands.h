@@ -11,5 +11,6 @@ namespace pelora::cli {
 int runPorts(const QStringList& arguments);
 int runRead(const QStringList& arguments);
 int runSet(const QStringList& arguments);
+int runHistory(const QStringList& arguments);
 
 }  // namespace pelora::cli

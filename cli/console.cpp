@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QTextStream>
 
+#include <cstdio>
+
 namespace pelora::cli {
 
 void printHuman(const QString& text, bool endLine) {
@@ -16,6 +18,11 @@ void printHuman(const QString& text, bool endLine) {
 }
 
 void printData(const QString& line) { QTextStream(stdout) << line << '\n'; }
+
+void printBytes(const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
 
 void printJson(const QJsonObject& object) {
     printData(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));

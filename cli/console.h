@@ -13,6 +13,8 @@ namespace pelora::cli {
 void printHuman(const QString& text, bool endLine = true);
 /// Writes one line of data on standard output.
 void printData(const QString& line);
+/// Writes @p bytes on standard output as they are.
+void printBytes(const QByteArray& bytes);
 /// Writes @p object as one line of JSON on standard output.
 void printJson(const QJsonObject& object);
 

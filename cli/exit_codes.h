@@ -13,6 +13,7 @@ enum ExitCode : int {
     kRefused = 4,       ///< nothing written: entry checks, radio already set, counter, same MMSI
     kNotConfirmed = 5,  ///< written, but the read-back does not show the digits
     kDeclined = 6,      ///< nothing written: a question answered No, or nobody to ask
+    kRecordFailed = 7,  ///< the record could not be read or written; for set: nothing written
     kInterrupted = 130, ///< Ctrl-C: the port is closed, nothing more was sent
 };
 

@@ -18,7 +18,12 @@ Commands:
   read --port DEVICE [--json]          the radio's MMSI, or "blank"
   set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--json]
                                        writes the MMSI into a radio that has none
+  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
+                                       the record, newest first; interrupted Sets marked
   read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
+  read, set and history take --record FILE|postgresql://USER@HOST:PORT/DB (or the
+  environment variable PELORA_RECORD) and --no-record; the default record is a file in the
+  user's data folder. A server's password comes from PGPASSWORD or ~/.pgpass.
   pelora-mmsi COMMAND --help           the options of one command
 
 Exit status:
@@ -29,6 +34,7 @@ Exit status:
   4  refused, nothing written (entry checks, radio already set, unusable counter, same MMSI)
   5  written, but the read-back does not show the digits
   6  declined, nothing written (a question answered No, or no --yes and no terminal)
+  7  the record could not be read or written (for set: nothing was written)
   130 interrupted by Ctrl-C: the port is closed, nothing more was sent
 
 Data goes to standard output, messages to standard error.
@@ -51,6 +57,9 @@ int main(int argc, char* argv[]) {
     }
     if (command == QLatin1String("set")) {
         return runSet(arguments);
+    }
+    if (command == QLatin1String("history")) {
+        return runHistory(arguments);
     }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         QTextStream(stdout) << kUsageText;

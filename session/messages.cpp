@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include <QLocale>
+
 namespace pelora::messages {
 
 QString title() { return QStringLiteral("PELORA MMSI Setup Tool  Ver 1.00"); }
@@ -80,6 +82,97 @@ QString portError(const PortError& error) {
             return error.systemText();
     }
     return error.systemText();
+}
+
+QString sameMmsiRecorded(const QString& digits, const PriorWrite& earlier) {
+    const QString when =
+        QLocale::system().toString(earlier.time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm"));
+    return QStringLiteral("The record shows the MMSI %1 already written and confirmed on %2, "
+                          "at the bench %3 on the port %4.\r\n"
+                          "A replacement radio for the same vessel may take it again.\r\n"
+                          "Write it into this radio too?")
+        .arg(digits, when, earlier.host, earlier.portName);
+}
+
+QString recordProblem(const RecordError& error) {
+    QString why;
+    switch (error.kind()) {
+        case RecordError::Kind::DiskFull:
+            why = QStringLiteral("the disk is full");
+            break;
+        case RecordError::Kind::Unwritable:
+            why = QStringLiteral("it cannot be written (read-only, or no permission)");
+            break;
+        case RecordError::Kind::ServerUnreachable:
+            why = QStringLiteral("the database server does not answer");
+            break;
+        case RecordError::Kind::LoginRefused:
+            why = QStringLiteral("the database server refused the login (user, password in "
+                                 "PGPASSWORD or ~/.pgpass, or database name)");
+            break;
+        case RecordError::Kind::NewerSchema:
+            why = QStringLiteral("a newer version of this program made it; update this program");
+            break;
+        case RecordError::Kind::DriverMissing:
+            why = QStringLiteral("the database driver is not installed");
+            break;
+        case RecordError::Kind::PasswordInLocation:
+            why = QStringLiteral("the address may not carry a password; give it in PGPASSWORD "
+                                 "or ~/.pgpass");
+            break;
+        case RecordError::Kind::InvalidLocation:
+            why = QStringLiteral("the address cannot be used");
+            break;
+        case RecordError::Kind::Other:
+            why = QStringLiteral("the database reported an error");
+            break;
+    }
+    return QStringLiteral("Record: %1\r\nProblem: %2.\r\n%3").arg(error.where(), why, error.detail());
+}
+
+QString setNotRecorded(const RecordError& error) {
+    return QStringLiteral("Nothing was written to the radio: the Set could not be entered in "
+                          "the record first.\r\n\r\n") +
+           recordProblem(error);
+}
+
+QString notRecorded(const RecordError& error) {
+    return QStringLiteral("This could not be entered in the record.\r\n\r\n") + recordProblem(error);
+}
+
+QString setEndedBeforeReadBack() {
+    return QStringLiteral("The connection ended before the read-back.");
+}
+
+QString titleNotRecorded() { return title() + QStringLiteral("  (nothing is recorded)"); }
+
+QString recordStatus(RecordEntry::Status status) {
+    switch (status) {
+        case RecordEntry::Status::Connected:
+            return QStringLiteral("read");
+        case RecordEntry::Status::InProgress:
+            return QStringLiteral("in progress");
+        case RecordEntry::Status::Interrupted:
+            return QStringLiteral("interrupted");
+        case RecordEntry::Status::Confirmed:
+            return QStringLiteral("confirmed");
+        case RecordEntry::Status::NotConfirmed:
+            return QStringLiteral("not confirmed");
+        case RecordEntry::Status::Failed:
+            return QStringLiteral("failed");
+    }
+    return {};
+}
+
+QString about(const QString& version, const RecordLocation& record) {
+    return QStringLiteral("PELORA MMSI Setup Tool %1\r\nLicence: proprietary, all rights "
+                          "reserved.\r\n\r\n%2")
+        .arg(version, record.isOff() ? nothingRecorded()
+                                     : QStringLiteral("The record: %1").arg(record.description()));
+}
+
+QString nothingRecorded() {
+    return QStringLiteral("Nothing is recorded (--no-record).");
 }
 
 QString alreadySet(const QString& mmsi) {

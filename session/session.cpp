@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "mmsi_access.h"
 #include "mmsi_entry.h"
+#include "usb_adapter.h"
 
 namespace pelora {
 
@@ -18,10 +19,18 @@ constexpr quint32 kSettleMs = 50;
 constexpr qsizetype kMmsiDigits = 9;
 
 SetResult refused(Refusal why, QString subject = {}) {
-    return {SetResult::Outcome::Refused, why, std::move(subject), {}};
+    return {SetResult::Outcome::Refused, why, std::move(subject), {}, {}};
 }
 
-SetResult declined() { return {SetResult::Outcome::Declined, Refusal::None, {}, {}}; }
+SetResult declined() { return {SetResult::Outcome::Declined, Refusal::None, {}, {}, {}}; }
+
+SetResult notRecorded(const RecordError& error) {
+    return {SetResult::Outcome::Refused, Refusal::NotRecorded, {}, {}, error};
+}
+
+QString digitsOf(const QByteArray& mmsiField) {
+    return QString::fromLatin1(mmsiField.left(kMmsiDigits));
+}
 
 }  // namespace
 
@@ -57,6 +66,8 @@ ConnectResult Session::connectTo(const QString& portName) {
         setState(ConnectionState::Disconnected);
     });
     m_portName = portName;
+    const UsbAdapter adapter = usbAdapterOf(portName);
+    m_portIdentity = {portName, adapter.vendorId, adapter.productId, adapter.serialNumber};
     ComPortSetup(portName, kWakeBaudRate);
     m_link.WaitSlp(kSettleMs);
     ComPortSetup(portName, kLinkBaudRate);
@@ -67,6 +78,7 @@ ConnectResult Session::connectTo(const QString& portName) {
     }
     notConnected.dismiss();
     read();
+    recordConnect();
     if (!m_lastMmsiAnswer) {
         return ConnectResult::NoAnswer;
     }
@@ -168,6 +180,16 @@ SetResult Session::set(const QString& digits, SetQuestions& questions, bool dryR
         case MmsiEntryCheck::Valid:
             break;
     }
+    std::optional<PriorWrite> earlier;
+    try {
+        earlier = earlierWriteOf(digits);
+    } catch (const RecordError& error) {
+        return notRecorded(error);
+    }
+    if (earlier && !questions.confirm({Question::Kind::SameMmsiRecorded,
+                                       messages::sameMmsiRecorded(digits, *earlier)})) {
+        return declined();
+    }
     if (!questions.confirm({Question::Kind::FirstConfirmation, messages::firstConfirmation()}) ||
         !questions.confirm(
             {Question::Kind::SecondConfirmation, messages::secondConfirmation(digits)})) {
@@ -193,26 +215,42 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, bool dryRun) {
     }
     const auto& writes = std::get<MmsiWritePlan>(plan);
     if (dryRun) {
-        return {SetResult::Outcome::DryRun, Refusal::None, {}, MmsiWriteLines(writes)};
+        return {SetResult::Outcome::DryRun, Refusal::None, {}, MmsiWriteLines(writes), {}};
     }
-    {
-        // A stop asked for during the writes waits until the last one is out.
-        const QScopedValueRollback writing(m_writing, true);
-        m_stopAfterWrites = false;
-        SetMmsiNoSub(m_link, writes.mmsiField);
-        emit mmsiWriteStarted();
-        SetMmsiWC(m_link, m_record, writes.nextWC);
-        if (writes.nextEC) {
-            SetMmsiEC(m_link, m_record, *writes.nextEC);
+    std::optional<qint64> row;
+    try {
+        row = beginSetRow(writes);
+    } catch (const RecordError& error) {
+        return notRecorded(error);
+    }
+    // From the first write on, however the Set ends is written into its row.
+    try {
+        {
+            // A stop asked for during the writes waits until the last one is out.
+            const QScopedValueRollback writing(m_writing, true);
+            m_stopAfterWrites = false;
+            SetMmsiNoSub(m_link, writes.mmsiField);
+            emit mmsiWriteStarted();
+            SetMmsiWC(m_link, m_record, writes.nextWC);
+            if (writes.nextEC) {
+                SetMmsiEC(m_link, m_record, *writes.nextEC);
+            }
         }
+        if (std::exchange(m_stopAfterWrites, false)) {
+            stop();
+            throw SequenceEnded();
+        }
+        const bool confirmed = readBackConfirms(writes.mmsiField);
+        completeSetRow(row, confirmed ? SetOutcome::Confirmed : SetOutcome::NotConfirmed);
+        return {confirmed ? SetResult::Outcome::Confirmed : SetResult::Outcome::NotConfirmed,
+                Refusal::None, {}, {}, {}};
+    } catch (const PortError& error) {
+        completeSetRow(row, SetOutcome::Failed, messages::portError(error));
+        throw;
+    } catch (const SequenceEnded&) {
+        completeSetRow(row, SetOutcome::Failed, messages::setEndedBeforeReadBack());
+        throw;
     }
-    if (std::exchange(m_stopAfterWrites, false)) {
-        stop();
-        throw SequenceEnded();
-    }
-    return {readBackConfirms(writes.mmsiField) ? SetResult::Outcome::Confirmed
-                                               : SetResult::Outcome::NotConfirmed,
-            Refusal::None, {}, {}};
 }
 
 bool Session::readBackConfirms(const QByteArray& mmsiField) {
@@ -220,6 +258,46 @@ bool Session::readBackConfirms(const QByteArray& mmsiField) {
     auto forget = qScopeGuard([this] { m_mmsiAnswerSeen.reset(); });
     GetMmsiInfo(m_link);
     return m_mmsiAnswerSeen == mmsiField;
+}
+
+// The record ------------------------------------------------------------------------------
+
+void Session::recordConnect() {
+    if (!m_eventRecord || m_state != ConnectionState::Connected) {
+        return;
+    }
+    try {
+        m_eventRecord->addConnect({m_portIdentity, storedMmsi(),
+                                   QString::fromLatin1(m_record.SMmsi_WC),
+                                   QString::fromLatin1(m_record.SMmsi_EC)});
+    } catch (const RecordError& error) {
+        emit recordingFailed(error);
+    }
+}
+
+std::optional<PriorWrite> Session::earlierWriteOf(const QString& digits) {
+    return m_eventRecord ? m_eventRecord->lastConfirmedWrite(digits) : std::nullopt;
+}
+
+std::optional<qint64> Session::beginSetRow(const MmsiWritePlan& writes) {
+    if (!m_eventRecord) {
+        return std::nullopt;
+    }
+    return m_eventRecord->beginSet({m_portIdentity, digitsOf(m_record.SMmsi_Old),
+                                    digitsOf(writes.mmsiField), QString::fromLatin1(writes.nextWC),
+                                    QString::fromLatin1(writes.nextEC.value_or(QByteArray()))});
+}
+
+void Session::completeSetRow(std::optional<qint64> row, SetOutcome outcome,
+                             const QString& error) {
+    if (!row) {
+        return;
+    }
+    try {
+        m_eventRecord->completeSet(*row, outcome, error);
+    } catch (const RecordError& recordError) {
+        emit recordingFailed(recordError);
+    }
 }
 
 }  // namespace pelora

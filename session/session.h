@@ -7,7 +7,9 @@
 
 #include "com_port.h"
 #include "link.h"
+#include "mmsi_access.h"
 #include "mmsi_record.h"
+#include "record.h"
 
 /// @file
 /// A connection to one radio and the commands on it: connect, Read, Set and disconnect, for
@@ -32,7 +34,11 @@ enum class ConnectResult {
 
 /// A question that a Set asks before it writes anything.
 struct Question {
-    enum class Kind { FirstConfirmation, SecondConfirmation };
+    enum class Kind {
+        SameMmsiRecorded,  ///< the record holds a confirmed write of the same MMSI
+        FirstConfirmation,
+        SecondConfirmation,
+    };
     Kind kind;
     QString text;
 };
@@ -55,6 +61,7 @@ enum class Refusal {
     OutOfRange,      ///< outside 200000000..799999999
     SameAsBefore,    ///< the MMSI read on this connection
     UnusableCounter, ///< a counter to advance was not answered as a hexadecimal number
+    NotRecorded,     ///< the record could not be read or could not take the Set's row
 };
 
 struct SetResult {
@@ -71,6 +78,8 @@ struct SetResult {
     QString subject;
     /// For a dry run, the write requests in the order they would go out.
     QList<QByteArray> lines;
+    /// For NotRecorded: where the record is and why it failed.
+    std::optional<RecordError> recordError;
 };
 
 class Session : public QObject {
@@ -88,6 +97,11 @@ public:
     [[nodiscard]] QString storedMmsi() const;
     [[nodiscard]] Link& link() { return m_link; }
 
+    /// Enters every connect that reaches CP mode and every Set in @p record, which outlives
+    /// the session; none when null. A Set whose row cannot be committed before the first
+    /// write sends nothing.
+    void recordEventsIn(Record* record) { m_eventRecord = record; }
+
     /// Wakes the radio on @p portName (1200 and 57600 baud touches), opens the port, raises
     /// DTR and RTS, brings the radio into CP mode and reads the MMSI field and counters twice.
     /// @throws PortError (the port is closed again), SequenceEnded.
@@ -99,6 +113,8 @@ public:
 
     /// Checks @p digits, asks @p questions, writes the MMSI and its counters in one go and
     /// reads them back. With @p dryRun it stops before the first write and returns the lines.
+    /// When the record holds a confirmed write of the same MMSI, a question about it comes
+    /// before the two confirmations.
     /// @throws PortError, SequenceEnded (nothing more is sent).
     SetResult set(const QString& digits, SetQuestions& questions, bool dryRun = false);
 
@@ -115,6 +131,9 @@ signals:
     void mmsiWriteStarted();
     /// The port's device went away; the port is closed and the state is Disconnected.
     void deviceLost(const QString& portName, const QString& reason);
+    /// A connect, or how a Set ended, could not be entered in the record; the command itself
+    /// went on.
+    void recordingFailed(const pelora::RecordError& error);
 
 private:
     void ComPortSetup(const QString& portName, qint32 baudRate);
@@ -126,11 +145,20 @@ private:
     [[nodiscard]] SetResult writeAndConfirm(const QByteArray& mmsiField, bool dryRun);
     [[nodiscard]] bool readBackConfirms(const QByteArray& mmsiField);
 
+    // The record
+    void recordConnect();
+    [[nodiscard]] std::optional<PriorWrite> earlierWriteOf(const QString& digits);
+    [[nodiscard]] std::optional<qint64> beginSetRow(const MmsiWritePlan& writes);
+    void completeSetRow(std::optional<qint64> row, SetOutcome outcome, const QString& error = {});
+
     ComPort ComPort1;
     Link m_link;
     MmsiRecord m_record;
     ConnectionState m_state = ConnectionState::Disconnected;
     QString m_portName;
+    /// The port and its USB adapter, as the record keeps them.
+    PortIdentity m_portIdentity;
+    Record* m_eventRecord = nullptr;
     /// The last answer for the MMSI field on this connection, if any.
     std::optional<MmsiFieldAnswer> m_lastMmsiAnswer;
     /// The data of the last answer for the MMSI field since a Set's read-back began.

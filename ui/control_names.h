@@ -18,4 +18,14 @@ inline constexpr char kPortLabel[] = "Label1";
 inline constexpr char kPortCombo[] = "ComboBox1";
 inline constexpr char kConnectButton[] = "Button1";
 
+// Added with the record: the menu bar above the banner and the record's window.
+inline constexpr char kMenuBar[] = "MainMenu";
+inline constexpr char kShowRecordAction[] = "ShowRecordAction";
+inline constexpr char kAboutAction[] = "AboutAction";
+inline constexpr char kRecordWindow[] = "RecordWindow";
+inline constexpr char kRecordFilter[] = "RecordFilter";
+inline constexpr char kRecordTable[] = "RecordTable";
+inline constexpr char kRecordProblem[] = "RecordProblem";
+inline constexpr char kExportCsvButton[] = "ExportCsvButton";
+
 }  // namespace pelora::control

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPixmap>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -19,6 +20,10 @@
 namespace pelora {
 
 namespace {
+
+// The window's controls below the menu bar, as the product lays them out.
+constexpr int kBodyWidth = 398;
+constexpr int kBodyHeight = 234;
 
 const QString kConnect = QStringLiteral("Connect");
 const QString kDisconnect = QStringLiteral("Disconnect");
@@ -55,28 +60,52 @@ Control* place(Control* control, const char* name, QRect geometry) {
 
 }  // namespace
 
-TForm1::TForm1(QList<PortEntry> extraPorts, QWidget* parent)
-    : QWidget(parent), m_extraPorts(std::move(extraPorts)) {
-    buildControls();
+TForm1::TForm1(QList<PortEntry> extraPorts, const RecordLocation& recordLocation,
+               QWidget* parent)
+    : QWidget(parent),
+      m_extraPorts(std::move(extraPorts)),
+      m_recordLocation(recordLocation),
+      m_eventRecord(Record::open(recordLocation)) {
+    m_session.recordEventsIn(m_eventRecord.get());
+    setObjectName(QString::fromLatin1(control::kForm));
+    setFont(tahoma(15));
+    setWindowIcon(QIcon(QStringLiteral(":/pelora/icon.png")));
+    buildMenuBar();
+    // The controls keep their places below the menu bar; the window grows by its height.
+    auto* body = new QWidget(this);
+    body->setGeometry(0, m_menuBar->height(), kBodyWidth, kBodyHeight);
+    buildControls(body);
+    resize(kBodyWidth, m_menuBar->height() + kBodyHeight);
     connect(&m_session, &Session::stateChanged, this, &TForm1::onStateChanged);
     connect(&m_session, &Session::mmsiFieldAnswered, this, &TForm1::onMmsiFieldAnswered);
     connect(&m_session, &Session::mmsiWriteStarted, this, &TForm1::onMmsiWriteStarted);
     connect(&m_session, &Session::deviceLost, this, &TForm1::onDeviceLost);
+    connect(&m_session, &Session::recordingFailed, this, &TForm1::onRecordingFailed);
     FormCreate();
 }
 
 TForm1::~TForm1() = default;
 
-void TForm1::buildControls() {
-    setObjectName(QString::fromLatin1(control::kForm));
-    resize(398, 234);
-    setFont(tahoma(15));
-    setWindowIcon(QIcon(QStringLiteral(":/pelora/icon.png")));
+void TForm1::buildMenuBar() {
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QString::fromLatin1(control::kMenuBar));
+    QMenu* recordMenu = m_menuBar->addMenu(QStringLiteral("&Record"));
+    QAction* showRecord = recordMenu->addAction(QStringLiteral("&Show record…"));
+    showRecord->setObjectName(QString::fromLatin1(control::kShowRecordAction));
+    showRecord->setEnabled(m_eventRecord != nullptr);
+    connect(showRecord, &QAction::triggered, this, &TForm1::showRecord);
+    QMenu* helpMenu = m_menuBar->addMenu(QStringLiteral("&Help"));
+    QAction* about = helpMenu->addAction(QStringLiteral("&About"));
+    about->setObjectName(QString::fromLatin1(control::kAboutAction));
+    connect(about, &QAction::triggered, this, &TForm1::showAbout);
+    m_menuBar->setGeometry(0, 0, kBodyWidth, m_menuBar->sizeHint().height());
+}
 
-    m_banner = place(new QLabel(this), control::kBanner, {0, 1, 400, 48});
+void TForm1::buildControls(QWidget* body) {
+    m_banner = place(new QLabel(body), control::kBanner, {0, 1, 400, 48});
     m_banner->setPixmap(QPixmap(QStringLiteral(":/pelora/banner.png")));
 
-    m_mmsiGroup = place(new QGroupBox(QStringLiteral("MMSI"), this), control::kMmsiGroup, {5, 55, 385, 110});
+    m_mmsiGroup = place(new QGroupBox(QStringLiteral("MMSI"), body), control::kMmsiGroup, {5, 55, 385, 110});
     m_mmsiLabel = place(new QLabel(QStringLiteral("MMSI : "), m_mmsiGroup), control::kMmsiLabel, {16, 24, 67, 23});
     m_mmsiLabel->setFont(tahoma(19));
     m_mmsiEdit = place(new QLineEdit(m_mmsiGroup), control::kMmsiEdit, {89, 21, 141, 31});
@@ -88,7 +117,7 @@ void TForm1::buildControls() {
     m_readButton = place(new QPushButton(QStringLiteral("Read"), m_mmsiGroup), control::kReadButton, {260, 68, 117, 30});
     m_readButton->setFont(tahoma(16));
 
-    m_portGroup = place(new QGroupBox(QStringLiteral("Serial Port"), this), control::kPortGroup, {5, 171, 385, 58});
+    m_portGroup = place(new QGroupBox(QStringLiteral("Serial Port"), body), control::kPortGroup, {5, 171, 385, 58});
     m_portLabel = place(new QLabel(QStringLiteral("COM :"), m_portGroup), control::kPortLabel, {16, 26, 42, 18});
     m_portCombo = place(new PortComboBox(m_portGroup), control::kPortCombo, {64, 23, 213, 26});
     m_portCombo->setEditable(false);
@@ -129,8 +158,29 @@ void TForm1::setAccessibleNames() {
 }
 
 void TForm1::FormCreate() {
-    setWindowTitle(messages::title());
+    setWindowTitle(m_eventRecord ? messages::title() : messages::titleNotRecorded());
     showDisconnectedState();
+}
+
+// Menu -----------------------------------------------------------------------------------
+
+void TForm1::showRecord() {
+    if (!m_recordWindow) {
+        m_recordWindow = new RecordWindow(*m_eventRecord, this);
+        m_recordWindow->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        m_recordWindow->reload();
+    }
+    m_recordWindow->show();
+    m_recordWindow->raise();
+    m_recordWindow->activateWindow();
+}
+
+void TForm1::showAbout() {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("About"),
+                    messages::about(QCoreApplication::applicationVersion(), m_recordLocation),
+                    QMessageBox::Ok, this);
+    box.exec();
 }
 
 // Port list ------------------------------------------------------------------------------
@@ -242,6 +292,15 @@ void TForm1::onDeviceLost(const QString& portName, const QString& reason) {
     });
 }
 
+void TForm1::onRecordingFailed(const RecordError& error) {
+    // Told after the command's own boxes, like a lost device.
+    QTimer::singleShot(0, this, [this, text = messages::notRecorded(error)] {
+        if (!m_closing) {
+            warn(text);
+        }
+    });
+}
+
 // Set ------------------------------------------------------------------------------------
 
 void TForm1::setMmsi() { showSetResult(m_session.set(m_mmsiEdit->text(), *this)); }
@@ -278,6 +337,9 @@ void TForm1::showSetResult(const SetResult& result) {
             return;
         case Refusal::AlreadySet:
             warn(messages::alreadySet(result.subject));
+            return;
+        case Refusal::NotRecorded:
+            showError(messages::setNotRecorded(*result.recordError));
             return;
         case Refusal::NotConnected:
         case Refusal::None:
@@ -339,6 +401,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A sequence waiting now ends without sending anything more.
     m_closing = true;
     m_session.stop();
+    if (m_recordWindow) {
+        m_recordWindow->close();
+    }
     event->accept();
 }
 

@@ -4,11 +4,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 #include "port_combo_box.h"
+#include "record.h"
+#include "record_window.h"
 #include "serial_ports.h"
 #include "session.h"
 
@@ -21,8 +27,11 @@ class TForm1 : public QWidget, private SetQuestions {
     Q_OBJECT
 
 public:
-    /// @p extraPorts are offered in the port list besides the system's own ports.
-    explicit TForm1(QList<PortEntry> extraPorts = {}, QWidget* parent = nullptr);
+    /// @p extraPorts are offered in the port list besides the system's own ports. Connects
+    /// and Sets are entered in the record at @p recordLocation; off, the title says so.
+    explicit TForm1(QList<PortEntry> extraPorts = {},
+                    const RecordLocation& recordLocation = RecordLocation::off(),
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     [[nodiscard]] Session& session() { return m_session; }
@@ -33,8 +42,13 @@ protected:
 
 private:
     void FormCreate();
-    void buildControls();
+    void buildMenuBar();
+    void buildControls(QWidget* body);
     void setAccessibleNames();
+
+    // Menu
+    void showRecord();
+    void showAbout();
 
     // Handlers
     void ComboBox1DropDown();
@@ -48,6 +62,7 @@ private:
     void onMmsiFieldAnswered(const MmsiFieldAnswer& answer);
     void onMmsiWriteStarted();
     void onDeviceLost(const QString& portName, const QString& reason);
+    void onRecordingFailed(const RecordError& error);
     void showDisconnectedState();
 
     void connectToRadio();
@@ -67,10 +82,14 @@ private:
     void runCommand(Command&& command);
 
     QList<PortEntry> m_extraPorts;
+    RecordLocation m_recordLocation;
+    std::unique_ptr<Record> m_eventRecord;  // outlives the session that writes to it
     Session m_session;
+    QPointer<RecordWindow> m_recordWindow;
     bool m_commandRunning = false;
     bool m_closing = false;
 
+    QMenuBar* m_menuBar = nullptr;
     QLabel* m_banner = nullptr;
     QGroupBox* m_mmsiGroup = nullptr;
     QLabel* m_mmsiLabel = nullptr;

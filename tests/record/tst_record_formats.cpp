@@ -3,7 +3,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "csv_export.h"
+#include "record_export.h"
 #include "record_error.h"
 #include "record_location.h"
 

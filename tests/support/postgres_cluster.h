@@ -87,6 +87,7 @@ public:
             .arg(database);
     }
     [[nodiscard]] int port() const { return m_port; }
+    [[nodiscard]] bool isRunning() const { return m_running; }
 
 private:
     [[nodiscard]] QString dataDir() const { return m_folder.filePath(QStringLiteral("data")); }

@@ -1,12 +1,10 @@
-#include "csv_export.h"
-
-#include <QStringList>
+#include "record_export.h"
 
 namespace pelora {
 
 namespace {
 
-const QStringList kHeader = {
+const QStringList kColumns = {
     QStringLiteral("time"),
     QStringLiteral("event"),
     QStringLiteral("host"),
@@ -43,7 +41,19 @@ QString csvField(QString field) {
     return field;
 }
 
-QStringList fieldsOf(const RecordEntry& entry) {
+QByteArray csvLine(const QStringList& fields) {
+    QStringList quoted;
+    for (const QString& field : fields) {
+        quoted.append(csvField(field));
+    }
+    return quoted.join(u',').toUtf8() + "\r\n";
+}
+
+}  // namespace
+
+QStringList exportColumns() { return kColumns; }
+
+QStringList exportFields(const RecordEntry& entry) {
     return {utcText(entry.time),
             eventCode(entry.event),
             entry.host,
@@ -63,20 +73,10 @@ QStringList fieldsOf(const RecordEntry& entry) {
             utcText(entry.completedAt)};
 }
 
-QByteArray csvLine(const QStringList& fields) {
-    QStringList quoted;
-    for (const QString& field : fields) {
-        quoted.append(csvField(field));
-    }
-    return quoted.join(u',').toUtf8() + "\r\n";
-}
-
-}  // namespace
-
 QByteArray recordCsv(const QList<RecordEntry>& entries) {
-    QByteArray csv = csvLine(kHeader);
+    QByteArray csv = csvLine(kColumns);
     for (const RecordEntry& entry : entries) {
-        csv += csvLine(fieldsOf(entry));
+        csv += csvLine(exportFields(entry));
     }
     return csv;
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QWidget>
+
+#include "record.h"
+
+namespace pelora {
+
+/// The record in a window of its own: newest first, filtered by MMSI as one types, and
+/// exported as CSV for a spreadsheet.
+class RecordWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    /// Shows @p record, which outlives the window.
+    explicit RecordWindow(Record& record, QWidget* parent = nullptr);
+
+    /// Reads the record again with the filter as it stands.
+    void reload();
+    /// Writes the rows shown to @p path as CSV. False, with a message shown, when it fails.
+    bool exportTo(const QString& path);
+
+private:
+    void fillTable();
+    void askWhereAndExport();
+
+    Record& m_record;
+    QList<RecordEntry> m_entries;
+    QLineEdit* m_filter = nullptr;
+    QTableWidget* m_table = nullptr;
+    QLabel* m_problem = nullptr;
+    QPushButton* m_exportButton = nullptr;
+};
+
+}  // namespace pelora
