@@ -98,8 +98,8 @@ Widget* child(QWidget& form, const char* name) {
 
 }  // namespace
 
-FormDriver::FormDriver(const QString& devicePath)
-    : m_form({describedPort(QStringLiteral("Radio Simulator"), devicePath)}) {
+FormDriver::FormDriver(const QString& devicePath, const RecordLocation& record)
+    : m_form({describedPort(QStringLiteral("Radio Simulator"), devicePath)}, record) {
     m_form.show();
     // The list is filled as it opens, as when the operator opens it.
     auto* ports = child<QComboBox>(m_form, pelora::control::kPortCombo);

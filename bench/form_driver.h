@@ -18,8 +18,9 @@ using Clock = std::chrono::steady_clock;
 
 class FormDriver {
 public:
-    /// Opens the window with the radio on @p devicePath in its port list and picks that port.
-    explicit FormDriver(const QString& devicePath);
+    /// Opens the window with the radio on @p devicePath in its port list and picks that port;
+    /// it records into @p record.
+    FormDriver(const QString& devicePath, const RecordLocation& record);
     /// Closes the window as the operator does.
     ~FormDriver();
     FormDriver(const FormDriver&) = delete;

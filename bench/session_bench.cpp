@@ -13,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QEventLoop>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QTimer>
 
@@ -38,6 +39,15 @@ constexpr double kMaxRatio = 1.05;
 constexpr double kMaxCpuPercent = 1;
 constexpr double kMaxPeakMegabytes = 60;
 constexpr int kIdleMs = 10000;
+
+// The program as shipped keeps its record in a SQLite file; the benchmark's is its own.
+const QString& benchRecordPath() {
+    static const QTemporaryDir folder;
+    static const QString path = folder.filePath(QStringLiteral("record.sqlite"));
+    return path;
+}
+
+RecordLocation benchRecord() { return RecordLocation::file(benchRecordPath()); }
 
 double milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
@@ -67,7 +77,7 @@ void timing(int runs) {
     std::vector<double> untilEnded;
     for (int run = 0; run < runs; ++run) {
         RadioProcess radio({"--mmsi", kMmsi});
-        FormDriver window(radio.devicePath());
+        FormDriver window(radio.devicePath(), benchRecord());
         const FormDriver::ConnectTimes times = window.connect(kMmsi);
         if (!window.isConnected() || !times.untilMmsiShown) {
             throw std::runtime_error("the connect did not show the radio's MMSI");
@@ -78,7 +88,7 @@ void timing(int runs) {
     std::vector<double> setToConfirmation;
     for (int run = 0; run < runs; ++run) {
         RadioProcess radio({});
-        FormDriver window(radio.devicePath());
+        FormDriver window(radio.devicePath(), benchRecord());
         window.connect();
         setToConfirmation.push_back(milliseconds(window.set(kMmsi)));
     }
@@ -99,6 +109,9 @@ void timing(int runs) {
               " x 100 ms: every answer arrives within the wait after its request");
     printNote("floor (c) = " + std::to_string(kReadsPerReadBack) +
               " x 100 ms: the writes and the read-back's answers cross the line within its waits");
+    printNote("(a) to (c) run with the SQLite record on (WAL, synchronous FULL): (c) includes "
+              "committing the Set's row before the first write and completing it after the "
+              "read-back");
     printNote("a byte is 10 bits at 57600 baud = " + byte +
               "; the pty takes the program's output at once, so requests count only where an "
               "answer is waited for");
@@ -110,7 +123,9 @@ void timing(int runs) {
 Clock::duration timeCliRead(const QString& devicePath) {
     QProcess cli;
     const Clock::time_point started = Clock::now();
-    cli.start(QStringLiteral(PELORA_MMSI_CLI_PATH), {QStringLiteral("read"), QStringLiteral("--port"), devicePath});
+    cli.start(QStringLiteral(PELORA_MMSI_CLI_PATH),
+              {QStringLiteral("read"), QStringLiteral("--port"), devicePath,
+               QStringLiteral("--record"), benchRecordPath()});
     if (!cli.waitForFinished(30000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0) {
         throw std::runtime_error("pelora-mmsi read failed: " + cli.readAllStandardError().toStdString());
     }
@@ -163,14 +178,14 @@ void idle(int ms) {
 void cpu() {
     {
         RadioProcess radio({"--silent"});
-        FormDriver window(radio.devicePath());
+        FormDriver window(radio.devicePath(), benchRecord());
         reportCpuShare("CPU while entering CP mode (silent radio, 5 s)", [&] { window.connect(); });
         if (window.isConnected()) {
             throw std::runtime_error("a silent radio was taken as connected");
         }
     }
     RadioProcess radio({"--mmsi", kMmsi});
-    FormDriver window(radio.devicePath());
+    FormDriver window(radio.devicePath(), benchRecord());
     window.connect(kMmsi);
     if (!window.isConnected()) {
         throw std::runtime_error("the connect failed");
@@ -197,7 +212,7 @@ double peakResidentBytes() {
 void memory() {
     {
         RadioProcess radio({});
-        FormDriver window(radio.devicePath());
+        FormDriver window(radio.devicePath(), benchRecord());
         window.connect();
         window.set(kMmsi);
         window.disconnect();

@@ -51,7 +51,9 @@ QByteArray csvLine(const QStringList& fields) {
 
 }  // namespace
 
-QStringList exportColumns() { return kColumns; }
+QStringList exportColumns() {
+    return kColumns;
+}
 
 QStringList exportFields(const RecordEntry& entry) {
     return {utcText(entry.time),

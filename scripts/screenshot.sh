@@ -26,11 +26,13 @@ program=$1
 readonly kTimeoutSeconds=30
 readonly kExampleMmsi=431234560
 
-# Where the controls are in the window (their fixed geometry, group box offset included).
-readonly kPortList=(169 207)
-readonly kConnect=(340 207)
-readonly kMmsiBox=(160 91)
-readonly kSet=(323 90)
+# Where the controls are in the window (their fixed geometry, group box offset included),
+# below the menu bar.
+readonly kMenuBar=20
+readonly kPortList=(169 $((207 + kMenuBar)))
+readonly kConnect=(340 $((207 + kMenuBar)))
+readonly kMmsiBox=(160 $((91 + kMenuBar)))
+readonly kSet=(323 $((90 + kMenuBar)))
 
 fail() {
     echo "screenshot: $*" >&2
@@ -62,7 +64,8 @@ open_set_warning() { has_window "^Warning$" || { click_at "${kSet[@]}" && sleep 
 mmsi_box_enabled() { [ "$(pixel_at "$((kMmsiBox[0] + 60))" "${kMmsiBox[1]}")" = "#FFFFFF" ]; }
 
 export QT_QPA_PLATFORM=xcb
-"$program" --simulate &
+# A record of its own, so that the pictures never show a same-MMSI question.
+"$program" --simulate --record "$(mktemp -d)/record.sqlite" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 

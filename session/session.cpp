@@ -66,8 +66,6 @@ ConnectResult Session::connectTo(const QString& portName) {
         setState(ConnectionState::Disconnected);
     });
     m_portName = portName;
-    const UsbAdapter adapter = usbAdapterOf(portName);
-    m_portIdentity = {portName, adapter.vendorId, adapter.productId, adapter.serialNumber};
     ComPortSetup(portName, kWakeBaudRate);
     m_link.WaitSlp(kSettleMs);
     ComPortSetup(portName, kLinkBaudRate);
@@ -266,6 +264,10 @@ void Session::recordConnect() {
     if (!m_eventRecord || m_state != ConnectionState::Connected) {
         return;
     }
+    // Asked once the radio answers, so that the wake-up is not kept waiting; the Set's row
+    // takes the same.
+    const UsbAdapter adapter = usbAdapterOf(m_portName);
+    m_portIdentity = {m_portName, adapter.vendorId, adapter.productId, adapter.serialNumber};
     try {
         m_eventRecord->addConnect({m_portIdentity, storedMmsi(),
                                    QString::fromLatin1(m_record.SMmsi_WC),

@@ -105,9 +105,9 @@ void RecordWindow::fillTable() {
 }
 
 void RecordWindow::askWhereAndExport() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Export as CSV"), QStringLiteral("pelora-record.csv"),
-        QStringLiteral("CSV files (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export as CSV"),
+                                                      QStringLiteral("pelora-record.csv"),
+                                                      QStringLiteral("CSV files (*.csv)"));
     if (!path.isEmpty()) {
         exportTo(path);
     }
@@ -118,9 +118,9 @@ bool RecordWindow::exportTo(const QString& path) {
     const bool written = file.open(QIODevice::WriteOnly) && file.write(kUtf8ByteOrderMark) >= 0 &&
                          file.write(recordCsv(m_entries)) >= 0 && file.commit();
     if (!written) {
-        QMessageBox::critical(this, QStringLiteral("Export as CSV"),
-                              QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(path),
-                                                           file.errorString()));
+        QMessageBox::critical(
+            this, QStringLiteral("Export as CSV"),
+            QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(path), file.errorString()));
     }
     return written;
 }

@@ -50,6 +50,10 @@ private slots:
     void initTestCase() {
         QVERIFY2(!qEnvironmentVariableIsEmpty("RADIO_SIM"), "RADIO_SIM is not set");
         QVERIFY2(!qEnvironmentVariableIsEmpty("PELORA_MMSI_CLI"), "PELORA_MMSI_CLI is not set");
+        // The program records every connect and Set: into a folder of the test's own, never
+        // into the record of the user who runs the tests.
+        qputenv("XDG_DATA_HOME", m_dataHome.path().toLocal8Bit());
+        qunsetenv("PELORA_RECORD");
     }
 
     void commandsAgainstTheRadio_data() {
@@ -185,6 +189,9 @@ private slots:
             QVERIFY(!run.err.isEmpty());
         }
     }
+
+private:
+    QTemporaryDir m_dataHome;
 };
 
 QTEST_GUILESS_MAIN(TestCli)

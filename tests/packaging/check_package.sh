@@ -41,8 +41,8 @@ done
 # What it needs: the Qt libraries found by dpkg-shlibdeps, and what Qt loads at run time.
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
-for dependency in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 qt6-qpa-plugins \
-    "fonts-noto-cjk | fonts-ipafont-gothic"; do
+for dependency in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libqt6sql6 \
+    qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql "fonts-noto-cjk | fonts-ipafont-gothic"; do
     grep -qF "$dependency" <<<"$depends" || fail "the package does not depend on $dependency"
 done
 

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 #include "errors.h"
@@ -90,8 +89,8 @@ private slots:
         QTest::addColumn<std::optional<QByteArray>>("stored");
         QTest::addColumn<QString>("mmsiFound");
         QTest::newRow("blank radio") << std::optional<QByteArray>() << QString();
-        QTest::newRow("radio with an MMSI") << std::optional<QByteArray>("211000001")
-                                            << QStringLiteral("211000001");
+        QTest::newRow("radio with an MMSI")
+            << std::optional<QByteArray>("211000001") << QStringLiteral("211000001");
     }
     void connectsAreEnteredWithWhatTheRadioHolds() {
         QFETCH(std::optional<QByteArray>, stored);
@@ -174,9 +173,10 @@ private slots:
         Bench otherBench = Bench::current();
         otherBench.host = QStringLiteral("bench-2");
         const auto other = Record::open(m_location, otherBench);
-        other->completeSet(other->beginSet({{QStringLiteral("COM7"), {}, {}, {}}, {}, kMmsi,
-                                            QStringLiteral("01"), {}}),
-                           SetOutcome::Confirmed);
+        other->completeSet(
+            other->beginSet(
+                {{QStringLiteral("COM7"), {}, {}, {}}, {}, kMmsi, QStringLiteral("01"), {}}),
+            SetOutcome::Confirmed);
         TestRadio radio;
         (void)m_session->connectTo(radio.devicePath());
 
@@ -216,8 +216,8 @@ private slots:
         } else {
             // The record's file is taken away and a plain file put where its folder was.
             m_session->recordEventsIn(nullptr);
-            m_record = Record::open(RecordLocation::file(m_folder.filePath(
-                QStringLiteral("record-%1.sqlite/record.sqlite").arg(m_files))));
+            m_record = Record::open(RecordLocation::file(
+                m_folder.filePath(QStringLiteral("record-%1.sqlite/record.sqlite").arg(m_files))));
             m_session->recordEventsIn(m_record.get());
             expected = RecordError::Kind::Unwritable;
         }

@@ -14,8 +14,10 @@
 // The real window on a simulated radio's pseudo-terminal, with its controls at hand.
 class FormSession {
 public:
-    explicit FormSession(pelora::sim::SimOptions options = {})
-        : radio(std::move(options)), form({{"Serial Port (" + radio.devicePath() + ")", radio.devicePath()}}) {
+    explicit FormSession(pelora::sim::SimOptions options = {},
+                         const pelora::RecordLocation& record = pelora::RecordLocation::off())
+        : radio(std::move(options)),
+          form({{"Serial Port (" + radio.devicePath() + ")", radio.devicePath()}}, record) {
         form.show();
         choosePort(radio.devicePath());
     }

@@ -1,5 +1,6 @@
 #include <QAbstractItemView>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -35,7 +36,8 @@ class TestConnect : public QObject {
 
 private slots:
     void startsDisconnectedWithAnEmptyPortList() {
-        TForm1 form;
+        QTemporaryDir recordFolder;
+        TForm1 form({}, RecordLocation::file(recordFolder.filePath("record.sqlite")));
         QCOMPARE(form.windowTitle(), QString("PELORA MMSI Setup Tool  Ver 1.00"));
         QCOMPARE(form.findChild<QComboBox*>(pelora::control::kPortCombo)->count(), 0);
         FormSession session;

@@ -1,0 +1,271 @@
+// pelora-mmsi and its record, as benches use it: killed in the middle of a Set, unable to
+// write its record, two benches programming radios against one PostgreSQL server, and the
+// history command.
+
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+#include "postgres_cluster.h"
+#include "record.h"
+#include "sim_process.h"
+
+using namespace pelora;
+
+namespace {
+
+constexpr int kRecordFailed = 7;
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+QProcess* startCli(const QStringList& args, QObject* parent) {
+    auto* cli = new QProcess(parent);
+    cli->start(qEnvironmentVariable("PELORA_MMSI_CLI"), args);
+    cli->closeWriteChannel();
+    return cli;
+}
+
+CliRun finish(QProcess* cli) {
+    if (!cli->waitForFinished(60000) || cli->exitStatus() != QProcess::NormalExit) {
+        return {};
+    }
+    return {cli->exitCode(), cli->readAllStandardOutput(),
+            QString::fromUtf8(cli->readAllStandardError())};
+}
+
+CliRun runCli(const QStringList& args) {
+    QProcess cli;
+    cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"), args);
+    cli.closeWriteChannel();
+    return finish(&cli);
+}
+
+QList<QJsonObject> jsonLines(const QByteArray& out) {
+    QList<QJsonObject> objects;
+    for (const QByteArray& line : out.split('\n')) {
+        if (!line.isEmpty()) {
+            objects.append(QJsonDocument::fromJson(line).object());
+        }
+    }
+    return objects;
+}
+
+bool receivedAWrite(SimProcess& sim) {
+    return sim.receivedLines().filter(QStringLiteral("#CEPWR")).size() > 0;
+}
+
+}  // namespace
+
+class TestCliRecord : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("RADIO_SIM"), "RADIO_SIM is not set");
+        QVERIFY2(!qEnvironmentVariableIsEmpty("PELORA_MMSI_CLI"), "PELORA_MMSI_CLI is not set");
+        // Nothing here may reach the record of the user who runs the tests.
+        qputenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("data")).toLocal8Bit());
+        qunsetenv(RecordLocation::kEnvironmentVariable);
+        qputenv("PGPASSWORD", PostgresCluster::kPassword);
+        qputenv("PGPASSFILE", m_folder.filePath(QStringLiteral("no-such-file")).toLocal8Bit());
+    }
+
+    // SIGKILL once the MMSI write has gone out and before the read-back has ended: the row
+    // committed before the write stays, and reads as interrupted.
+    void aSetKilledAfterItsWriteReadsAsInterrupted() {
+        const QString record = m_folder.filePath(QStringLiteral("killed.sqlite"));
+        SimProcess sim({QStringLiteral("--trace")});
+        QVERIFY2(sim.path.startsWith(QLatin1String("/dev/")), qPrintable(sim.path));
+        QProcess* cli = startCli(
+            {"set", "--port", sim.path, "--mmsi", "431234560", "--yes", "--record", record}, this);
+        // The read-back takes three reads 100 ms apart after the writes: ample time to act.
+        const QDeadlineTimer deadline(30000);
+        while (!sim.traceHas(" RX #CEPWR") && !deadline.hasExpired()) {
+            sim.process.waitForReadyRead(5);
+        }
+        QVERIFY(sim.traceHas(" RX #CEPWR"));
+        ::kill(static_cast<pid_t>(cli->processId()), SIGKILL);
+        QVERIFY(cli->waitForFinished(10000));
+        QCOMPARE(cli->exitStatus(), QProcess::CrashExit);
+
+        const CliRun history = runCli({"history", "--json", "--record", record});
+        QCOMPARE(history.exitCode, 0);
+        const QList<QJsonObject> rows = jsonLines(history.out);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).value("event").toString(), QStringLiteral("set"));
+        QCOMPARE(rows.at(0).value("outcome").toString(), QStringLiteral("interrupted"));
+        QCOMPARE(rows.at(0).value("mmsi_asked_for").toString(), QStringLiteral("431234560"));
+        QCOMPARE(rows.at(1).value("event").toString(), QStringLiteral("connect"));
+        const CliRun text = runCli({"history", "--record", record});
+        QVERIFY(text.out.split('\n').first().endsWith("\tinterrupted"));
+    }
+
+    // A plain file where the record's folder should be: as root too, nothing can be made
+    // there. The radio gets nothing, and the message names the record and the reason.
+    void aSetThatCannotBeRecordedSendsNothing() {
+        QFile blocker(m_folder.filePath(QStringLiteral("not-a-folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString record = blocker.fileName() + QStringLiteral("/record.sqlite");
+        const QString eeprom = m_folder.filePath(QStringLiteral("unrecorded.eeprom"));
+        SimProcess sim({QStringLiteral("--trace"), QStringLiteral("--eeprom"), eeprom});
+
+        const CliRun run = runCli({"set", "--port", sim.path, "--mmsi", "431234560", "--yes",
+                                   "--json", "--record", record});
+        QCOMPARE(run.exitCode, kRecordFailed);
+        QCOMPARE(QJsonDocument::fromJson(run.out).object().value("result").toString(),
+                 QStringLiteral("not-recorded"));
+        QVERIFY2(run.err.contains(record), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("cannot be written")), qPrintable(run.err));
+        QCOMPARE(sim.terminate(), 0);
+        // radio-sim writes its EEPROM file at each write it applies, and only then.
+        QVERIFY(!QFile::exists(eeprom));
+        QVERIFY(!receivedAWrite(sim));
+    }
+
+    // Two benches, each programming a radio at the same time against one server; then each
+    // programs the MMSI the other one wrote, and is warned about it.
+    void twoBenchesShareOneServer() {
+        PostgresCluster cluster;
+        QString error;
+        QVERIFY2(cluster.start(&error), qPrintable(error));
+        const QString database = cluster.createDatabase(&error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        const QString url = cluster.url(database);
+        const QString first = QStringLiteral("431000001");
+        const QString second = QStringLiteral("431000002");
+
+        SimProcess radio1({});
+        SimProcess radio2({});
+        const QList<QJsonObject> round1 =
+            setAtOnce(url, {{radio1.path, first}, {radio2.path, second}});
+        QCOMPARE(round1.size(), 2);
+        for (const QJsonObject& result : round1) {
+            QCOMPARE(result.value("result").toString(), QStringLiteral("confirmed"));
+            QCOMPARE(result.value("warnings").toArray().size(), 0);
+        }
+
+        SimProcess radio3({});
+        SimProcess radio4({});
+        const QList<QJsonObject> round2 =
+            setAtOnce(url, {{radio3.path, second}, {radio4.path, first}});
+        QCOMPARE(round2.size(), 2);
+        const QString warning3 = round2.at(0).value("warnings").toArray().at(0).toString();
+        const QString warning4 = round2.at(1).value("warnings").toArray().at(0).toString();
+        QVERIFY2(warning3.contains(second) && warning3.contains(radio2.path), qPrintable(warning3));
+        QVERIFY2(warning4.contains(first) && warning4.contains(radio1.path), qPrintable(warning4));
+
+        const CliRun history = runCli({"history", "--json", "--record", url});
+        QCOMPARE(history.exitCode, 0);
+        const QList<QJsonObject> rows = jsonLines(history.out);
+        QCOMPARE(rows.size(), 8);
+        int confirmedSets = 0;
+        for (const QJsonObject& row : rows) {
+            confirmedSets += row.value("outcome").toString() == QLatin1String("confirmed");
+        }
+        QCOMPARE(confirmedSets, 4);
+    }
+
+    void historyCommand_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("lines");  // standard output, the first field of each line
+        QTest::newRow("newest first")
+            << QStringList{} << 0 << QStringList{"211000002", "211000001", "connect"};
+        QTest::newRow("CSV with a header row")
+            << QStringList{"--csv"} << 0 << QStringList{"ti", "20", "20", "20"};
+        QTest::newRow("by MMSI") << QStringList{"--mmsi", "2110000"} << 0
+                                 << QStringList{"211000002", "211000001"};
+        QTest::newRow("since a date to come")
+            << QStringList{"--since", QDate::currentDate().addDays(2).toString(Qt::ISODate)} << 0
+            << QStringList{};
+        QTest::newRow("since a date past")
+            << QStringList{"--since", "2000-01-01", "--mmsi", "211000001"} << 0
+            << QStringList{"211000001"};
+        QTest::newRow("MMSI not digits") << QStringList{"--mmsi", "21%"} << 1 << QStringList{};
+        QTest::newRow("not a date") << QStringList{"--since", "yesterday"} << 1 << QStringList{};
+        QTest::newRow("CSV and JSON") << QStringList{"--csv", "--json"} << 1 << QStringList{};
+        QTest::newRow("nothing recorded") << QStringList{"--no-record"} << 1 << QStringList{};
+        QTest::newRow("password in the address")
+            << QStringList{"--record", "postgresql://tech:s3cret@127.0.0.1/pelora"} << 1
+            << QStringList{};
+        QTest::newRow("server not there")
+            << QStringList{"--record", "postgresql://tech@127.0.0.1:1/pelora"} << kRecordFailed
+            << QStringList{};
+    }
+    void historyCommand() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, lines);
+        const QString record = m_folder.filePath(QStringLiteral("history.sqlite"));
+        if (!QFile::exists(record)) {
+            const auto writer = Record::open(RecordLocation::file(record));
+            const PortIdentity port{QStringLiteral("COM3"), {}, {}, {}};
+            writer->addConnect({port, {}, QStringLiteral("00"), QStringLiteral("00")});
+            for (const char* mmsi : {"211000001", "211000002"}) {
+                QTest::qWait(2);
+                writer->completeSet(
+                    writer->beginSet(
+                        {port, {}, QString::fromLatin1(mmsi), QStringLiteral("01"), {}}),
+                    SetOutcome::Confirmed);
+            }
+        }
+        if (!args.contains(QLatin1String("--record")) &&
+            !args.contains(QLatin1String("--no-record"))) {
+            args += QStringList{"--record", record};
+        }
+        const CliRun run = runCli(QStringList{"history"} + args);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        QVERIFY(!run.err.contains(QLatin1String("s3cret")));
+        QStringList firstFields;
+        for (const QByteArray& line : run.out.split('\n')) {
+            if (line.isEmpty()) {
+                continue;
+            }
+            const QList<QByteArray> fields = line.split(args.contains("--csv") ? ',' : '\t');
+            // A Set's line shows its MMSI asked for; a connect's, its event.
+            const QByteArray asked = fields.value(args.contains("--csv") ? 11 : 5);
+            firstFields.append(QString::fromUtf8(args.contains("--csv")
+                                                     ? fields.value(0).left(2)
+                                                     : (asked == "-" ? fields.value(1) : asked)));
+        }
+        if (args.contains("--csv") && exitCode == 0) {
+            QVERIFY(run.out.startsWith("time,event,host,"));
+            QVERIFY(run.out.endsWith("\r\n"));
+        }
+        QCOMPARE(firstFields, lines);
+    }
+
+private:
+    // Runs set --json --yes on each radio, all at once, and returns their results in order.
+    QList<QJsonObject> setAtOnce(const QString& url, const QList<QPair<QString, QString>>& sets) {
+        QList<QProcess*> running;
+        for (const auto& [port, mmsi] : sets) {
+            running.append(startCli(
+                {"set", "--port", port, "--mmsi", mmsi, "--yes", "--json", "--record", url}, this));
+        }
+        QList<QJsonObject> results;
+        for (QProcess* cli : running) {
+            const CliRun run = finish(cli);
+            if (run.exitCode != 0) {
+                qWarning() << run.err;
+            }
+            results.append(QJsonDocument::fromJson(run.out).object());
+        }
+        return results;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+QTEST_GUILESS_MAIN(TestCliRecord)
+#include "tst_cli_record.moc"
