@@ -40,14 +40,17 @@ constexpr double kMaxCpuPercent = 1;
 constexpr double kMaxPeakMegabytes = 60;
 constexpr int kIdleMs = 10000;
 
-// The program as shipped keeps its record in a SQLite file; the benchmark's is its own.
-const QString& benchRecordPath() {
+// The program as shipped keeps its record in a SQLite file; the benchmark's are its own, a new
+// one for each window, so that no Set meets an earlier write of its MMSI. Each is made before
+// it is used, as a bench's record is made by its first connect, once.
+RecordLocation benchRecord() {
     static const QTemporaryDir folder;
-    static const QString path = folder.filePath(QStringLiteral("record.sqlite"));
-    return path;
+    static int records = 0;
+    const RecordLocation location =
+        RecordLocation::file(folder.filePath(QStringLiteral("record-%1.sqlite").arg(++records)));
+    (void)Record::open(location)->history();
+    return location;
 }
-
-RecordLocation benchRecord() { return RecordLocation::file(benchRecordPath()); }
 
 double milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
@@ -125,7 +128,7 @@ Clock::duration timeCliRead(const QString& devicePath) {
     const Clock::time_point started = Clock::now();
     cli.start(QStringLiteral(PELORA_MMSI_CLI_PATH),
               {QStringLiteral("read"), QStringLiteral("--port"), devicePath,
-               QStringLiteral("--record"), benchRecordPath()});
+               QStringLiteral("--record"), benchRecord().filePath()});
     if (!cli.waitForFinished(30000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0) {
         throw std::runtime_error("pelora-mmsi read failed: " + cli.readAllStandardError().toStdString());
     }
