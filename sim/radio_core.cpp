@@ -6,66 +6,14 @@
 
 #include "eeprom_map.h"
 #include "frame.h"
+#include "hex.h"
 
 namespace pelora::sim {
 
 namespace {
 
-/// Exactly @p digits hex digits of either case.
-std::optional<int> parseHex(QByteArrayView text, qsizetype digits) {
-    if (text.size() != digits) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (char c : text) {
-        const char upper = (c >= 'a' && c <= 'f') ? char(c - 'a' + 'A') : c;
-        const qsizetype digit = HexTable.indexOf(upper);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        value = value * 16 + int(digit);
-    }
-    return value;
-}
-
-/// @p value as @p digits upper-case hex digits.
-QByteArray hexText(int value, int digits) {
-    QByteArray text(digits, '0');
-    for (int i = digits - 1; i >= 0; --i, value >>= 4) {
-        text[i] = HexTable[value & 0xF];
-    }
-    return text;
-}
-
-/// Two upper-case hex digits per byte, first byte first.
-QByteArray hexBytes(QByteArrayView bytes) {
-    QByteArray text;
-    text.reserve(bytes.size() * 2);
-    for (char b : bytes) {
-        text.append(hexText(static_cast<unsigned char>(b), 2));
-    }
-    return text;
-}
-
-/// Bytes from upper- or lower-case hex text of even length.
-std::optional<QByteArray> parseHexBytes(QByteArrayView text) {
-    if (text.size() % 2 != 0) {
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    bytes.reserve(text.size() / 2);
-    for (qsizetype i = 0; i < text.size(); i += 2) {
-        const auto value = parseHex(text.sliced(i, 2), 2);
-        if (!value) {
-            return std::nullopt;
-        }
-        bytes.append(char(*value));
-    }
-    return bytes;
-}
-
 int requireAddress(QByteArrayView text) {
-    const auto address = parseHex(text, 4);
+    const auto address = hex::parse(text, 4);
     Q_ASSERT(address);
     return address.value_or(0);
 }
@@ -77,8 +25,8 @@ struct Transfer {
 
 /// The address and length fields of an EEPROM command, when they name a sane range.
 std::optional<Transfer> parseTransfer(QByteArrayView addressField, QByteArrayView lengthField) {
-    const auto address = parseHex(addressField, 4);
-    const auto length = parseHex(lengthField, 2);
+    const auto address = hex::parse(addressField, 4);
+    const auto length = hex::parse(lengthField, 2);
     if (!address || !length || *length < 1 || *length > kMaxTransferLength ||
         *address + *length > EepromImage::kSize) {
         return std::nullopt;
@@ -89,8 +37,8 @@ std::optional<Transfer> parseTransfer(QByteArrayView addressField, QByteArrayVie
 /// Replaces the checksum of a complete line (checksum, CR, LF at the end) by a wrong one.
 void corruptChecksum(QByteArray& line) {
     const qsizetype at = line.size() - CRLF.size() - 2;
-    const int right = parseHex(QByteArrayView(line).sliced(at, 2), 2).value_or(0);
-    const QByteArray wrong = hexText((right + 1) % 255, 2);
+    const int right = hex::parse(QByteArrayView(line).sliced(at, 2), 2).value_or(0);
+    const QByteArray wrong = hex::format((right + 1) % 255, 2);
     line.replace(at, 2, wrong);
 }
 
@@ -102,16 +50,14 @@ qsizetype tabCount(QByteArrayView line) {
 
 QByteArray packMmsi(QByteArrayView nineDigits) {
     Q_ASSERT(isValidMmsi(nineDigits));
-    QByteArray digits = nineDigits.toByteArray();
-    digits.append('0');
-    return QByteArray::fromHex(digits);
+    return *hex::decode(nineDigits.toByteArray() + '0');
 }
 
 EepromImage initialImage(const SimOptions& options) {
     EepromImage image;
-    const QByteArray mmsi = options.mmsi ? packMmsi(*options.mmsi)
-                                         : QByteArray::fromHex(kBlankMmsiErased.toByteArray());
-    Q_ASSERT(mmsi.size() == parseHex(EpLen_Mmsi, 2));
+    const QByteArray mmsi =
+        options.mmsi ? packMmsi(*options.mmsi) : *hex::decode(kBlankMmsiErased);
+    Q_ASSERT(mmsi.size() == hex::parse(EpLen_Mmsi, 2));
     image.write(requireAddress(EpAddr_Mmsi), mmsi);
     image.write(requireAddress(EpAddr_WC), QByteArray(1, char(options.wc.value_or(0))));
     image.write(requireAddress(EpAddr_EC), QByteArray(1, char(options.ec.value_or(0))));
@@ -218,8 +164,8 @@ QByteArrayView RadioCore::handleRead(QByteArrayView line, TimePoint now) {
         return "not answered (--omit-address)";
     }
     QByteArray answer =
-        EepromLine(eep::Answer, hexText(transfer->address, 4), hexText(transfer->length, 2),
-                   hexBytes(m_image.read(transfer->address, transfer->length)));
+        EepromLine(eep::Answer, hex::format(transfer->address, 4), hex::format(transfer->length, 2),
+                   hex::encode(m_image.read(transfer->address, transfer->length)));
     if (m_options.corruptChecksumAddresses.contains(quint16(transfer->address))) {
         corruptChecksum(answer);
     }
@@ -239,7 +185,7 @@ QByteArrayView RadioCore::handleWrite(QByteArrayView line) {
     if (!transfer) {
         return "ignored: bad address or length";
     }
-    const auto data = parseHexBytes(fields[3]);
+    const auto data = hex::decode(fields[3]);
     if (!data || data->size() != transfer->length) {
         return "ignored: data does not match the length";
     }
