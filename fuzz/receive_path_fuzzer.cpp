@@ -11,7 +11,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QIODevice>
 #include <QList>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fake_port.h"
 #include "frame.h"
 #include "line_assembler.h"
 #include "link.h"
@@ -37,23 +37,6 @@ void require(bool condition, const char* invariant) {
         std::abort();
     }
 }
-
-// A port that takes every write at once and keeps it: replies drain without any wait.
-class RecordingPort : public QIODevice {
-public:
-    RecordingPort() { open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
-    [[nodiscard]] const QByteArray& written() const { return m_written; }
-
-protected:
-    qint64 readData(char*, qint64) override { return 0; }
-    qint64 writeData(const char* data, qint64 size) override {
-        m_written.append(data, size);
-        return size;
-    }
-
-private:
-    QByteArray m_written;
-};
 
 // What the receive path must make of a byte stream, however it is chunked.
 struct Outcome {
@@ -161,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView stream(reinterpret_cast<const char*>(data) + 2,
                                 static_cast<qsizetype>(size - 2));
 
-    RecordingPort port;
+    FakePort port;  // takes every write at once: replies drain without any wait
     Link link;
     link.attach(&port);
     MmsiRecord record;
@@ -179,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(link.ReceiveData().size() <= LineAssembler::kMaxLineLength,
                 "ReceiveData within its cap");
     }
-    seen.replies = port.written();
+    seen.replies = port.takeWritten();
     seen.cmdOk = link.CmdOkFlag();
 
     const Outcome expected = modelOf(stream);
