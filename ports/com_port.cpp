@@ -1,7 +1,7 @@
 #include "com_port.h"
 
 #include "errors.h"
-#include "system_error.h"
+#include "os_calls.h"
 
 namespace pelora {
 

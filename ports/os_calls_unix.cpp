@@ -1,4 +1,4 @@
-#include "system_error.h"
+#include "os_calls.h"
 
 #include <grp.h>
 #include <sys/ioctl.h>

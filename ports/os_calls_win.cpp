@@ -1,7 +1,6 @@
-#include "system_error.h"
+#include "os_calls.h"
 
 #include <windows.h>
-
 
 namespace pelora::os {
 

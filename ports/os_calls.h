@@ -6,7 +6,8 @@
 #include "errors.h"
 
 /// @file
-/// The operating system's side of a serial port: one implementation per system.
+/// The operating-system calls of the port layer, beyond what Qt Serial Port offers: one
+/// implementation per system.
 
 namespace pelora::os {
 
