@@ -79,20 +79,20 @@ Outcome modelOf(QByteArrayView stream) {
         if (!line.startsWith(Header)) {
             continue;
         }
-        if (line.contains(cmd::Prefix)) {
-            if (line.contains(cmd::Ok)) {
+        if (line.contains(cmd::kPrefix)) {
+            if (line.contains(cmd::kOk)) {
                 expected.cmdOk = true;
-            } else if (line.contains(cmd::Unknown)) {
+            } else if (line.contains(cmd::kUnknown)) {
                 expected.cmdOk = false;
-            } else if (line.contains(cmd::Sync)) {
+            } else if (line.contains(cmd::kSync)) {
                 expected.cmdOk = false;
-                expected.replies += SpecialCommandLine(cmd::Ok);
+                expected.replies += SpecialCommandLine(cmd::kOk);
             }
             continue;
         }
         expected.cmdOk = false;
         if (!ChecksumMatches(line)) {
-            expected.replies += SpecialCommandLine(cmd::SumMismatch);
+            expected.replies += SpecialCommandLine(cmd::kSumMismatch);
             continue;
         }
         // Fields the line does not have keep what an earlier line left there.
@@ -100,7 +100,7 @@ Outcome modelOf(QByteArrayView stream) {
         for (qsizetype i = 0; i < parts.size() && i < kRxFieldCount; ++i) {
             fields[static_cast<std::size_t>(i)] = parts[i];
         }
-        if (fields[0] == eep::Answer) {
+        if (fields[0] == eep::kAnswer) {
             expected.answers.append(fields);
         }
     }

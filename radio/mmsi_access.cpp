@@ -20,13 +20,13 @@ constexpr Field kWcField{EpAddr_WC, EpLen_WC};
 constexpr Field kEcField{EpAddr_EC, EpLen_EC};
 
 void sendRead(Link& link, Field field) {
-    link.SendData = EepromLine(eep::ReadRequest, field.address, field.length);
+    link.SendData = EepromLine(eep::kReadRequest, field.address, field.length);
     link.SendString(link.SendData);
     link.WaitSlp(kAfterReadRequestMs);
 }
 
 QByteArray writeLine(Field field, QByteArrayView data) {
-    return EepromLine(eep::WriteRequest, field.address, field.length, data);
+    return EepromLine(eep::kWriteRequest, field.address, field.length, data);
 }
 
 void sendWrite(Link& link, Field field, QByteArrayView data) {

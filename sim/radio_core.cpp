@@ -94,8 +94,8 @@ QByteArrayView RadioCore::lineReceived(QByteArrayView line, TimePoint now) {
     if (m_options.silent) {
         return "ignored (--silent)";
     }
-    if (line.startsWith(cmd::Prefix)) {
-        if (line == cmd::Sync) {
+    if (line.startsWith(cmd::kPrefix)) {
+        if (line == cmd::kSync) {
             return handleSync(now);
         }
         return "ignored: other special command";
@@ -107,13 +107,13 @@ QByteArrayView RadioCore::lineReceived(QByteArrayView line, TimePoint now) {
         return "ignored: not in CP mode";
     }
     if (!ChecksumMatches(line)) {
-        emitLine(SpecialCommandLine(cmd::SumMismatch), now);
+        emitLine(SpecialCommandLine(cmd::kSumMismatch), now);
         return "checksum mismatch: answered sum mismatch";
     }
-    if (line.startsWith(eep::ReadRequest)) {
+    if (line.startsWith(eep::kReadRequest)) {
         return handleRead(line, now);
     }
-    if (line.startsWith(eep::WriteRequest)) {
+    if (line.startsWith(eep::kWriteRequest)) {
         return handleWrite(line);
     }
     return "ignored: unknown command";
@@ -126,11 +126,11 @@ QByteArrayView RadioCore::handleSync(TimePoint now) {
     }
     const TimePoint notBefore = now + std::chrono::milliseconds(m_options.cmdOkDelayMs);
     if (m_options.replyCmdUn) {
-        emitLine(SpecialCommandLine(cmd::Unknown), notBefore);
+        emitLine(SpecialCommandLine(cmd::kUnknown), notBefore);
         return "answered unknown command (--reply-cmdun)";
     }
     m_cpMode = true;
-    emitLine(SpecialCommandLine(cmd::Ok), notBefore);
+    emitLine(SpecialCommandLine(cmd::kOk), notBefore);
     if (m_options.floodBytes > 0) {
         // Any byte but CR and LF, so that no line ends inside the flood.
         std::uniform_int_distribution<int> byteValue(0, 253);
@@ -153,7 +153,7 @@ QByteArrayView RadioCore::handleSync(TimePoint now) {
 QByteArrayView RadioCore::handleRead(QByteArrayView line, TimePoint now) {
     RxFields fields{};
     DecCmdPrm(line, fields);
-    if (fields[0] != eep::ReadRequest || tabCount(line) != 3 || fields[3].size() != 2) {
+    if (fields[0] != eep::kReadRequest || tabCount(line) != 3 || fields[3].size() != 2) {
         return "ignored: malformed read request";
     }
     const auto transfer = parseTransfer(fields[1], fields[2]);
@@ -163,9 +163,9 @@ QByteArrayView RadioCore::handleRead(QByteArrayView line, TimePoint now) {
     if (m_options.omitAddresses.contains(quint16(transfer->address))) {
         return "not answered (--omit-address)";
     }
-    QByteArray answer =
-        EepromLine(eep::Answer, hex::format(transfer->address, 4), hex::format(transfer->length, 2),
-                   hex::encode(m_image.read(transfer->address, transfer->length)));
+    QByteArray answer = EepromLine(eep::kAnswer, hex::format(transfer->address, 4),
+                                   hex::format(transfer->length, 2),
+                                   hex::encode(m_image.read(transfer->address, transfer->length)));
     if (m_options.corruptChecksumAddresses.contains(quint16(transfer->address))) {
         corruptChecksum(answer);
     }
@@ -178,7 +178,7 @@ QByteArrayView RadioCore::handleRead(QByteArrayView line, TimePoint now) {
 QByteArrayView RadioCore::handleWrite(QByteArrayView line) {
     RxFields fields{};
     DecCmdPrm(line, fields);
-    if (fields[0] != eep::WriteRequest || tabCount(line) != 4 || fields[4].size() != 2) {
+    if (fields[0] != eep::kWriteRequest || tabCount(line) != 4 || fields[4].size() != 2) {
         return "ignored: malformed write request";
     }
     const auto transfer = parseTransfer(fields[1], fields[2]);

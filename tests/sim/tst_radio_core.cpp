@@ -48,7 +48,7 @@ private slots:
         // The read request of the protocol description, 19 bytes.
         const QByteArray request = QByteArray::fromHex("23434550524409303430300930350936420D0A");
         QCOMPARE(request, QByteArray("#CEPRD\t0400\t05\t6B\r\n"));
-        QCOMPARE(pelora::EepromLine(pelora::eep::ReadRequest, "0400", "05"), request);
+        QCOMPARE(pelora::EepromLine(pelora::eep::kReadRequest, "0400", "05"), request);
 
         RadioCore core = makeCore();
         enterCpMode(core);

@@ -17,7 +17,7 @@ const QList<QByteArray> kSyncs = {"#CMDSY", "#CMDSY"};
 QList<QByteArray> readBack() {
     QList<QByteArray> lines;
     for (auto [address, length] : {std::pair{"0400", "05"}, {"0405", "01"}, {"0420", "01"}}) {
-        lines.append(EepromLine(eep::ReadRequest, address, length).chopped(2));
+        lines.append(EepromLine(eep::kReadRequest, address, length).chopped(2));
     }
     return lines;
 }
@@ -201,7 +201,8 @@ private slots:
 
     void answersBeforeCpModeChangeNothing() {
         FormSession session;
-        session.form.session().link().receive(EepromLine(eep::Answer, "0400", "05", "FFFFFFFFFF").chopped(1));
+        session.form.session().link().receive(
+            EepromLine(eep::kAnswer, "0400", "05", "FFFFFFFFFF").chopped(1));
         QCOMPARE(session.row(), kRowDisconnected);
     }
 

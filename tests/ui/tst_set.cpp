@@ -11,13 +11,13 @@ namespace {
 using Button = QMessageBox::StandardButton;
 
 QByteArray writeRequest(QByteArrayView address, QByteArrayView length, QByteArrayView data) {
-    return EepromLine(eep::WriteRequest, address, length, data).chopped(2);
+    return EepromLine(eep::kWriteRequest, address, length, data).chopped(2);
 }
 
 QList<QByteArray> writesIn(const QList<QByteArray>& lines) {
     QList<QByteArray> writes;
     for (const QByteArray& line : lines) {
-        if (line.startsWith(eep::WriteRequest.toByteArray())) {
+        if (line.startsWith(eep::kWriteRequest.toByteArray())) {
             writes.append(line);
         }
     }
@@ -32,7 +32,7 @@ struct ConnectedSession : FormSession {
     }
     // Injects what a radio would answer for the MMSI field, as if it had arrived.
     void radioAnswersMmsiField(QByteArrayView data) {
-        form.session().link().receive(EepromLine(eep::Answer, "0400", "05", data).chopped(1));
+        form.session().link().receive(EepromLine(eep::kAnswer, "0400", "05", data).chopped(1));
     }
 };
 
