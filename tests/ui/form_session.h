@@ -41,6 +41,9 @@ public:
             .join('|');
     }
 
+    // The radio's port as the port layer names it: its device path without "/dev/".
+    [[nodiscard]] QString portName() const { return radio.devicePath().mid(5); }
+
     [[nodiscard]] QPushButton* button(const char* name) {
         return form.findChild<QPushButton*>(QString::fromLatin1(name));
     }

@@ -166,7 +166,11 @@ private slots:
         session.radio.pullCable();
         QTRY_COMPARE_WITH_TIMEOUT(session.row(), kRowDisconnected, 5000);
         QTRY_COMPARE(session.boxes.seen().size(), 1);
-        QVERIFY(session.boxes.seen().first().text.contains(session.radio.devicePath().section('/', -1)));
+        // The operator is told which port went away and what to look at.
+        QVERIFY2(session.boxes.seen().first().text.startsWith(
+                     "無線機との接続が切れました（" + session.portName() +
+                     "）。\r\nケーブルと無線機の電源を確認してください。"),
+                 qPrintable(session.boxes.seen().first().text));
         QTest::qWait(200);
         QCOMPARE(session.boxes.seen().size(), 1);
         QVERIFY(!session.form.session().link().isAttached());

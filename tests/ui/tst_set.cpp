@@ -3,6 +3,7 @@
 
 #include "form_session.h"
 #include "frame.h"
+#include "messages.h"
 
 using namespace pelora;
 
@@ -141,7 +142,7 @@ private slots:
         QCOMPARE(session.boxes.texts().last(),
                  QString("MMSIの設定を確認できませんでした。\r\n無線機の状態を確認してください。"));
         QCOMPARE(session.boxes.seen().last().icon, QMessageBox::Warning);
-        QVERIFY(!session.boxes.texts().contains("MMSIを設定しました。"));
+        QVERIFY(!session.boxes.texts().contains(messages::mmsiSet()));
         QCOMPARE(session.row(), kRowBlank);  // the read-back found the field still blank
     }
 
