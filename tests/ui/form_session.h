@@ -11,6 +11,9 @@
 #include "message_box_answerer.h"
 #include "test_radio.h"
 
+// A simulated radio's options as a column of a data-driven test.
+Q_DECLARE_METATYPE(pelora::sim::SimOptions)
+
 // The real window on a simulated radio's pseudo-terminal, with its controls at hand.
 class FormSession {
 public:

@@ -19,8 +19,6 @@
 
 using namespace pelora;
 
-Q_DECLARE_METATYPE(pelora::sim::SimOptions)
-
 namespace {
 
 using Button = QMessageBox::StandardButton;

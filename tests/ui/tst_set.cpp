@@ -146,18 +146,6 @@ private slots:
         QCOMPARE(session.row(), kRowBlank);  // the read-back found the field still blank
     }
 
-    void unansweredCounterStopsTheSetBeforeAnyWrite() {
-        sim::SimOptions options;
-        options.omitAddresses = {0x0405};
-        ConnectedSession session(options);
-        QTest::keyClicks(session.edit(), "211234567");
-        session.boxes.expect({Button::Yes, Button::Yes, Button::Ok});
-        session.clickSet();
-        QCOMPARE(session.boxes.texts().last(), QString("'$' is not a valid integer value"));
-        QTest::qWait(150);
-        QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>());
-    }
-
     void replacingAnEarlierMmsiAlsoAdvancesEc() {
         sim::SimOptions options;
         options.ec = 0xFF;
@@ -174,14 +162,32 @@ private slots:
                                     writeRequest("0420", "01", "01")}));
     }
 
-    void sameMmsiAsBeforeSendsNothing() {
-        ConnectedSession session;
-        session.radioAnswersMmsiField("2112345670");
-        session.radioAnswersMmsiField("FFFFFFFFFF");
+    // A Set refused after both questions were answered Yes writes nothing and says why.
+    void refusedAfterTheQuestionsSendsNothing_data() {
+        QTest::addColumn<sim::SimOptions>("radio");
+        QTest::addColumn<QList<QByteArray>>("mmsiFieldAnswers");  // earlier on the connection
+        QTest::addColumn<QString>("message");
+        sim::SimOptions wcNeverAnswered;
+        wcNeverAnswered.omitAddresses = {0x0405};
+        QTest::newRow("WC counter never answered")
+            << wcNeverAnswered << QList<QByteArray>() << "'$' is not a valid integer value";
+        // The radio showed this MMSI on this connection, then read blank again.
+        QTest::newRow("same MMSI as before")
+            << sim::SimOptions() << QList<QByteArray>{"2112345670", "FFFFFFFFFF"}
+            << "MMSIが変更前と同じです。";
+    }
+    void refusedAfterTheQuestionsSendsNothing() {
+        QFETCH(sim::SimOptions, radio);
+        QFETCH(QList<QByteArray>, mmsiFieldAnswers);
+        QFETCH(QString, message);
+        ConnectedSession session(radio);
+        for (const QByteArray& data : mmsiFieldAnswers) {
+            session.radioAnswersMmsiField(data);
+        }
         QTest::keyClicks(session.edit(), "211234567");
         session.boxes.expect({Button::Yes, Button::Yes, Button::Ok});
         session.clickSet();
-        QCOMPARE(session.boxes.texts().last(), QString("MMSIが変更前と同じです。"));
+        QCOMPARE(session.boxes.texts().last(), message);
         QTest::qWait(150);
         QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>());
     }
