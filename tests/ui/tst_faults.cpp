@@ -205,7 +205,8 @@ class TestFaults : public QObject {
     Q_OBJECT
 
 private slots:
-    // These tests check the product's own Japanese words.
+    // On the operator's Japanese desktop; the texts these tests look for come from the
+    // message unit, in whatever language it speaks.
     void initTestCase() { QVERIFY(pelora::useLanguage(pelora::Language::Japanese)); }
 
     void noiseFromTheRadioDuringAConnectShowsNothingMadeOfIt() {
