@@ -46,6 +46,20 @@ qsizetype tabCount(QByteArrayView line) {
     return std::count(line.begin(), line.end(), TAB);
 }
 
+/// The fields of a request line laid out as @p command, address, length, @p dataFields data
+/// fields and the checksum; nothing when the line has another shape.
+std::optional<RxFields> requestFields(QByteArrayView line, QByteArrayView command,
+                                      int dataFields) {
+    const int checksumField = 3 + dataFields;
+    RxFields fields{};
+    DecCmdPrm(line, fields);
+    if (fields[0] != command || tabCount(line) != checksumField ||
+        fields[checksumField].size() != 2) {
+        return std::nullopt;
+    }
+    return fields;
+}
+
 }  // namespace
 
 QByteArray packMmsi(QByteArrayView nineDigits) {
@@ -151,12 +165,11 @@ QByteArrayView RadioCore::handleSync(TimePoint now) {
 }
 
 QByteArrayView RadioCore::handleRead(QByteArrayView line, TimePoint now) {
-    RxFields fields{};
-    DecCmdPrm(line, fields);
-    if (fields[0] != eep::kReadRequest || tabCount(line) != 3 || fields[3].size() != 2) {
+    const auto fields = requestFields(line, eep::kReadRequest, 0);
+    if (!fields) {
         return "ignored: malformed read request";
     }
-    const auto transfer = parseTransfer(fields[1], fields[2]);
+    const auto transfer = parseTransfer((*fields)[1], (*fields)[2]);
     if (!transfer) {
         return "ignored: bad address or length";
     }
@@ -176,16 +189,15 @@ QByteArrayView RadioCore::handleRead(QByteArrayView line, TimePoint now) {
 }
 
 QByteArrayView RadioCore::handleWrite(QByteArrayView line) {
-    RxFields fields{};
-    DecCmdPrm(line, fields);
-    if (fields[0] != eep::kWriteRequest || tabCount(line) != 4 || fields[4].size() != 2) {
+    const auto fields = requestFields(line, eep::kWriteRequest, 1);
+    if (!fields) {
         return "ignored: malformed write request";
     }
-    const auto transfer = parseTransfer(fields[1], fields[2]);
+    const auto transfer = parseTransfer((*fields)[1], (*fields)[2]);
     if (!transfer) {
         return "ignored: bad address or length";
     }
-    const auto data = hex::decode(fields[3]);
+    const auto data = hex::decode((*fields)[3]);
     if (!data || data->size() != transfer->length) {
         return "ignored: data does not match the length";
     }
