@@ -61,7 +61,7 @@ void ComPort::setModemLine(bool (QSerialPort::*setter)(bool), bool level, bool m
 }
 
 qint64 ComPort::driverOutputQueue() const {
-    return m_port.isOpen() ? os::outputQueue(m_port.handle()) : 0;
+    return m_port.isOpen() ? os::outputQueue(m_port) : 0;
 }
 
 void ComPort::onError(QSerialPort::SerialPortError error) {

@@ -27,9 +27,9 @@ QString groupOwning(const QString& path) {
 
 int lastError() { return errno; }
 
-qint64 outputQueue(qintptr handle) {
+qint64 outputQueue(const QSerialPort& openPort) {
     int pending = 0;
-    if (::ioctl(static_cast<int>(handle), TIOCOUTQ, &pending) != 0) {
+    if (::ioctl(openPort.handle(), TIOCOUTQ, &pending) != 0) {
         return 0;
     }
     return pending;

@@ -8,10 +8,10 @@ namespace pelora::os {
 
 int lastError() { return static_cast<int>(::GetLastError()); }
 
-qint64 outputQueue(qintptr handle) {
+qint64 outputQueue(const QSerialPort& openPort) {
     COMSTAT status{};
     DWORD errors = 0;
-    if (!::ClearCommError(reinterpret_cast<HANDLE>(handle), &errors, &status)) {
+    if (!::ClearCommError(openPort.handle(), &errors, &status)) {
         return 0;
     }
     return status.cbOutQue;
