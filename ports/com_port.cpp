@@ -49,7 +49,8 @@ void ComPort::setModemLine(bool (QSerialPort::*setter)(bool), bool level, bool m
     if ((m_port.*setter)(level)) {
         return;
     }
-    const bool noModemLines = m_port.error() == QSerialPort::UnsupportedOperationError;
+    const bool noModemLines = m_port.error() == QSerialPort::UnsupportedOperationError ||
+                              os::meansNoModemLines(m_lastSystemError);
     const QString reason = m_port.errorString();
     m_port.clearError();
     if (mustWork && !noModemLines) {

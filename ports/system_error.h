@@ -17,6 +17,11 @@ namespace pelora::os {
 /// Bytes in the driver's output queue of @p openPort; 0 when unknown.
 [[nodiscard]] qint64 outputQueue(const QSerialPort& openPort);
 
+/// True when setting a modem line failed with the system's error @p code because the port has
+/// no such lines, as a pseudo-terminal or a virtual port may not; Qt tells some of these codes
+/// apart itself, not all.
+[[nodiscard]] bool meansNoModemLines(int code);
+
 /// What it means when opening a port failed with the system's error @p code.
 [[nodiscard]] PortError::Kind openFailureKind(int code);
 

@@ -34,6 +34,9 @@ qint64 outputQueue(const QSerialPort& openPort) {
     return pending;
 }
 
+// Qt reports what a pseudo-terminal answers (ENOTTY, EINVAL) as an unsupported operation.
+bool meansNoModemLines(int) { return false; }
+
 PortError::Kind openFailureKind(int code) {
     switch (code) {
         case EACCES:

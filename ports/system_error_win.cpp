@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-
 namespace pelora::os {
 
 int lastError() { return static_cast<int>(::GetLastError()); }
@@ -15,6 +14,10 @@ qint64 outputQueue(const QSerialPort& openPort) {
     }
     return status.cbOutQue;
 }
+
+// A driver without modem lines turns their requests down as not supported; Qt leaves that
+// code unclassified. Wine answers so for a port that is a pseudo-terminal.
+bool meansNoModemLines(int code) { return code == ERROR_NOT_SUPPORTED; }
 
 PortError::Kind openFailureKind(int code) {
     // Windows answers "access denied" for a port that another program has open.

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
-targets=(--target PELORA_MMSI)
+targets=(--target PELORA_MMSI pelora-mmsi)
 zip=false
 for argument in "$@"; do
     case "$argument" in
