@@ -116,16 +116,16 @@ void TForm1::setAccessibleNames() {
     const QString mmsi = QStringLiteral("MMSI");
     m_mmsiLabel->setAccessibleName(mmsi);
     m_mmsiEdit->setAccessibleName(mmsi);
-    m_mmsiEdit->setAccessibleDescription(QStringLiteral("The radio's nine-digit MMSI"));
+    m_mmsiEdit->setAccessibleDescription(tr("The radio's nine-digit MMSI"));
     const QString port = QStringLiteral("Serial port");
     m_portLabel->setAccessibleName(port);
     m_portCombo->setAccessibleName(port);
-    m_portCombo->setAccessibleDescription(QStringLiteral("The port the radio's cable is on"));
+    m_portCombo->setAccessibleDescription(tr("The port the radio's cable is on"));
     m_banner->setAccessibleName(QStringLiteral("PELORA MMSI Setup Tool"));
-    m_connectButton->setAccessibleDescription(QStringLiteral("Connects to the radio, or disconnects"));
+    m_connectButton->setAccessibleDescription(tr("Connects to the radio, or disconnects"));
     m_setButton->setAccessibleDescription(
-        QStringLiteral("Writes the MMSI to the radio; it cannot be erased afterwards"));
-    m_readButton->setAccessibleDescription(QStringLiteral("Reads the MMSI from the radio again"));
+        tr("Writes the MMSI to the radio; it cannot be erased afterwards"));
+    m_readButton->setAccessibleDescription(tr("Reads the MMSI from the radio again"));
 }
 
 void TForm1::FormCreate() {

@@ -71,6 +71,9 @@ class TestAccessibility : public QObject {
     Q_OBJECT
 
 private slots:
+    // These tests check the product's own Japanese words.
+    void initTestCase() { QVERIFY(pelora::useLanguage(pelora::Language::Japanese)); }
+
     void controlsHaveRoleAndName_data();
     void controlsHaveRoleAndName();
     void connectButtonReadsItsCurrentCaption();

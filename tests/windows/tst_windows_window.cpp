@@ -13,6 +13,7 @@
 
 #include "control_names.h"
 #include "form1.h"
+#include "language.h"
 #include "message_box_answerer.h"
 
 using namespace pelora;
@@ -68,6 +69,9 @@ class TestWindowsWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    // As on a Japanese Windows: the translation built into the program is loaded.
+    void initTestCase() { QVERIFY(useLanguage(Language::Japanese)); }
+
     void startsInItsStartState() {
         TForm1 form;
         form.show();
