@@ -10,5 +10,15 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 DISPLAY_PACKAGES=(xvfb xauth xdotool)
 # Retaking the README's screenshot (scripts/screenshot.sh).
 DOC_PACKAGES=("${DISPLAY_PACKAGES[@]}" imagemagick)
+# The Windows programs, built here (scripts/windows-build.sh) with the posix-threads MinGW-w64
+# compilers the Windows Qt is built with.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+# Building the Windows Qt from Debian's sources (packaging/windows/build-qt.sh): the sources
+# (dpkg-dev), SQLite's single-file form (tcl), Qt's host tools and C and C++ compilers.
+WINDOWS_QT_BUILD_PACKAGES=("${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" dpkg-dev tcl xz-utils
+    qt6-base-private-dev gcc-mingw-w64-x86-64-posix)
+# Running them under Wine (tests/windows/run.sh); Qt's offscreen platform takes DejaVu fonts.
+WINE_PACKAGES=(wine wine64 fonts-dejavu-core)
 TEST_PACKAGES=(clang libclang-rt-14-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-    "${PACKAGE_PACKAGES[@]}" "${DISPLAY_PACKAGES[@]}" desktop-file-utils appstream)
+    "${PACKAGE_PACKAGES[@]}" "${DISPLAY_PACKAGES[@]}" desktop-file-utils appstream
+    "${WINDOWS_PACKAGES[@]}" "${WINE_PACKAGES[@]}")
