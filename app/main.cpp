@@ -1,18 +1,31 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <memory>
+
 #include "form1.h"
 #include "simulated_radio.h"
 
 using namespace pelora;
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("PELORA_MMSI"));
-    QApplication::setApplicationVersion(QStringLiteral(PELORA_VERSION));
-    // Lets the desktop match the window to the program's menu entry and icon.
-    QApplication::setDesktopFileName(QStringLiteral(PELORA_APP_ID));
+namespace {
 
+struct Options {
+    QStringList ports;
+    bool simulate = false;
+    QString simulateMmsi;
+};
+
+void describeProgram() {
+    QCoreApplication::setApplicationName(QStringLiteral("PELORA_MMSI"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PELORA_VERSION));
+}
+
+// Reads the command line with a plain core application, so that --help and --version answer
+// on a console or over SSH, where no screen can be had.
+Options parseCommandLine(int argc, char* argv[]) {
+    QCoreApplication console(argc, argv);
+    describeProgram();
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Reads, and sets once, the MMSI of a marine radio on a serial port."));
@@ -28,16 +41,30 @@ int main(int argc, char* argv[]) {
         QStringLiteral("The simulated radio already holds this nine-digit MMSI."),
         QStringLiteral("DIGITS"));
     parser.addOptions({portOption, simulateOption, simulateMmsiOption});
-    parser.process(app);
+    parser.process(console);  // answers --help, --version and usage errors, and exits
+    return {parser.values(portOption),
+            parser.isSet(simulateOption) || parser.isSet(simulateMmsiOption),
+            parser.value(simulateMmsiOption)};
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const Options options = parseCommandLine(argc, argv);
+
+    QApplication app(argc, argv);
+    describeProgram();
+    // Lets the desktop match the window to the program's menu entry and icon.
+    QApplication::setDesktopFileName(QStringLiteral(PELORA_APP_ID));
 
     QList<PortEntry> extraPorts;
-    for (const QString& device : parser.values(portOption)) {
+    for (const QString& device : options.ports) {
         extraPorts.append(describedPort({}, device));
     }
 
     std::unique_ptr<SimulatedRadio> simulator;
-    if (parser.isSet(simulateOption) || parser.isSet(simulateMmsiOption)) {
-        simulator = SimulatedRadio::start(parser.value(simulateMmsiOption));
+    if (options.simulate) {
+        simulator = SimulatedRadio::start(options.simulateMmsi);
         if (!simulator) {
             return 1;
         }

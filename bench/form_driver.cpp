@@ -10,6 +10,7 @@
 
 #include <stdexcept>
 
+#include "control_names.h"
 #include "messages.h"
 
 namespace pelora::bench {
@@ -58,9 +59,9 @@ protected:
 private:
     void onShown(QMessageBox* box) {
         const QString text = box->text();
-        if (text == messages::kMmsiSet) {
+        if (text == messages::mmsiSet()) {
             completionShownAt = Clock::now();
-        } else if (text != messages::kFirstConfirmation && text != m_lastQuestion) {
+        } else if (text != messages::firstConfirmation() && text != m_lastQuestion) {
             unexpected.append(text);
         }
         // Answered from the box's own event loop, as a click would be.
@@ -101,7 +102,7 @@ FormDriver::FormDriver(const QString& devicePath)
     : m_form({describedPort(QStringLiteral("Radio Simulator"), devicePath)}) {
     m_form.show();
     // The list is filled as it opens, as when the operator opens it.
-    auto* ports = child<QComboBox>(m_form, "ComboBox1");
+    auto* ports = child<QComboBox>(m_form, pelora::control::kPortCombo);
     ports->showPopup();
     ports->hidePopup();
     ports->setCurrentIndex(ports->findData(devicePath));
@@ -113,7 +114,7 @@ FormDriver::FormDriver(const QString& devicePath)
 FormDriver::~FormDriver() { m_form.close(); }
 
 FormDriver::ConnectTimes FormDriver::connect(const QString& expectedMmsi) {
-    auto* entry = child<QLineEdit>(m_form, "Edit111");
+    auto* entry = child<QLineEdit>(m_form, pelora::control::kMmsiEdit);
     ConnectTimes times{};
     Watchdog watchdog("the connect");
     const Clock::time_point clicked = Clock::now();
@@ -122,7 +123,7 @@ FormDriver::ConnectTimes FormDriver::connect(const QString& expectedMmsi) {
             times.untilMmsiShown = Clock::now() - clicked;
         }
     });
-    child<QPushButton>(m_form, "Button1")->click();
+    child<QPushButton>(m_form, pelora::control::kConnectButton)->click();
     times.untilSequenceEnded = Clock::now() - clicked;
     QObject::disconnect(watch);
     return times;
@@ -130,21 +131,21 @@ FormDriver::ConnectTimes FormDriver::connect(const QString& expectedMmsi) {
 
 void FormDriver::disconnect() {
     if (isConnected()) {
-        child<QPushButton>(m_form, "Button1")->click();
+        child<QPushButton>(m_form, pelora::control::kConnectButton)->click();
     }
 }
 
 bool FormDriver::isConnected() const {
-    return m_form.findChild<QPushButton*>(QStringLiteral("Button1"))->text() ==
+    return m_form.findChild<QPushButton*>(QString::fromLatin1(pelora::control::kConnectButton))->text() ==
            QStringLiteral("Disconnect");
 }
 
 Clock::duration FormDriver::set(const QString& digits) {
-    child<QLineEdit>(m_form, "Edit111")->setText(digits);
+    child<QLineEdit>(m_form, pelora::control::kMmsiEdit)->setText(digits);
     SetAnswerer answerer(messages::secondConfirmation(digits));
     {
         Watchdog watchdog("the Set");
-        child<QPushButton>(m_form, "Button111")->click();
+        child<QPushButton>(m_form, pelora::control::kSetButton)->click();
     }
     if (!answerer.unexpected.isEmpty()) {
         throw std::runtime_error("the Set said: " + answerer.unexpected.join(" / ").toStdString());

@@ -29,6 +29,7 @@ run() {
     mapfile -t -O "${#lines[@]}" lines <<<"$output"
 }
 run "$build_dir/bench/bench_session" timing --runs "${BENCH_RUNS:-11}"
+run "$build_dir/bench/bench_session" cli --runs "${BENCH_RUNS:-11}"
 run "$build_dir/bench/bench_session" cpu
 run "$build_dir/bench/bench_session" memory
 run "$build_dir/bench/bench_protocol" --benchmark_repetitions=10 \

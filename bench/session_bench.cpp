@@ -5,6 +5,7 @@
 //   bench_session timing [--runs N]   (a), (b) and (c), medians of N runs
 //   bench_session cpu                 CPU share during CP-mode entry and while idle
 //   bench_session memory              peak resident memory over a connect, a Set, a disconnect
+//   bench_session cli [--runs N]      pelora-mmsi read as a whole process, against floor (b)
 //
 // Prints rows and notes for bench/run.sh (see report_row.h).
 
@@ -12,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 
 #include <algorithm>
@@ -102,6 +104,34 @@ void timing(int runs) {
               "answer is waited for");
 }
 
+// The command-line tool -------------------------------------------------------------------
+
+/// Runs `pelora-mmsi read` to its end, process start and exit included.
+Clock::duration timeCliRead(const QString& devicePath) {
+    QProcess cli;
+    const Clock::time_point started = Clock::now();
+    cli.start(QStringLiteral(PELORA_MMSI_CLI_PATH), {QStringLiteral("read"), QStringLiteral("--port"), devicePath});
+    if (!cli.waitForFinished(30000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0) {
+        throw std::runtime_error("pelora-mmsi read failed: " + cli.readAllStandardError().toStdString());
+    }
+    const Clock::duration took = Clock::now() - started;
+    if (cli.readAllStandardOutput().trimmed() != kMmsi.toLatin1()) {
+        throw std::runtime_error("pelora-mmsi read did not print the radio's MMSI");
+    }
+    return took;
+}
+
+void cliTiming(int runs) {
+    std::vector<double> wholeRead;
+    for (int run = 0; run < runs; ++run) {
+        RadioProcess radio({"--mmsi", kMmsi});
+        wholeRead.push_back(milliseconds(timeCliRead(radio.devicePath())));
+    }
+    reportAgainstFloor("pelora-mmsi read, whole process", wholeRead, line_floor::connectSequence());
+    printNote("floor of pelora-mmsi read = floor (b): the same connect sequence; process start, "
+              "port close and exit count against the program");
+}
+
 // CPU -------------------------------------------------------------------------------------
 
 double processCpuSeconds() {
@@ -187,7 +217,7 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(
         QStringLiteral("Measures the program against the simulated radio."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("what"), QStringLiteral("timing, cpu or memory"));
+    parser.addPositionalArgument(QStringLiteral("what"), QStringLiteral("timing, cpu, memory or cli"));
     const QCommandLineOption runsOption(QStringLiteral("runs"),
                                         QStringLiteral("Runs of each timing (default 11)."),
                                         QStringLiteral("N"), QStringLiteral("11"));
@@ -212,8 +242,10 @@ int main(int argc, char* argv[]) {
             cpu();
         } else if (what == QLatin1String("memory")) {
             memory();
+        } else if (what == QLatin1String("cli")) {
+            cliTiming(runs);
         } else {
-            std::fprintf(stderr, "bench_session: say timing, cpu or memory\n");
+            std::fprintf(stderr, "bench_session: say timing, cpu, memory or cli\n");
             return 2;
         }
     } catch (const std::exception& error) {

@@ -19,14 +19,12 @@ void ComPort::open(const QString& portName, qint32 baudRate) {
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     m_lastSystemError = 0;
     if (!m_port.open(QIODevice::ReadWrite)) {
-        QString message = tr("Unable to open com port (Error: %1)").arg(m_lastSystemError) +
-                          '\n' + m_port.errorString();
-        const QString hint = os::openFailureHint(m_lastSystemError, portName);
-        if (!hint.isEmpty()) {
-            message += "\n\n" + hint;
-        }
+        const PortError::Kind kind = os::openFailureKind(m_lastSystemError);
+        const QString detail =
+            kind == PortError::Kind::AccessDenied ? os::groupAllowedToUse(portName) : QString();
+        const PortError error(kind, m_lastSystemError, m_port.errorString(), detail);
         m_port.clearError();
-        throw PortError(message);
+        throw error;
     }
     // Input left over from before the open is no answer to anything we send.
     m_port.clear(QSerialPort::Input);
@@ -55,8 +53,7 @@ void ComPort::setModemLine(bool (QSerialPort::*setter)(bool), bool level, bool m
     const QString reason = m_port.errorString();
     m_port.clearError();
     if (mustWork && !noModemLines) {
-        throw PortError(tr("EscapeCommFunction function failed (Error: %1)").arg(m_lastSystemError) +
-                        '\n' + reason);
+        throw PortError(PortError::Kind::ModemLines, m_lastSystemError, reason);
     }
 }
 

@@ -17,12 +17,12 @@ public:
 
     /// Opens @p portName at @p baudRate, 8 data bits, no parity, one stop bit, no flow
     /// control, with stale input cleared and DTR and RTS low.
-    /// @throws PortError "Unable to open com port (Error: %d)" with the system's text.
+    /// @throws PortError of the kind the system's refusal means, with its code and text.
     void open(const QString& portName, qint32 baudRate);
     /// Closes the port if it is open. Callers close only once their output has drained.
     void close();
     /// Raises DTR, then RTS. A port without modem-control lines (a pseudo-terminal) has none
-    /// to raise. @throws PortError "EscapeCommFunction function failed (Error: %d)".
+    /// to raise. @throws PortError of kind ModemLines.
     void raiseDtrAndRts();
 
     [[nodiscard]] bool isOpen() const { return m_port.isOpen(); }

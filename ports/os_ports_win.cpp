@@ -6,7 +6,8 @@ namespace pelora {
 int EnumSerialCommWithFriendlyName(QList<PortEntry>& S) {
     const win::ComPortScan scan = win::scanComPorts();
     if (scan.error) {
-        throw PortError(QString::fromStdWString(scan.error->message));
+        throw PortError(PortError::Kind::ListFailed, static_cast<int>(scan.error->code),
+                        QString::fromStdWString(scan.error->message));
     }
     for (const win::ComPort& port : scan.ports) {
         S.append({QString::fromStdWString(port.friendlyName),

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "errors.h"
+
 /// @file
 /// The operating system's side of a serial port: one implementation per system.
 
@@ -14,7 +16,10 @@ namespace pelora::os {
 /// Bytes in the driver's output queue of the open port @p handle; 0 when unknown.
 [[nodiscard]] qint64 outputQueue(qintptr handle);
 
-/// A hint for the operator when opening @p portPath failed with @p code, or empty.
-[[nodiscard]] QString openFailureHint(int code, const QString& portPath);
+/// What it means when opening a port failed with the system's error @p code.
+[[nodiscard]] PortError::Kind openFailureKind(int code);
+
+/// The group whose members may use the port at @p portPath, where the system has one.
+[[nodiscard]] QString groupAllowedToUse(const QString& portPath);
 
 }  // namespace pelora::os

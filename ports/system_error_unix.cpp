@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <termios.h>
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -35,23 +34,20 @@ qint64 outputQueue(qintptr handle) {
     return pending;
 }
 
-QString openFailureHint(int code, const QString& portPath) {
-    if (code == EACCES) {
-        QString group = groupOwning(portPath.startsWith('/') ? portPath : "/dev/" + portPath);
-        if (group.isEmpty()) {
-            group = QStringLiteral("dialout");
-        }
-        return QCoreApplication::translate(
-                   "ComPort",
-                   "このポートを使う権限がありません。ユーザーを %1 グループに追加し"
-                   "（sudo adduser $USER %1）、ログインし直してください。")
-            .arg(group);
+PortError::Kind openFailureKind(int code) {
+    switch (code) {
+        case EACCES:
+            return PortError::Kind::AccessDenied;
+        case EBUSY:
+            return PortError::Kind::Busy;
+        default:
+            return PortError::Kind::CannotOpen;
     }
-    if (code == EBUSY) {
-        return QCoreApplication::translate(
-            "ComPort", "このポートは他のプログラムが使用中です。そのプログラムを終了してください。");
-    }
-    return {};
+}
+
+QString groupAllowedToUse(const QString& portPath) {
+    const QString group = groupOwning(portPath.startsWith('/') ? portPath : "/dev/" + portPath);
+    return group.isEmpty() ? QStringLiteral("dialout") : group;
 }
 
 }  // namespace pelora::os

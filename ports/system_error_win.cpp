@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <QCoreApplication>
 
 namespace pelora::os {
 
@@ -17,12 +16,14 @@ qint64 outputQueue(qintptr handle) {
     return status.cbOutQue;
 }
 
-QString openFailureHint(int code, const QString&) {
+PortError::Kind openFailureKind(int code) {
+    // Windows answers "access denied" for a port that another program has open.
     if (code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION) {
-        return QCoreApplication::translate(
-            "ComPort", "このポートは他のプログラムが使用中です。そのプログラムを終了してください。");
+        return PortError::Kind::Busy;
     }
-    return {};
+    return PortError::Kind::CannotOpen;
 }
+
+QString groupAllowedToUse(const QString&) { return {}; }
 
 }  // namespace pelora::os

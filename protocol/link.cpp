@@ -58,26 +58,26 @@ void Link::endWaits() {
 bool Link::SendString(QByteArrayView S) {
     setCmdOkFlag(false);
     if (!m_device || !m_device->isOpen()) {
-        throw PortError(tr("Port not open"));
+        throw PortError(PortError::Kind::Lost);
     }
     if (S.isEmpty()) {
         return true;
     }
     qCDebug(lcSerial).noquote() << "tx" << S.toByteArray().toPercentEncoding("#");
     if (m_device->write(S.data(), S.size()) != S.size()) {
-        throw PortError(m_device->errorString());
+        throw PortError(PortError::Kind::WriteFailed, 0, m_device->errorString());
     }
     const quint32 timeout =
         kWriteTimeoutMs + kWriteTimeoutPerByteMs * static_cast<quint32>(S.size());
     if (!pumpUntil(Timeout_Set(timeout), [this] { return outputDrained(); }, kDrainPollMs)) {
-        throw PortError(tr("Write timeout"));
+        throw PortError(PortError::Kind::Timeout);
     }
     return true;
 }
 
 bool Link::outputDrained() const {
     if (!m_device) {
-        throw PortError(tr("Port not open"));
+        throw PortError(PortError::Kind::Lost);
     }
     if (m_device->bytesToWrite() > 0) {
         return false;
@@ -183,7 +183,7 @@ void Link::ComPort1RxChar() {
         }
     } catch (const PortError& error) {
         // The port's own error signal tells the operator; this event just ends.
-        qCWarning(lcSerial) << "reply not sent:" << error.message();
+        qCWarning(lcSerial) << "reply not sent:" << error.what();
     } catch (const SequenceEnded&) {
     }
 }

@@ -24,8 +24,12 @@ void sendRead(Link& link, Field field) {
     link.WaitSlp(kAfterReadRequestMs);
 }
 
+QByteArray writeLine(Field field, QByteArrayView data) {
+    return EepromLine(eep::WriteRequest, field.address, field.length, data);
+}
+
 void sendWrite(Link& link, Field field, QByteArrayView data) {
-    link.SendData = EepromLine(eep::WriteRequest, field.address, field.length, data);
+    link.SendData = writeLine(field, data);
     link.SendString(link.SendData);
 }
 
@@ -66,6 +70,14 @@ std::variant<MmsiWritePlan, UnusableCounter> PlanMmsiWrite(const MmsiRecord& rec
         plan.nextEC = *nextEC;
     }
     return plan;
+}
+
+QList<QByteArray> MmsiWriteLines(const MmsiWritePlan& plan) {
+    QList<QByteArray> lines{writeLine(kMmsiField, plan.mmsiField), writeLine(kWcField, plan.nextWC)};
+    if (plan.nextEC) {
+        lines.append(writeLine(kEcField, *plan.nextEC));
+    }
+    return lines;
 }
 
 void SetMmsiNoSub(Link& link, QByteArrayView Mmsi) { sendWrite(link, kMmsiField, Mmsi); }

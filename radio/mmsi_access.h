@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -40,6 +41,9 @@ struct UnusableCounter {
 /// advanced only when an MMSI read on this connection is being replaced by another one.
 [[nodiscard]] std::variant<MmsiWritePlan, UnusableCounter> PlanMmsiWrite(
     const MmsiRecord& record, const QByteArray& mmsiField);
+
+/// The write requests of @p plan as they go out, in order.
+[[nodiscard]] QList<QByteArray> MmsiWriteLines(const MmsiWritePlan& plan);
 
 /// Sends the write request of the MMSI field with @p Mmsi as its data.
 void SetMmsiNoSub(Link& link, QByteArrayView Mmsi);

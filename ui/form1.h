@@ -8,18 +8,16 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <optional>
-
-#include "com_port.h"
-#include "link.h"
-#include "mmsi_record.h"
 #include "port_combo_box.h"
 #include "serial_ports.h"
+#include "session.h"
 
 namespace pelora {
 
 /// The program's one window: pick a port, connect to the radio, read its MMSI and set it.
-class TForm1 : public QWidget {
+/// The commands themselves are the session's; the window shows their state and asks the
+/// operator the Set's questions.
+class TForm1 : public QWidget, private SetQuestions {
     Q_OBJECT
 
 public:
@@ -27,8 +25,7 @@ public:
     explicit TForm1(QList<PortEntry> extraPorts = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    [[nodiscard]] Link& link() { return m_link; }
-    [[nodiscard]] const MmsiRecord& record() const { return m_record; }
+    [[nodiscard]] Session& session() { return m_session; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -46,50 +43,44 @@ private:
     void Button113Click();
     bool Edit111KeyPress(QKeyEvent* event);
 
-    // Connect and disconnect
-    void ComPortSetup(const QString& portName, qint32 baudRate);
-    void connectToRadio();
-    void disconnectFromRadio();
-    void closePort();
+    // The session's news
+    void onStateChanged(ConnectionState state);
+    void onMmsiFieldAnswered(const MmsiFieldAnswer& answer);
+    void onMmsiWriteStarted();
     void onDeviceLost(const QString& portName, const QString& reason);
-
-    // Set
-    void setMmsi();
-    [[nodiscard]] bool readBackConfirms(const QByteArray& mmsiField);
-
-    // Controls
-    void onEepromAnswer(const RxFields& fields);
     void showDisconnectedState();
+
+    void connectToRadio();
+    void setMmsi();
+    void showSetResult(const SetResult& result);
     [[nodiscard]] QString chosenPortName() const;
 
     // Message boxes
+    bool confirm(const Question& question) override;
     QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
                                     QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton);
+    void warn(const QString& text);
     void showError(const QString& text);
     /// Runs one operator command, one at a time, turning its errors into an error box.
     template <typename Command>
     void runCommand(Command&& command);
 
     QList<PortEntry> m_extraPorts;
-    ComPort ComPort1;
-    Link m_link;
-    MmsiRecord m_record;
+    Session m_session;
     bool m_commandRunning = false;
     bool m_closing = false;
-    /// The data of the last answer for the MMSI field, once a Set starts to watch for it.
-    std::optional<QByteArray> m_mmsiAnswerSeen;
 
-    QLabel* Image1 = nullptr;
-    QGroupBox* GroupBox11 = nullptr;
-    QLabel* Label111 = nullptr;
-    QLineEdit* Edit111 = nullptr;
-    QPushButton* Button111 = nullptr;
-    QPushButton* Button113 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* Label1 = nullptr;
-    PortComboBox* ComboBox1 = nullptr;
-    QPushButton* Button1 = nullptr;
+    QLabel* m_banner = nullptr;
+    QGroupBox* m_mmsiGroup = nullptr;
+    QLabel* m_mmsiLabel = nullptr;
+    QLineEdit* m_mmsiEdit = nullptr;
+    QPushButton* m_setButton = nullptr;
+    QPushButton* m_readButton = nullptr;
+    QGroupBox* m_portGroup = nullptr;
+    QLabel* m_portLabel = nullptr;
+    PortComboBox* m_portCombo = nullptr;
+    QPushButton* m_connectButton = nullptr;
 };
 
 }  // namespace pelora

@@ -29,7 +29,7 @@ echo "Built $(basename "$deb")"
 # What it installs.
 contents=$(dpkg-deb --contents "$deb" | awk '{ print $6 }')
 icon_sizes=(16 24 32 48 64 128 256)
-expected=(./usr/bin/PELORA_MMSI ./usr/bin/radio-sim
+expected=(./usr/bin/PELORA_MMSI ./usr/bin/pelora-mmsi ./usr/bin/radio-sim
     "./usr/share/applications/$app_id.desktop" "./usr/share/metainfo/$app_id.metainfo.xml")
 for size in "${icon_sizes[@]}"; do
     expected+=("./usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
@@ -66,6 +66,11 @@ done
 
 # The packaged program starts.
 "$start_check" "$root/usr/bin/PELORA_MMSI" || fail "the packaged program does not start"
+# The packaged console tool answers without a display.
+env -u DISPLAY "$root/usr/bin/pelora-mmsi" --version | grep -q '^pelora-mmsi ' ||
+    fail "the packaged pelora-mmsi does not answer --version"
+env -u DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/PELORA_MMSI" --version | grep -q '^PELORA_MMSI ' ||
+    fail "the packaged PELORA_MMSI does not answer --version without a display"
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "The package is complete"

@@ -138,7 +138,7 @@ private slots:
             link.SendString("#CMDSY\r\n");
             QFAIL("a stuck port must not drain");
         } catch (const PortError& error) {
-            QCOMPARE(error.message(), QString("Write timeout"));
+            QCOMPARE(error.kind(), PortError::Kind::Timeout);
         }
         QVERIFY(clock.elapsed() >= 1000 + 8 * 100);
     }

@@ -1,8 +1,6 @@
 // Runs the real radio-sim executable (path in $RADIO_SIM) and talks to it over its pty with
 // QSerialPort: the independent check of the executable's command line and bytes.
 
-#include <QDeadlineTimer>
-#include <QProcess>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,44 +8,11 @@
 #include <memory>
 
 #include "serial_test_port.h"
+#include "sim_process.h"
 
 namespace {
 
-constexpr int kTimeoutMs = 5000;
-
-/// A running radio-sim and the port path it printed.
-class SimProcess {
-public:
-    explicit SimProcess(const QStringList& args) {
-        process.setProgram(qEnvironmentVariable("RADIO_SIM"));
-        process.setArguments(args);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start();
-        const QDeadlineTimer deadline(kTimeoutMs);
-        while (!process.canReadLine() && !deadline.hasExpired() &&
-               process.state() != QProcess::NotRunning) {
-            process.waitForReadyRead(50);
-        }
-        path = QString::fromLocal8Bit(process.readLine()).trimmed();
-    }
-    ~SimProcess() {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(kTimeoutMs);
-        }
-    }
-    /// SIGTERM, then the exit code (-1 if it did not exit normally in time).
-    int terminate() {
-        process.terminate();
-        if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
-            return -1;
-        }
-        return process.exitCode();
-    }
-
-    QProcess process;
-    QString path;
-};
+constexpr int kTimeoutMs = SimProcess::kTimeoutMs;
 
 /// A serial port that collects everything it receives.
 using Port = SerialTestPort;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "control_names.h"
 #include "form1.h"
 #include "message_box_answerer.h"
 #include "test_radio.h"
@@ -27,25 +28,25 @@ public:
     }
 
     // Each click returns once its whole sequence has run.
-    void clickConnect() { button("Button1")->click(); }
-    void clickSet() { button("Button111")->click(); }
-    void clickRead() { button("Button113")->click(); }
+    void clickConnect() { button(pelora::control::kConnectButton)->click(); }
+    void clickSet() { button(pelora::control::kSetButton)->click(); }
+    void clickRead() { button(pelora::control::kReadButton)->click(); }
 
     // The control-state row as one comparable text: caption|edit enabled|edit text|set|read.
     [[nodiscard]] QString row() {
         auto flag = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
-        return QStringList{button("Button1")->text(), flag(edit()->isEnabled()), edit()->text(),
-                           flag(button("Button111")->isEnabled()),
-                           flag(button("Button113")->isEnabled())}
+        return QStringList{button(pelora::control::kConnectButton)->text(), flag(edit()->isEnabled()), edit()->text(),
+                           flag(button(pelora::control::kSetButton)->isEnabled()),
+                           flag(button(pelora::control::kReadButton)->isEnabled())}
             .join('|');
     }
 
     [[nodiscard]] QPushButton* button(const char* name) {
         return form.findChild<QPushButton*>(QString::fromLatin1(name));
     }
-    [[nodiscard]] QLineEdit* edit() { return form.findChild<QLineEdit*>(QStringLiteral("Edit111")); }
+    [[nodiscard]] QLineEdit* edit() { return form.findChild<QLineEdit*>(QString::fromLatin1(pelora::control::kMmsiEdit)); }
     [[nodiscard]] QComboBox* combo() {
-        return form.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+        return form.findChild<QComboBox*>(QString::fromLatin1(pelora::control::kPortCombo));
     }
 
     TestRadio radio;
@@ -62,7 +63,7 @@ inline void connectTimesOutQuietly(FormSession& session) {
     QVERIFY(clock.elapsed() >= 5000);
     QCOMPARE(session.row(), QStringLiteral("Connect|off||off|off"));
     QVERIFY(session.boxes.seen().isEmpty());
-    QVERIFY(!session.form.link().isAttached());
+    QVERIFY(!session.form.session().link().isAttached());
 }
 
 // Rows of the control-state table, in FormSession::row() form.

@@ -85,13 +85,13 @@ void TestAccessibility::controlsHaveRoleAndName_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("label");
 
-    QTest::newRow("connect") << "Button1" << QAccessible::Button << "Connect" << "";
-    QTest::newRow("set") << "Button111" << QAccessible::Button << "Set" << "";
-    QTest::newRow("read") << "Button113" << QAccessible::Button << "Read" << "";
-    QTest::newRow("mmsi box") << "Edit111" << QAccessible::EditableText << "MMSI" << "MMSI";
-    QTest::newRow("port list") << "ComboBox1" << QAccessible::ComboBox << "" << "Serial port";
-    QTest::newRow("mmsi group") << "GroupBox11" << QAccessible::Grouping << "MMSI" << "";
-    QTest::newRow("port group") << "GroupBox1" << QAccessible::Grouping << "Serial Port" << "";
+    QTest::newRow("connect") << pelora::control::kConnectButton << QAccessible::Button << "Connect" << "";
+    QTest::newRow("set") << pelora::control::kSetButton << QAccessible::Button << "Set" << "";
+    QTest::newRow("read") << pelora::control::kReadButton << QAccessible::Button << "Read" << "";
+    QTest::newRow("mmsi box") << pelora::control::kMmsiEdit << QAccessible::EditableText << "MMSI" << "MMSI";
+    QTest::newRow("port list") << pelora::control::kPortCombo << QAccessible::ComboBox << "" << "Serial port";
+    QTest::newRow("mmsi group") << pelora::control::kMmsiGroup << QAccessible::Grouping << "MMSI" << "";
+    QTest::newRow("port group") << pelora::control::kPortGroup << QAccessible::Grouping << "Serial Port" << "";
 }
 
 void TestAccessibility::controlsHaveRoleAndName() {
@@ -114,10 +114,10 @@ void TestAccessibility::controlsHaveRoleAndName() {
 
 void TestAccessibility::connectButtonReadsItsCurrentCaption() {
     FormSession session;
-    QAccessibleInterface* connectButton = accessible(session.button("Button1"));
+    QAccessibleInterface* connectButton = accessible(session.button(pelora::control::kConnectButton));
     QCOMPARE(connectButton->text(QAccessible::Name), QStringLiteral("Connect"));
     session.clickConnect();
-    QCOMPARE(session.button("Button1")->text(), QStringLiteral("Disconnect"));
+    QCOMPARE(session.button(pelora::control::kConnectButton)->text(), QStringLiteral("Disconnect"));
     QCOMPARE(connectButton->text(QAccessible::Name), QStringLiteral("Disconnect"));
     session.clickConnect();
     QCOMPARE(connectButton->text(QAccessible::Name), QStringLiteral("Connect"));
@@ -134,7 +134,7 @@ void TestAccessibility::messageBoxIsAnAlertThatReadsItsText() {
     const auto& box = reader.reads().front();
     QCOMPARE(box.role, QAccessible::AlertMessage);
     QCOMPARE(box.name, QStringLiteral("Warning"));
-    QCOMPARE(box.text, pelora::messages::kWrongLength);
+    QCOMPARE(box.text, pelora::messages::wrongLength());
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
 }
 

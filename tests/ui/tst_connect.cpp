@@ -1,5 +1,9 @@
 #include <QAbstractItemView>
+#include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 #include "form_session.h"
 #include "frame.h"
@@ -33,7 +37,7 @@ private slots:
     void startsDisconnectedWithAnEmptyPortList() {
         TForm1 form;
         QCOMPARE(form.windowTitle(), QString("PELORA MMSI Setup Tool  Ver 1.00"));
-        QCOMPARE(form.findChild<QComboBox*>("ComboBox1")->count(), 0);
+        QCOMPARE(form.findChild<QComboBox*>(pelora::control::kPortCombo)->count(), 0);
         FormSession session;
         QCOMPARE(session.row(), kRowDisconnected);
     }
@@ -45,7 +49,7 @@ private slots:
         }
         TForm1 form(extra);
         form.show();
-        auto* combo = form.findChild<QComboBox*>("ComboBox1");
+        auto* combo = form.findChild<QComboBox*>(pelora::control::kPortCombo);
         for (int opening = 0; opening < 2; ++opening) {
             combo->showPopup();
             QStringList fakes;
@@ -90,7 +94,7 @@ private slots:
         QCOMPARE(session.row(), row);
         session.clickConnect();  // now Disconnect
         QCOMPARE(session.row(), kRowDisconnected);
-        QVERIFY(session.form.record().SMmsi_No.isEmpty());
+        QVERIFY(session.form.session().record().SMmsi_No.isEmpty());
         QVERIFY(session.boxes.seen().isEmpty());
     }
 
@@ -101,12 +105,30 @@ private slots:
         connectTimesOutQuietly(session);
     }
 
+    void connectShowsABusyCursorUntilItEnds() {
+        FormSession session;
+        std::optional<Qt::CursorShape> during;
+        // Inside the first settle wait: the window is handling events while the radio wakes.
+        QTimer::singleShot(20, [&] {
+            if (const QCursor* cursor = QGuiApplication::overrideCursor()) {
+                during = cursor->shape();
+            }
+        });
+        session.clickConnect();
+        QCOMPARE(session.row(), kRowBlank);
+        QCOMPARE(during, std::optional(Qt::WaitCursor));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
     void portThatDoesNotOpenShowsTheError_data() {
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("message");
         QTest::newRow("no such device") << "/dev/pelora-no-such-port"
-                                        << "Unable to open com port (Error: 2)";
-        QTest::newRow("nothing chosen") << "" << "Unable to open com port (Error: ";
+                                        << "Unable to open com port (Error: 2)\n"
+                                           "No such file or directory";
+        // Not the system's words for an empty name ("Is a directory"): the list's own.
+        QTest::newRow("nothing chosen") << "" << "Unable to open com port (Error: 0)\n"
+                                                "COMリストでポートが選択されていません。";
     }
     void portThatDoesNotOpenShowsTheError() {
         QFETCH(QString, device);
@@ -119,8 +141,7 @@ private slots:
         }
         session.clickConnect();
         QTRY_COMPARE(session.boxes.seen().size(), 1);
-        QVERIFY2(session.boxes.seen().first().text.startsWith(message),
-                 qPrintable(session.boxes.seen().first().text));
+        QCOMPARE(session.boxes.seen().first().text, message);
         QCOMPARE(session.boxes.seen().first().icon, QMessageBox::Critical);
         QCOMPARE(session.row(), kRowDisconnected);
         QVERIFY(session.radio.receivedTexts().isEmpty());
@@ -148,7 +169,7 @@ private slots:
         QVERIFY(session.boxes.seen().first().text.contains(session.radio.devicePath().section('/', -1)));
         QTest::qWait(200);
         QCOMPARE(session.boxes.seen().size(), 1);
-        QVERIFY(!session.form.link().isAttached());
+        QVERIFY(!session.form.session().link().isAttached());
     }
 
     void countersOfAnEarlierConnectionAreForgotten() {
@@ -157,10 +178,10 @@ private slots:
         options.omitAddresses = {0x0405};
         FormSession session(options);
         session.clickConnect();
-        QCOMPARE(session.form.record().SMmsi_EC, QByteArray("00"));
-        QVERIFY(session.form.record().SMmsi_WC.isEmpty());  // never answered on this connection
+        QCOMPARE(session.form.session().record().SMmsi_EC, QByteArray("00"));
+        QVERIFY(session.form.session().record().SMmsi_WC.isEmpty());  // never answered on this connection
         session.clickConnect();
-        QVERIFY(session.form.record().SMmsi_EC.isEmpty());
+        QVERIFY(session.form.session().record().SMmsi_EC.isEmpty());
     }
 
     void closingTheWindowEndsAWaitingConnect() {
@@ -172,7 +193,7 @@ private slots:
         clock.start();
         session.clickConnect();
         QVERIFY2(clock.elapsed() < 2000, "the connect went on after the window closed");
-        QVERIFY(!session.form.link().isAttached());
+        QVERIFY(!session.form.session().link().isAttached());
         QTest::qWait(100);
         QCOMPARE(session.radio.receivedTexts(), kSyncs);
         QVERIFY(session.boxes.seen().isEmpty());
@@ -180,7 +201,7 @@ private slots:
 
     void answersBeforeCpModeChangeNothing() {
         FormSession session;
-        session.form.link().receive(EepromLine(eep::Answer, "0400", "05", "FFFFFFFFFF").chopped(1));
+        session.form.session().link().receive(EepromLine(eep::Answer, "0400", "05", "FFFFFFFFFF").chopped(1));
         QCOMPARE(session.row(), kRowDisconnected);
     }
 

@@ -202,7 +202,7 @@ sim::SimOptions storedRadio() {
 // A connected session whose connect has been answered completely.
 void connectAndWaitForCounters(FormSession& session) {
     session.clickConnect();
-    QTRY_COMPARE_WITH_TIMEOUT(session.form.record().SMmsi_EC, QByteArray("00"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(session.form.session().record().SMmsi_EC, QByteArray("00"), 10000);
 }
 
 }  // namespace
@@ -216,7 +216,7 @@ private slots:
         options.noise = true;
         options.seed = 1;
         FormSession session(options);
-        ReceiveDataWatch watch(session.form.link());
+        ReceiveDataWatch watch(session.form.session().link());
         OperatorAtWork operatorAtWork(session);
         session.clickConnect();
         operatorAtWork.stop();
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(watch.longest() <= LineAssembler::kMaxLineLength);
         // Noise may hide lines or make lines of its own; whatever got through came from the
         // radio.
-        const MmsiRecord& record = session.form.record();
+        const MmsiRecord& record = session.form.session().record();
         for (const QByteArray& field : {record.SMmsi_No, record.SMmsi_Old}) {
             QVERIFY2(field.isEmpty() || field == "2112345670", field.constData());
         }
@@ -244,12 +244,12 @@ private slots:
         connectAndWaitForCounters(session);
         QCOMPARE(session.row(), kRowBlank);
 
-        LineNoise noise(session.form.link(), 2);
+        LineNoise noise(session.form.session().link(), 2);
         QTRY_VERIFY(noise.bytesFed() > 2 * LineAssembler::kMaxLineLength);
         QTest::keyClicks(session.edit(), kDigits);
         QCOMPARE(session.row(), "Disconnect|on|" + kDigits + "|on|on");
-        QCOMPARE(session.form.record().SMmsi_WC, QByteArray("00"));
-        QVERIFY(session.form.record().SMmsi_Old.isEmpty());
+        QCOMPARE(session.form.session().record().SMmsi_WC, QByteArray("00"));
+        QVERIFY(session.form.session().record().SMmsi_Old.isEmpty());
 
         // During the confirmations the operator's digits land in the box; they are not what
         // was confirmed and must not be written.
@@ -262,7 +262,7 @@ private slots:
         QVERIFY(operatorAtWork.clicks() >= 1);
         QVERIFY(operatorAtWork.keysTyped() >= 2);  // one in each confirmation
         QCOMPARE(operatorAtWork.keysShown(), operatorAtWork.keysTyped());
-        QCOMPARE(session.button("Button1")->text(), QString("Disconnect"));
+        QCOMPARE(session.button(pelora::control::kConnectButton)->text(), QString("Disconnect"));
         QVERIFY(noise.longestReceiveData() <= LineAssembler::kMaxLineLength);
         const QStringList texts = session.boxes.texts();
         QCOMPARE(texts.size(), 3);
@@ -270,7 +270,7 @@ private slots:
         QVERIFY2(texts[2] == kMmsiSet || texts[2] == kMmsiNotConfirmed, qPrintable(texts[2]));
         // The record holds what the Set wrote and, if the read-back got through, what the
         // radio answered: the same values.
-        const MmsiRecord& record = session.form.record();
+        const MmsiRecord& record = session.form.session().record();
         QCOMPARE(record.SMmsi_No, QByteArray("2112345670"));
         QVERIFY2(record.SMmsi_Old.isEmpty() || record.SMmsi_Old == "2112345670",
                  record.SMmsi_Old.constData());
@@ -290,14 +290,14 @@ private slots:
         options.floodBytes = 4 * LineAssembler::kMaxLineLength;
         options.seed = 3;
         FormSession session(options);
-        ReceiveDataWatch watch(session.form.link());
+        ReceiveDataWatch watch(session.form.session().link());
         session.clickConnect();
-        QCOMPARE(session.button("Button1")->text(), QString("Disconnect"));
+        QCOMPARE(session.button(pelora::control::kConnectButton)->text(), QString("Disconnect"));
 
         // The read-back's answers queue behind the floods: the first is glued to a flood's
         // tail and lost, the rest arrive late and are applied.
         QTRY_COMPARE_WITH_TIMEOUT(session.row(), rowStored(kDigits), 20000);
-        QTRY_COMPARE(session.form.record().SMmsi_EC, QByteArray("00"));
+        QTRY_COMPARE(session.form.session().record().SMmsi_EC, QByteArray("00"));
         QVERIFY(watch.longest() > 0);
         QVERIFY2(watch.longest() <= LineAssembler::kMaxLineLength,
                  QByteArray::number(watch.longest()).constData());
@@ -312,9 +312,9 @@ private slots:
         session.clickConnect();
         QTRY_COMPARE(session.radio.receivedTexts().count("#CMDSM"), 2);
         QCOMPARE(session.row(), kRowConnectedNothingShown);
-        QVERIFY(session.form.record().SMmsi_No.isEmpty());
-        QVERIFY(session.form.record().SMmsi_Old.isEmpty());
-        QCOMPARE(session.form.record().SMmsi_WC, QByteArray("00"));  // good lines still count
+        QVERIFY(session.form.session().record().SMmsi_No.isEmpty());
+        QVERIFY(session.form.session().record().SMmsi_Old.isEmpty());
+        QCOMPARE(session.form.session().record().SMmsi_WC, QByteArray("00"));  // good lines still count
         QVERIFY(session.boxes.seen().isEmpty());
     }
 
@@ -325,7 +325,7 @@ private slots:
         session.clickConnect();
         QCOMPARE(session.row(), kRowConnectedNothingShown);
         QTRY_COMPARE_WITH_TIMEOUT(session.row(), rowStored(kDigits), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(session.form.record().SMmsi_EC, QByteArray("00"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(session.form.session().record().SMmsi_EC, QByteArray("00"), 10000);
         QVERIFY(session.boxes.seen().isEmpty());
     }
 
@@ -337,7 +337,7 @@ private slots:
         session.clickConnect();
         // Set as soon as the first read-back's counter is in; the second read-back's blank
         // answer may empty the box during the confirmations.
-        QTRY_COMPARE_WITH_TIMEOUT(session.form.record().SMmsi_WC, QByteArray("00"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(session.form.session().record().SMmsi_WC, QByteArray("00"), 10000);
         session.edit()->setText(kDigits);
         session.boxes.expect({Button::Yes, Button::Yes, Button::Ok});
         session.clickSet();
@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::Critical);
         QVERIFY2(box.text.startsWith("無線機との接続が切れました"), qPrintable(box.text));
         QCOMPARE(session.row(), kRowDisconnected);
-        QVERIFY(!session.form.link().isAttached());
+        QVERIFY(!session.form.session().link().isAttached());
         QTest::qWait(200);
         QCOMPARE(session.boxes.seen().size(), 1);
     }

@@ -32,7 +32,7 @@ struct ConnectedSession : FormSession {
     }
     // Injects what a radio would answer for the MMSI field, as if it had arrived.
     void radioAnswersMmsiField(QByteArrayView data) {
-        form.link().receive(EepromLine(eep::Answer, "0400", "05", data).chopped(1));
+        form.session().link().receive(EepromLine(eep::Answer, "0400", "05", data).chopped(1));
     }
 };
 

@@ -1,0 +1,303 @@
+#include "commands.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
+#include <optional>
+
+#include "console.h"
+#include "console_questions.h"
+#include "errors.h"
+#include "exit_codes.h"
+#include "interrupt.h"
+#include "messages.h"
+#include "serial_ports.h"
+#include "session.h"
+#include "simulated_radio.h"
+
+namespace pelora::cli {
+
+namespace {
+
+const QCommandLineOption kJsonOption(QStringLiteral("json"),
+                                     QStringLiteral("Prints the result as one JSON object."));
+
+/// The options every command that talks to a radio has.
+struct RadioOptions {
+    QCommandLineOption port{QStringLiteral("port"),
+                            QStringLiteral("The serial port the radio is on."),
+                            QStringLiteral("DEVICE")};
+    QCommandLineOption simulate{QStringLiteral("simulate"),
+                                QStringLiteral("Uses a simulated radio instead of a port.")};
+    QCommandLineOption simulateMmsi{
+        QStringLiteral("simulate-mmsi"),
+        QStringLiteral("The simulated radio already holds this nine-digit MMSI."),
+        QStringLiteral("DIGITS")};
+
+    void addTo(QCommandLineParser& parser) const {
+        parser.addOptions({port, simulate, simulateMmsi, kJsonOption});
+    }
+};
+
+/// Parses @p arguments for @p command; answers --help and usage errors and exits.
+void parse(QCommandLineParser& parser, const QString& command, const QString& description,
+           const QStringList& arguments) {
+    parser.setApplicationDescription(description);
+    parser.addHelpOption();
+    parser.process(QStringList{QCoreApplication::applicationName() + ' ' + command} + arguments);
+    if (!parser.positionalArguments().isEmpty()) {
+        printHuman(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
+        std::exit(kUsage);
+    }
+}
+
+/// Why a command ended before its work was done.
+struct Failure {
+    int exitCode;
+    QString message;
+};
+
+QJsonValue textOrNull(const QByteArray& text) {
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromLatin1(text));
+}
+
+/// A session on the radio the options name, with what ends it early turned into exit codes.
+class RadioRun {
+public:
+    RadioRun(const QCommandLineParser& parser, const RadioOptions& options) {
+        if (parser.isSet(options.simulate) || parser.isSet(options.simulateMmsi)) {
+            m_simulator = SimulatedRadio::start(parser.value(options.simulateMmsi));
+            if (!m_simulator) {
+                std::exit(kUsage);
+            }
+            m_portName = m_simulator->devicePath();
+        } else {
+            m_portName = parser.value(options.port);
+            if (m_portName.isEmpty()) {
+                printHuman(QStringLiteral("Give the radio's port with --port DEVICE (see: %1 ports).")
+                               .arg(QCoreApplication::applicationName()));
+                std::exit(kUsage);
+            }
+        }
+        QObject::connect(&m_session, &Session::deviceLost,
+                         [this](const QString& port, const QString& reason) {
+                             m_lostMessage = messages::deviceLost(port, reason);
+                         });
+        onInterrupt([this] { m_session.stop(); });
+    }
+
+    [[nodiscard]] Session& session() { return m_session; }
+    [[nodiscard]] const QString& portName() const { return m_portName; }
+
+    /// Connects; on anything but a radio that answered, says why.
+    std::optional<Failure> connect() {
+        return guarded([this]() -> std::optional<Failure> {
+            switch (m_session.connectTo(m_portName)) {
+                case ConnectResult::Blank:
+                case ConnectResult::HoldsMmsi:
+                    return std::nullopt;
+                case ConnectResult::NoCpMode:
+                    return Failure{kNoRadio, messages::noCpMode(m_portName)};
+                case ConnectResult::NoAnswer:
+                    return Failure{kNoRadio, messages::noAnswer(m_portName)};
+            }
+            return Failure{kNoRadio, messages::noAnswer(m_portName)};
+        });
+    }
+
+    /// Runs @p step, turning a port error, a lost radio or Ctrl-C into a failure.
+    template <typename Step>
+    std::optional<Failure> guarded(Step&& step) {
+        try {
+            return step();
+        } catch (const PortError& error) {
+            return Failure{kPortFailed, messages::portError(error)};
+        } catch (const SequenceEnded&) {
+            if (wasInterrupted()) {
+                return Failure{kInterrupted, messages::interrupted()};
+            }
+            return Failure{kPortFailed, m_lostMessage.isEmpty()
+                                            ? messages::portError(PortError(PortError::Kind::Lost))
+                                            : m_lostMessage};
+        }
+    }
+
+    ~RadioRun() { m_session.disconnect(); }
+
+private:
+    std::unique_ptr<SimulatedRadio> m_simulator;
+    QString m_portName;
+    Session m_session;
+    QString m_lostMessage;
+};
+
+QString refusalText(const SetResult& result) {
+    switch (result.refusal) {
+        case Refusal::WrongLength:
+            return messages::wrongLength();
+        case Refusal::OutOfRange:
+            return messages::outOfRange();
+        case Refusal::NotANumber:
+            return messages::notAnInteger(result.subject);
+        case Refusal::SameAsBefore:
+            return messages::sameAsBefore();
+        case Refusal::UnusableCounter:
+            return messages::notAnInteger(QStringLiteral("$") + result.subject);
+        case Refusal::AlreadySet:
+            return messages::alreadySet(result.subject);
+        case Refusal::NotConnected:
+        case Refusal::None:
+            break;
+    }
+    return messages::notConnected();
+}
+
+struct SetReport {
+    QString result;
+    QString message;
+    int exitCode;
+};
+
+SetReport reportOf(const SetResult& result, const ConsoleQuestions& questions) {
+    using Outcome = SetResult::Outcome;
+    switch (result.outcome) {
+        case Outcome::Confirmed:
+            return {QStringLiteral("confirmed"), messages::mmsiSet(), kDone};
+        case Outcome::NotConfirmed:
+            return {QStringLiteral("not-confirmed"), messages::mmsiNotConfirmed(), kNotConfirmed};
+        case Outcome::Declined:
+            return {QStringLiteral("declined"),
+                    questions.hadNobodyToAsk() ? messages::noTerminalToAsk() : messages::declined(),
+                    kDeclined};
+        case Outcome::DryRun:
+            return {QStringLiteral("dry-run"), messages::dryRun(), kDone};
+        case Outcome::Refused:
+            break;
+    }
+    if (result.refusal == Refusal::NotConnected) {
+        return {QStringLiteral("failed"), refusalText(result), kPortFailed};
+    }
+    return {QStringLiteral("refused"), refusalText(result), kRefused};
+}
+
+}  // namespace
+
+int runPorts(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addOption(kJsonOption);
+    parse(parser, QStringLiteral("ports"),
+          QStringLiteral("Lists the serial ports present: device, TAB, label."), arguments);
+    try {
+        for (const PortEntry& entry : GetSerialPort({})) {
+            if (parser.isSet(kJsonOption)) {
+                printJson({{QStringLiteral("device"), entry.portName},
+                           {QStringLiteral("label"), entry.text}});
+            } else {
+                printData(entry.portName + '\t' + entry.text);
+            }
+        }
+    } catch (const PortError& error) {
+        printHuman(messages::portError(error));
+        return kPortFailed;
+    }
+    return kDone;
+}
+
+int runRead(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const RadioOptions options;
+    options.addTo(parser);
+    parse(parser, QStringLiteral("read"),
+          QStringLiteral("Connects to the radio and prints its MMSI, or \"blank\"."), arguments);
+    RadioRun run(parser, options);
+    if (const auto failed = run.connect()) {
+        printHuman(failed->message);
+        return failed->exitCode;
+    }
+    const QString mmsi = run.session().storedMmsi();
+    const MmsiRecord& record = run.session().record();
+    if (parser.isSet(kJsonOption)) {
+        printJson({{QStringLiteral("port"), run.portName()},
+                   {QStringLiteral("mmsi"), mmsi.isEmpty() ? QJsonValue() : QJsonValue(mmsi)},
+                   {QStringLiteral("wc"), textOrNull(record.SMmsi_WC)},
+                   {QStringLiteral("ec"), textOrNull(record.SMmsi_EC)}});
+    } else {
+        printData(mmsi.isEmpty() ? QStringLiteral("blank") : mmsi);
+    }
+    return kDone;
+}
+
+int runSet(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const RadioOptions options;
+    options.addTo(parser);
+    const QCommandLineOption mmsiOption(QStringLiteral("mmsi"),
+                                        QStringLiteral("The nine digits to write."),
+                                        QStringLiteral("DIGITS"));
+    const QCommandLineOption yesOption(QStringLiteral("yes"),
+                                       QStringLiteral("Answers Yes to every question."));
+    const QCommandLineOption dryRunOption(
+        QStringLiteral("dry-run"),
+        QStringLiteral("Goes up to the first write, prints the lines it would send, sends nothing."));
+    parser.addOptions({mmsiOption, yesOption, dryRunOption});
+    parse(parser, QStringLiteral("set"),
+          QStringLiteral("Connects to a radio without an MMSI, writes the MMSI once asked twice, "
+                         "and reads it back."),
+          arguments);
+    if (!parser.isSet(mmsiOption)) {
+        printHuman(QStringLiteral("Give the MMSI to write with --mmsi DIGITS."));
+        return kUsage;
+    }
+    const QString digits = parser.value(mmsiOption);
+    RadioRun run(parser, options);
+    ConsoleQuestions questions(parser.isSet(yesOption));
+
+    std::optional<SetResult> result;
+    std::optional<Failure> failed = run.connect();
+    if (!failed) {
+        failed = run.guarded([&]() -> std::optional<Failure> {
+            result = run.session().set(digits, questions, parser.isSet(dryRunOption));
+            return std::nullopt;
+        });
+    }
+    if (failed) {
+        printHuman(failed->message);
+        if (parser.isSet(kJsonOption)) {
+            printJson({{QStringLiteral("port"), run.portName()},
+                       {QStringLiteral("mmsi"), digits},
+                       {QStringLiteral("result"), QStringLiteral("failed")},
+                       {QStringLiteral("message"), failed->message},
+                       {QStringLiteral("warnings"),
+                        QJsonArray::fromStringList(questions.answeredWarnings())}});
+        }
+        return failed->exitCode;
+    }
+    const SetReport report = reportOf(*result, questions);
+    printHuman(report.message);
+    if (parser.isSet(kJsonOption)) {
+        QJsonObject object{{QStringLiteral("port"), run.portName()},
+                           {QStringLiteral("mmsi"), digits},
+                           {QStringLiteral("result"), report.result},
+                           {QStringLiteral("message"), report.message},
+                           {QStringLiteral("warnings"), QJsonArray::fromStringList(questions.answeredWarnings())}};
+        if (!result->lines.isEmpty()) {
+            QJsonArray lines;
+            for (const QByteArray& line : result->lines) {
+                lines.append(QString::fromLatin1(line.trimmed()));
+            }
+            object.insert(QStringLiteral("lines"), lines);
+        }
+        printJson(object);
+    } else {
+        for (const QByteArray& line : result->lines) {
+            printData(QString::fromLatin1(line.trimmed()));
+        }
+        printData(report.result);
+    }
+    return report.exitCode;
+}
+
+}  // namespace pelora::cli

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+/// @file
+/// pelora-mmsi's commands. Each takes the program's arguments without the command word and
+/// returns the exit status (exit_codes.h).
+
+namespace pelora::cli {
+
+int runPorts(const QStringList& arguments);
+int runRead(const QStringList& arguments);
+int runSet(const QStringList& arguments);
+
+}  // namespace pelora::cli

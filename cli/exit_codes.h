@@ -1,0 +1,19 @@
+#pragma once
+
+/// @file
+/// What pelora-mmsi's exit status means; scripts on a production line decide by it.
+
+namespace pelora::cli {
+
+enum ExitCode : int {
+    kDone = 0,          ///< done; for set: the read-back shows the digits
+    kUsage = 1,         ///< the command line is wrong
+    kPortFailed = 2,    ///< the port could not be opened, or was lost
+    kNoRadio = 3,       ///< the radio did not enter CP mode, or did not answer the read
+    kRefused = 4,       ///< nothing written: entry checks, radio already set, counter, same MMSI
+    kNotConfirmed = 5,  ///< written, but the read-back does not show the digits
+    kDeclined = 6,      ///< nothing written: a question answered No, or nobody to ask
+    kInterrupted = 130, ///< Ctrl-C: the port is closed, nothing more was sent
+};
+
+}  // namespace pelora::cli

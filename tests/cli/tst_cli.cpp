@@ -1,0 +1,191 @@
+// pelora-mmsi as a production line's script runs it: a process of its own against radio-sim
+// in another, judged by its exit code, its output and what the radio's EEPROM holds after.
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+#include "eeprom_image.h"
+#include "sim_process.h"
+
+namespace {
+
+constexpr int kBlankMmsi = -1;
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+// Runs pelora-mmsi with @p args and no terminal on standard input, "{port}" replaced by
+// @p port.
+CliRun runCli(QStringList args, const QString& port = {}) {
+    args.replaceInStrings(QStringLiteral("{port}"), port);
+    QProcess cli;
+    cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"), args);
+    cli.closeWriteChannel();
+    if (!cli.waitForFinished(30000) || cli.exitStatus() != QProcess::NormalExit) {
+        return {};
+    }
+    return {cli.exitCode(), cli.readAllStandardOutput(), QString::fromUtf8(cli.readAllStandardError())};
+}
+
+QByteArray eepromBytes(const QString& file, int address, int length) {
+    const auto image = pelora::sim::EepromImage::loadFile(file);
+    return image ? image->read(address, length).toHex().toUpper() : QByteArray("unreadable");
+}
+
+}  // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("RADIO_SIM"), "RADIO_SIM is not set");
+        QVERIFY2(!qEnvironmentVariableIsEmpty("PELORA_MMSI_CLI"), "PELORA_MMSI_CLI is not set");
+    }
+
+    void commandsAgainstTheRadio_data() {
+        QTest::addColumn<QStringList>("radio");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");  // standard output, or a JSON field as key=value
+        // What the radio's EEPROM holds afterwards; empty: nothing was written at all.
+        QTest::addColumn<QByteArray>("mmsiAfter");
+        QTest::addColumn<QByteArray>("wcAfter");
+
+        const QByteArray nothing;
+        const QStringList set{"set", "--port", "{port}", "--mmsi"};
+        QTest::newRow("read blank") << QStringList{} << QStringList{"read", "--port", "{port}"}
+                                    << 0 << "blank\n" << nothing << nothing;
+        QTest::newRow("read blank, json")
+            << QStringList{"--wc", "07"} << QStringList{"read", "--port", "{port}", "--json"} << 0
+            << R"({"ec":"00","mmsi":null,"port":"{port}","wc":"07"})" << nothing << nothing;
+        QTest::newRow("read stored, json")
+            << QStringList{"--mmsi", "431234560"}
+            << QStringList{"read", "--port", "{port}", "--json"} << 0
+            << R"({"ec":"00","mmsi":"431234560","port":"{port}","wc":"00"})"
+            << nothing << nothing;
+        QTest::newRow("confirmed set")
+            << QStringList{} << set + QStringList{"431234560", "--yes", "--json"} << 0
+            << "result=confirmed" << QByteArray("4312345600") << QByteArray("01");
+        QTest::newRow("radio drops writes")
+            << QStringList{"--drop-writes"} << set + QStringList{"431234560", "--yes"} << 5
+            << "not-confirmed\n" << nothing << nothing;
+        QTest::newRow("eight digits") << QStringList{} << set + QStringList{"43123456", "--yes"}
+                                      << 4 << "refused\n" << nothing << nothing;
+        QTest::newRow("out of range") << QStringList{} << set + QStringList{"800000000", "--yes"}
+                                      << 4 << "refused\n" << nothing << nothing;
+        QTest::newRow("not digits") << QStringList{} << set + QStringList{"+31234567", "--yes"}
+                                    << 4 << "refused\n" << nothing << nothing;
+        QTest::newRow("radio already set")
+            << QStringList{"--mmsi", "431234560"} << set + QStringList{"431999990", "--yes", "--json"}
+            << 4 << "result=refused" << nothing << nothing;
+        QTest::newRow("no --yes and no terminal")
+            << QStringList{} << set + QStringList{"431234560", "--json"} << 6 << "result=declined"
+            << nothing << nothing;
+        QTest::newRow("dry run")
+            << QStringList{} << set + QStringList{"431234560", "--yes", "--dry-run"} << 0
+            << "#CEPWR\t0400\t05\t4312345600\t71\n#CEPWR\t0405\t01\t01\t71\ndry-run\n" << nothing
+            << nothing;
+    }
+    void commandsAgainstTheRadio() {
+        QFETCH(QStringList, radio);
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(QByteArray, mmsiAfter);
+        QFETCH(QByteArray, wcAfter);
+
+        QTemporaryDir dir;
+        const QString eeprom = dir.filePath("radio.eeprom");
+        SimProcess sim(radio + QStringList{"--eeprom", eeprom});
+        QVERIFY2(sim.path.startsWith("/dev/"), qPrintable(sim.path));
+
+        const CliRun run = runCli(args, sim.path);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(QString("exit %1: %2").arg(run.exitCode).arg(run.err)));
+        output.replace("{port}", sim.path);
+        if (const auto field = output.split('='); field.size() == 2 && !output.contains('\n')) {
+            const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+            QCOMPARE(json.value(field[0]).toString(), field[1]);
+            QCOMPARE(json.value("mmsi").toString(), args.at(args.indexOf("--mmsi") + 1));
+            QVERIFY(!json.value("message").toString().isEmpty());
+        } else if (output.startsWith('{')) {
+            QCOMPARE(QJsonDocument::fromJson(run.out), QJsonDocument::fromJson(output.toUtf8()));
+        } else {
+            QCOMPARE(QString::fromUtf8(run.out), output);
+        }
+        QCOMPARE(sim.terminate(), 0);
+        const int mmsiAddress = 0x0400;
+        const int wcAddress = 0x0405;
+        // radio-sim writes its file at each write it applies, and only then.
+        QCOMPARE(QFile::exists(eeprom), !mmsiAfter.isEmpty());
+        if (!mmsiAfter.isEmpty()) {
+            QCOMPARE(eepromBytes(eeprom, mmsiAddress, 5), mmsiAfter);
+            QCOMPARE(eepromBytes(eeprom, wcAddress, 1), wcAfter);
+        }
+    }
+
+    void readSendsTheConnectSequence() {
+        SimProcess sim({"--trace"});
+        QCOMPARE(runCli({"read", "--port", sim.path}).exitCode, 0);
+        const QStringList readBack{R"(#CEPRD\t0400\t05\t6B)", R"(#CEPRD\t0405\t01\t6A)",
+                                   R"(#CEPRD\t0420\t01\t6D)"};
+        QTRY_COMPARE_WITH_TIMEOUT(sim.receivedLines(),
+                                  QStringList({"#CMDSY", "#CMDSY"}) + readBack + readBack, 5000);
+    }
+
+    void silentRadioEndsWithCode3AfterTheCpModeWait() {
+        SimProcess sim({"--silent"});
+        QElapsedTimer clock;
+        clock.start();
+        const CliRun run = runCli({"read", "--port", sim.path});
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY(clock.elapsed() >= 5000);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!run.err.isEmpty());
+    }
+
+    void interruptWhileWaitingClosesThePortAndSendsNothingMore() {
+        SimProcess sim({"--silent", "--trace"});
+        QProcess cli;
+        cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"), {"read", "--port", sim.path});
+        QTRY_COMPARE_WITH_TIMEOUT(sim.receivedLines(), QStringList({"#CMDSY", "#CMDSY"}), 5000);
+        ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+        QVERIFY(cli.waitForFinished(5000));
+        QCOMPARE(cli.exitCode(), 130);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.traceHas("port closed by the program"), 5000);
+        QCOMPARE(sim.receivedLines(), QStringList({"#CMDSY", "#CMDSY"}));
+    }
+
+    void failuresBeforeTheRadio_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("missing port") << QStringList{"read", "--port", "/dev/pelora-no-such-port"} << 2;
+        QTest::newRow("no port given") << QStringList{"read"} << 1;
+        QTest::newRow("set without --mmsi") << QStringList{"set", "--port", "/dev/null"} << 1;
+        QTest::newRow("unknown option") << QStringList{"read", "--bogus"} << 1;
+        QTest::newRow("unknown command") << QStringList{"write"} << 1;
+        QTest::newRow("help") << QStringList{"--help"} << 0;
+    }
+    void failuresBeforeTheRadio() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        const CliRun run = runCli(args);
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode != 0) {
+            QVERIFY2(run.out.isEmpty(), run.out.constData());
+            QVERIFY(!run.err.isEmpty());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// The radio-sim executable (its path in $RADIO_SIM) running as a process of its own, and the
+// pseudo-terminal it printed. With --trace its log is kept, to see what the radio received.
+class SimProcess {
+public:
+    static constexpr int kTimeoutMs = 5000;
+
+    explicit SimProcess(const QStringList& args) {
+        process.setProgram(qEnvironmentVariable("RADIO_SIM"));
+        process.setArguments(args);
+        if (!args.contains(QStringLiteral("--trace"))) {
+            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        }
+        process.start();
+        const QDeadlineTimer deadline(kTimeoutMs);
+        while (!process.canReadLine() && !deadline.hasExpired() &&
+               process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(50);
+        }
+        path = QString::fromLocal8Bit(process.readLine()).trimmed();
+    }
+    ~SimProcess() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(kTimeoutMs);
+        }
+    }
+    /// SIGTERM, then the exit code (-1 if it did not exit normally in time).
+    int terminate() {
+        process.terminate();
+        if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+            return -1;
+        }
+        return process.exitCode();
+    }
+    /// The lines the radio received so far, as --trace logs them ("#CMDSY", "#CEPRD\t0400...").
+    [[nodiscard]] QStringList receivedLines() {
+        readTrace();
+        QStringList lines;
+        for (const QByteArray& entry : m_trace.split('\n')) {
+            const qsizetype rx = entry.indexOf(" RX ");
+            if (rx >= 0) {
+                lines.append(QString::fromLatin1(entry.mid(rx + 4).split(' ').first()));
+            }
+        }
+        return lines;
+    }
+
+    /// True once the --trace log holds @p text.
+    [[nodiscard]] bool traceHas(const char* text) {
+        readTrace();
+        return m_trace.contains(text);
+    }
+
+    QProcess process;
+    QString path;
+
+private:
+    void readTrace() { m_trace += process.readAllStandardError(); }
+
+    QByteArray m_trace;
+};

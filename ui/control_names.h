@@ -1,0 +1,21 @@
+#pragma once
+
+/// @file
+/// The objectNames of the window's controls: the names the product's documents give them, by
+/// which tests, benchmarks and screen-reader scripts find them.
+
+namespace pelora::control {
+
+inline constexpr char kForm[] = "Form1";
+inline constexpr char kBanner[] = "Image1";
+inline constexpr char kMmsiGroup[] = "GroupBox11";
+inline constexpr char kMmsiLabel[] = "Label111";
+inline constexpr char kMmsiEdit[] = "Edit111";
+inline constexpr char kSetButton[] = "Button111";
+inline constexpr char kReadButton[] = "Button113";
+inline constexpr char kPortGroup[] = "GroupBox1";
+inline constexpr char kPortLabel[] = "Label1";
+inline constexpr char kPortCombo[] = "ComboBox1";
+inline constexpr char kConnectButton[] = "Button1";
+
+}  // namespace pelora::control
