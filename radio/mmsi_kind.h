@@ -13,7 +13,7 @@ namespace pelora {
 
 /// The kinds of MMSI. Where a kind carries a MID, the digits before it are fixed.
 enum class MmsiKind {
-    ShipStation,       ///< MID + six digits
+    ShipStation,       ///< MID + six digits: the numbers 200000000 to 799999999
     GroupOfShips,      ///< 0 + MID + five digits: a group call number
     CoastStation,      ///< 00 + MID + four digits
     SarAircraft,       ///< 111 + MID + three digits: search and rescue aircraft
@@ -27,9 +27,10 @@ enum class MmsiKind {
     NotAnMmsi,         ///< none of these forms
 };
 
-/// MIDs lie from kFirstMid to kLastMid, both included.
-inline constexpr int kFirstMid = 201;
-inline constexpr int kLastMid = 775;
+/// A MID is three digits, the first 2 to 7 (the region); the ITU has allocated MIDs from 201
+/// to 775 so far. Whether a country holds one is FindMid's to say.
+inline constexpr int kFirstMid = 200;
+inline constexpr int kLastMid = 799;
 
 /// What nine digits are.
 struct MmsiClass {
@@ -38,13 +39,14 @@ struct MmsiClass {
     const MidCountry* country = nullptr;  ///< the holder of mid; nullptr when no country holds it
 };
 
-/// Classifies @p digits: nine ASCII digits of one of the forms of MmsiKind, with a MID from
-/// kFirstMid to kLastMid where the form carries one. Anything else is NotAnMmsi, without a MID.
+/// Classifies @p digits: nine ASCII digits of one of the forms of MmsiKind, with a MID where
+/// the form carries one (country nullptr when no country holds it). Anything else is
+/// NotAnMmsi, without a MID.
 [[nodiscard]] MmsiClass ClassifyMmsi(QStringView digits);
 
-/// The MID that an entry in the ship stations' numbers begins with: the first three digits of
-/// 3 to 9 ASCII digits whose first digit is 2 to 7, whether or not a country holds them
-/// (for "2001" 200, which no country holds). Nothing for any other text.
+/// The MID that an entry of a ship station's number begins with, as the operator types it:
+/// the first three digits of 3 to 9 ASCII digits whose first digit is 2 to 7, whether or not a
+/// country holds them ("2001": 200, which no country holds). Nothing for any other text.
 [[nodiscard]] std::optional<int> LeadingMid(QStringView entry);
 
 }  // namespace pelora

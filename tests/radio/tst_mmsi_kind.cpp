@@ -30,14 +30,14 @@ private slots:
         QTest::newRow("Panama 374") << "374123456" << ship << 374 << "PA";
         QTest::newRow("UAE 471") << "471123456" << ship << 471 << "AE";
         QTest::newRow("South Sudan 638") << "638123456" << ship << 638 << "SS";
-        QTest::newRow("first MID 201") << "201000000" << ship << 201 << "AL";
-        QTest::newRow("last MID 775") << "775999999" << ship << 775 << "VE";
+        QTest::newRow("first allocated MID 201") << "201000000" << ship << 201 << "AL";
+        QTest::newRow("last allocated MID 775") << "775999999" << ship << 775 << "VE";
 
         // Inside 200000000..799999999 but no country's.
-        QTest::newRow("217 unallocated") << "217123456" << ship << 217 << "";
-        QTest::newRow("200 is no MID") << "200000000" << none << 0 << "";
-        QTest::newRow("776 is no MID") << "776123456" << none << 0 << "";
-        QTest::newRow("799 is no MID") << "799999999" << none << 0 << "";
+        for (int mid : {200, 217, 776, 799}) {
+            QTest::addRow("%d unallocated", mid)
+                << QString::number(mid) + "000001" << ship << mid << "";
+        }
 
         QTest::newRow("group") << "043112345" << MmsiKind::GroupOfShips << 431 << "JP";
         QTest::newRow("group, unallocated MID")
@@ -63,6 +63,7 @@ private slots:
             << QString::fromUtf8("４３１２３４５６０") << none << 0 << "";
         QTest::newRow("all zeros") << "000000000" << none << 0 << "";
         QTest::newRow("coast, MID 800") << "008001234" << none << 0 << "";
+        QTest::newRow("group, MID 199") << "019912345" << none << 0 << "";
         QTest::newRow("1 but not 111") << "112345678" << none << 0 << "";
         QTest::newRow("SAR, MID 000") << "111000000" << none << 0 << "";
         QTest::newRow("handheld, MID 000") << "800000000" << none << 0 << "";
@@ -137,7 +138,7 @@ private slots:
             const QString where = QString::number(row.mid);
             QVERIFY2(row.mid > previousMid, qPrintable(where + " repeated or out of order"));
             previousMid = row.mid;
-            QVERIFY2(row.mid >= kFirstMid && row.mid <= kLastMid, qPrintable(where));
+            QVERIFY2(row.mid >= 201 && row.mid <= 775, qPrintable(where));
             const QString alpha2 = row.alpha2.toString();
             QVERIFY2(alpha2.size() == 2 && alpha2 == alpha2.toUpper(), qPrintable(where));
             QVERIFY2(!row.englishName.isEmpty() && !row.japaneseName.isEmpty(), qPrintable(where));
