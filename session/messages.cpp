@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include <QCoreApplication>
+
 namespace pelora::messages {
 
 QString title() { return QStringLiteral("PELORA MMSI Setup Tool  Ver 1.00"); }
@@ -32,6 +34,87 @@ QString mmsiNotConfirmed() {
 
 QString notAnInteger(const QString& text) {
     return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
+
+// The texts below are English in the code; Qt's translation gives them in the operator's
+// language (context "pelora::messages").
+
+namespace {
+
+// The MID table holds each country's name in English and Japanese. Which one the operator reads
+// follows the translation in use: its translator answers "ja" here.
+QString countryName(const MidCountry& country) {
+    const QString language = QCoreApplication::translate(
+        "pelora::messages", "en", "Language of the country names of the MID table: en or ja");
+    return language == QLatin1String("ja") ? country.japaneseName.toString()
+                                           : country.englishName.toString();
+}
+
+QString kindName(MmsiKind kind) {
+    switch (kind) {
+        case MmsiKind::ShipStation:
+            return QCoreApplication::translate("pelora::messages", "Ship station");
+        case MmsiKind::GroupOfShips:
+            return QCoreApplication::translate("pelora::messages", "Group call number");
+        case MmsiKind::CoastStation:
+            return QCoreApplication::translate("pelora::messages", "Coast station number");
+        case MmsiKind::SarAircraft:
+            return QCoreApplication::translate("pelora::messages", "SAR aircraft number");
+        case MmsiKind::Handheld:
+            return QCoreApplication::translate("pelora::messages", "Handheld radio number");
+        case MmsiKind::ParentShipCraft:
+            return QCoreApplication::translate("pelora::messages",
+                                               "Number of a craft associated with a parent ship");
+        case MmsiKind::AidToNavigation:
+            return QCoreApplication::translate("pelora::messages", "AIS aid to navigation number");
+        case MmsiKind::AisSart:
+            return QCoreApplication::translate("pelora::messages", "AIS-SART number");
+        case MmsiKind::ManOverboard:
+            return QCoreApplication::translate("pelora::messages", "MOB device number");
+        case MmsiKind::EpirbAis:
+            return QCoreApplication::translate("pelora::messages", "EPIRB-AIS number");
+        case MmsiKind::AutonomousDevice:
+            return QCoreApplication::translate("pelora::messages",
+                                               "Autonomous maritime radio device number");
+        case MmsiKind::NotAnMmsi:
+            break;
+    }
+    return notAnMmsi();
+}
+
+}  // namespace
+
+QString midCountry(const MidCountry& country) {
+    return QCoreApplication::translate("pelora::messages", "%1 (MID %2)", "country, MID")
+        .arg(countryName(country))
+        .arg(country.mid);
+}
+
+QString shipStation(const MidCountry& country) {
+    return QCoreApplication::translate("pelora::messages", "%1, %2", "kind of MMSI, country (MID)")
+        .arg(kindName(MmsiKind::ShipStation), midCountry(country));
+}
+
+QString unallocatedMid(int mid) {
+    return QCoreApplication::translate("pelora::messages", "MID %1: not allocated to any country")
+        .arg(mid);
+}
+
+QString notAShipStation(MmsiKind kind) {
+    return QCoreApplication::translate("pelora::messages", "%1: not a ship station's MMSI")
+        .arg(kindName(kind));
+}
+
+QString notAnMmsi() {
+    return QCoreApplication::translate("pelora::messages", "Not a valid MMSI");
+}
+
+QString unallocatedMidQuestion(int mid) {
+    return QCoreApplication::translate("pelora::messages",
+                                       "The MID %1 of this MMSI is not allocated to any country.\n"
+                                       "An MMSI cannot be erased once set.\n"
+                                       "Set it all the same?")
+        .arg(mid);
 }
 
 QString deviceLost(const QString& portName, const QString& reason) {
@@ -98,6 +181,14 @@ QString noAnswer(const QString& portName) {
 }
 
 QString declined() { return QStringLiteral("Nothing was written."); }
+
+QString unallocatedMidRefused(int mid) {
+    return QCoreApplication::translate("pelora::messages",
+                                       "Nothing was written: the MID %1 is not allocated to any "
+                                       "country. Give --allow-unallocated-mid to write it all the "
+                                       "same.")
+        .arg(mid);
+}
 
 QString noTerminalToAsk() {
     return QStringLiteral("Nothing was written: there is no terminal to ask on; give --yes to "
