@@ -16,7 +16,7 @@ Reads, and sets once, the MMSI of a marine radio on a serial port.
 Commands:
   ports [--json]                       the serial ports present: device, TAB, label
   read --port DEVICE [--json]          the radio's MMSI, or "blank"
-  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--json]
+  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
                                        writes the MMSI into a radio that has none
   read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
   pelora-mmsi COMMAND --help           the options of one command
@@ -26,7 +26,8 @@ Exit status:
   1  usage error
   2  the port could not be opened, or was lost
   3  the radio did not enter CP mode, or did not answer
-  4  refused, nothing written (entry checks, radio already set, unusable counter, same MMSI)
+  4  refused, nothing written (entry checks, a MID no country holds, radio already set,
+     unusable counter, same MMSI)
   5  written, but the read-back does not show the digits
   6  declined, nothing written (a question answered No, or no --yes and no terminal)
   130 interrupted by Ctrl-C: the port is closed, nothing more was sent
