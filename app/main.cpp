@@ -1,14 +1,24 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <memory>
 
+#include <cstdio>
+
 #include "form1.h"
+#include "language.h"
+#include "messages.h"
 #include "simulated_radio.h"
 
 using namespace pelora;
 
 namespace {
+
+// The translation context of the program's own words on the command line.
+struct Program {
+    Q_DECLARE_TR_FUNCTIONS(Program)
+};
 
 struct Options {
     QStringList ports;
@@ -26,22 +36,30 @@ void describeProgram() {
 Options parseCommandLine(int argc, char* argv[]) {
     QCoreApplication console(argc, argv);
     describeProgram();
+    useLanguageFor(QCoreApplication::arguments());
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Reads, and sets once, the MMSI of a marine radio on a serial port."));
+        Program::tr("Reads, and sets once, the MMSI of a marine radio on a serial port."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption portOption(
-        QStringLiteral("port"), QStringLiteral("Offers DEVICE in the port list (repeatable)."),
+        QStringLiteral("port"), Program::tr("Offers DEVICE in the port list (repeatable)."),
         QStringLiteral("DEVICE"));
     const QCommandLineOption simulateOption(
-        QStringLiteral("simulate"), QStringLiteral("Offers a simulated radio in the port list."));
+        QStringLiteral("simulate"), Program::tr("Offers a simulated radio in the port list."));
     const QCommandLineOption simulateMmsiOption(
         QStringLiteral("simulate-mmsi"),
-        QStringLiteral("The simulated radio already holds this nine-digit MMSI."),
+        Program::tr("The simulated radio already holds this nine-digit MMSI."),
         QStringLiteral("DIGITS"));
-    parser.addOptions({portOption, simulateOption, simulateMmsiOption});
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"), Program::tr("The language of messages: ja or en."),
+        QStringLiteral("LANGUAGE"));
+    parser.addOptions({portOption, simulateOption, simulateMmsiOption, languageOption});
     parser.process(console);  // answers --help, --version and usage errors, and exits
+    if (parser.isSet(languageOption) && !languageFromCode(parser.value(languageOption))) {
+        std::fputs(qPrintable(messages::unknownLanguage(parser.value(languageOption)) + '\n'), stderr);
+        std::exit(1);
+    }
     return {parser.values(portOption),
             parser.isSet(simulateOption) || parser.isSet(simulateMmsiOption),
             parser.value(simulateMmsiOption)};
@@ -54,6 +72,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     describeProgram();
+    useLanguageFor(QCoreApplication::arguments());
     // Lets the desktop match the window to the program's menu entry and icon.
     QApplication::setDesktopFileName(QStringLiteral(PELORA_APP_ID));
 

@@ -13,6 +13,7 @@
 #include "errors.h"
 #include "exit_codes.h"
 #include "interrupt.h"
+#include "language.h"
 #include "messages.h"
 #include "mmsi_kind.h"
 #include "serial_ports.h"
@@ -23,23 +24,33 @@ namespace pelora::cli {
 
 namespace {
 
-const QCommandLineOption kJsonOption(QStringLiteral("json"),
-                                     QStringLiteral("Prints the result as one JSON object."));
+// The translation context of the command line's own words.
+struct Cli {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
+
+QCommandLineOption jsonOption() {
+    return {QStringLiteral("json"), Cli::tr("Prints the result as one JSON object.")};
+}
+
+QCommandLineOption languageOption() {
+    return {QStringLiteral("language"), Cli::tr("The language of messages: ja or en."),
+            QStringLiteral("LANGUAGE")};
+}
 
 /// The options every command that talks to a radio has.
 struct RadioOptions {
-    QCommandLineOption port{QStringLiteral("port"),
-                            QStringLiteral("The serial port the radio is on."),
+    QCommandLineOption port{QStringLiteral("port"), Cli::tr("The serial port the radio is on."),
                             QStringLiteral("DEVICE")};
     QCommandLineOption simulate{QStringLiteral("simulate"),
-                                QStringLiteral("Uses a simulated radio instead of a port.")};
+                                Cli::tr("Uses a simulated radio instead of a port.")};
     QCommandLineOption simulateMmsi{
         QStringLiteral("simulate-mmsi"),
-        QStringLiteral("The simulated radio already holds this nine-digit MMSI."),
+        Cli::tr("The simulated radio already holds this nine-digit MMSI."),
         QStringLiteral("DIGITS")};
 
     void addTo(QCommandLineParser& parser) const {
-        parser.addOptions({port, simulate, simulateMmsi, kJsonOption});
+        parser.addOptions({port, simulate, simulateMmsi, jsonOption()});
     }
 };
 
@@ -48,9 +59,15 @@ void parse(QCommandLineParser& parser, const QString& command, const QString& de
            const QStringList& arguments) {
     parser.setApplicationDescription(description);
     parser.addHelpOption();
+    const QCommandLineOption language = languageOption();
+    parser.addOption(language);
     parser.process(QStringList{QCoreApplication::applicationName() + ' ' + command} + arguments);
     if (!parser.positionalArguments().isEmpty()) {
-        printHuman(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
+        printHuman(messages::unexpectedArgument(parser.positionalArguments().first()));
+        std::exit(kUsage);
+    }
+    if (parser.isSet(language) && !languageFromCode(parser.value(language))) {
+        printHuman(messages::unknownLanguage(parser.value(language)));
         std::exit(kUsage);
     }
 }
@@ -120,8 +137,7 @@ public:
         } else {
             m_portName = parser.value(options.port);
             if (m_portName.isEmpty()) {
-                printHuman(QStringLiteral("Give the radio's port with --port DEVICE (see: %1 ports).")
-                               .arg(QCoreApplication::applicationName()));
+                printHuman(messages::noPortGiven(QCoreApplication::applicationName()));
                 std::exit(kUsage);
             }
         }
@@ -236,12 +252,13 @@ SetReport reportOf(const SetResult& result, const ConsoleQuestions& questions,
 
 int runPorts(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.addOption(kJsonOption);
-    parse(parser, QStringLiteral("ports"),
-          QStringLiteral("Lists the serial ports present: device, TAB, label."), arguments);
+    const QCommandLineOption json = jsonOption();
+    parser.addOption(json);
+    parse(parser, QStringLiteral("ports"), Cli::tr("Lists the serial ports present: device, TAB, label."),
+          arguments);
     try {
         for (const PortEntry& entry : GetSerialPort({})) {
-            if (parser.isSet(kJsonOption)) {
+            if (parser.isSet(json)) {
                 printJson({{QStringLiteral("device"), entry.portName},
                            {QStringLiteral("label"), entry.text}});
             } else {
@@ -259,8 +276,9 @@ int runRead(const QStringList& arguments) {
     QCommandLineParser parser;
     const RadioOptions options;
     options.addTo(parser);
+    const QCommandLineOption json = jsonOption();
     parse(parser, QStringLiteral("read"),
-          QStringLiteral("Connects to the radio and prints its MMSI, or \"blank\"."), arguments);
+          Cli::tr("Connects to the radio and prints its MMSI, or \"blank\"."), arguments);
     RadioRun run(parser, options);
     if (const auto failed = run.connect()) {
         printHuman(failed->message);
@@ -268,7 +286,7 @@ int runRead(const QStringList& arguments) {
     }
     const QString mmsi = run.session().storedMmsi();
     const MmsiRecord& record = run.session().record();
-    if (parser.isSet(kJsonOption)) {
+    if (parser.isSet(json)) {
         printJson(
             withKindOf({{QStringLiteral("port"), run.portName()},
                         {QStringLiteral("mmsi"), mmsi.isEmpty() ? QJsonValue() : QJsonValue(mmsi)},
@@ -285,25 +303,24 @@ int runSet(const QStringList& arguments) {
     QCommandLineParser parser;
     const RadioOptions options;
     options.addTo(parser);
-    const QCommandLineOption mmsiOption(QStringLiteral("mmsi"),
-                                        QStringLiteral("The nine digits to write."),
+    const QCommandLineOption json = jsonOption();
+    const QCommandLineOption mmsiOption(QStringLiteral("mmsi"), Cli::tr("The nine digits to write."),
                                         QStringLiteral("DIGITS"));
-    const QCommandLineOption yesOption(QStringLiteral("yes"),
-                                       QStringLiteral("Answers Yes to every question."));
+    const QCommandLineOption yesOption(QStringLiteral("yes"), Cli::tr("Answers Yes to every question."));
     const QCommandLineOption dryRunOption(
         QStringLiteral("dry-run"),
-        QStringLiteral("Goes up to the first write, prints the lines it would send, sends nothing."));
+        Cli::tr("Goes up to the first write, prints the lines it would send, sends nothing."));
     const QCommandLineOption allowUnallocatedMidOption(
         QStringLiteral("allow-unallocated-mid"),
-        QStringLiteral("Writes a number whose MID no country holds, once asked; without it such a "
-                       "number is refused."));
+        Cli::tr("Writes a number whose MID no country holds, once asked; without it such a "
+                "number is refused."));
     parser.addOptions({mmsiOption, yesOption, dryRunOption, allowUnallocatedMidOption});
     parse(parser, QStringLiteral("set"),
-          QStringLiteral("Connects to a radio without an MMSI, writes the MMSI once asked twice, "
-                         "and reads it back."),
+          Cli::tr("Connects to a radio without an MMSI, writes the MMSI once asked twice, and "
+                  "reads it back."),
           arguments);
     if (!parser.isSet(mmsiOption)) {
-        printHuman(QStringLiteral("Give the MMSI to write with --mmsi DIGITS."));
+        printHuman(messages::noMmsiGiven());
         return kUsage;
     }
     const QString digits = parser.value(mmsiOption);
@@ -320,7 +337,7 @@ int runSet(const QStringList& arguments) {
     }
     if (failed) {
         printHuman(failed->message);
-        if (parser.isSet(kJsonOption)) {
+        if (parser.isSet(json)) {
             printJson(withKindOf({{QStringLiteral("port"), run.portName()},
                                   {QStringLiteral("mmsi"), digits},
                                   {QStringLiteral("result"), QStringLiteral("failed")},
@@ -333,7 +350,7 @@ int runSet(const QStringList& arguments) {
     }
     const SetReport report = reportOf(*result, questions, digits);
     printHuman(report.message);
-    if (parser.isSet(kJsonOption)) {
+    if (parser.isSet(json)) {
         QJsonObject object{{QStringLiteral("port"), run.portName()},
                            {QStringLiteral("mmsi"), digits},
                            {QStringLiteral("result"), report.result},

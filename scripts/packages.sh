@@ -1,6 +1,7 @@
 # Debian packages the project needs, by purpose. Sourced by the top-level scripts.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
+    qt6-l10n-tools qt6-tools-dev
     libbenchmark-dev)  # bench/ is built with everything else
 RUN_PACKAGES=(fonts-noto-cjk fonts-wine qt6-qpa-plugins)
 # The Debian package (./package.sh): CPack's DEB generator runs dpkg-shlibdeps and file.

@@ -4,48 +4,55 @@
 
 namespace pelora::messages {
 
+namespace {
+
+// The translation context of every message; English is the source language.
+struct Messages {
+    Q_DECLARE_TR_FUNCTIONS(Messages)
+};
+
+}  // namespace
+
 QString title() { return QStringLiteral("PELORA MMSI Setup Tool  Ver 1.00"); }
 
 QString wrongLength() {
-    return QStringLiteral("MMSIの桁数が間違っています。\r\nMMSIの桁数は９桁です。");
+    return Messages::tr("The MMSI has the wrong number of digits.\r\nAn MMSI has nine digits.");
 }
 
 QString outOfRange() {
-    return QStringLiteral(
-        "MMSIの値が範囲外です。\r\nMMSIの範囲は、200000000 から 799999999 です。");
+    return Messages::tr(
+        "The MMSI is out of range.\r\nAn MMSI lies between 200000000 and 799999999.");
 }
 
 QString firstConfirmation() {
-    return QStringLiteral(
-        "設定するMSIは正しいですか?\r\n一度MMSIの設定すると消去できません。\r\nよろしいですか?");
+    return Messages::tr(
+        "Is the MMSI to be set correct?\r\nOnce set, an MMSI cannot be erased.\r\n"
+        "Do you want to go on?");
 }
 
 QString secondConfirmation(const QString& digits) {
-    return QStringLiteral("MMSIを %1 で設定します。\r\n本当によろしいですか?").arg(digits);
+    return Messages::tr("The MMSI will be set to %1.\r\nAre you really sure?").arg(digits);
 }
 
-QString sameAsBefore() { return QStringLiteral("MMSIが変更前と同じです。"); }
+QString sameAsBefore() { return Messages::tr("The MMSI is the same as before."); }
 
-QString mmsiSet() { return QStringLiteral("MMSIを設定しました。"); }
+QString mmsiSet() { return Messages::tr("The MMSI has been set."); }
 
 QString mmsiNotConfirmed() {
-    return QStringLiteral("MMSIの設定を確認できませんでした。\r\n無線機の状態を確認してください。");
+    return Messages::tr("The MMSI could not be confirmed.\r\nCheck the state of the radio.");
 }
 
 QString notAnInteger(const QString& text) {
-    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+    return Messages::tr("'%1' is not a valid integer value").arg(text);
 }
-
-// The texts below are English in the code; Qt's translation gives them in the operator's
-// language (context "pelora::messages").
 
 namespace {
 
 // The MID table holds each country's name in English and Japanese. Which one the operator reads
 // follows the translation in use: its translator answers "ja" here.
 QString countryName(const MidCountry& country) {
-    const QString language = QCoreApplication::translate(
-        "pelora::messages", "en", "Language of the country names of the MID table: en or ja");
+    const QString language =
+        Messages::tr("en", "Language of the country names of the MID table: en or ja");
     return language == QLatin1String("ja") ? country.japaneseName.toString()
                                            : country.englishName.toString();
 }
@@ -53,29 +60,27 @@ QString countryName(const MidCountry& country) {
 QString kindName(MmsiKind kind) {
     switch (kind) {
         case MmsiKind::ShipStation:
-            return QCoreApplication::translate("pelora::messages", "Ship station");
+            return Messages::tr("Ship station");
         case MmsiKind::GroupOfShips:
-            return QCoreApplication::translate("pelora::messages", "Group call number");
+            return Messages::tr("Group call number");
         case MmsiKind::CoastStation:
-            return QCoreApplication::translate("pelora::messages", "Coast station number");
+            return Messages::tr("Coast station number");
         case MmsiKind::SarAircraft:
-            return QCoreApplication::translate("pelora::messages", "SAR aircraft number");
+            return Messages::tr("SAR aircraft number");
         case MmsiKind::Handheld:
-            return QCoreApplication::translate("pelora::messages", "Handheld radio number");
+            return Messages::tr("Handheld radio number");
         case MmsiKind::ParentShipCraft:
-            return QCoreApplication::translate("pelora::messages",
-                                               "Number of a craft associated with a parent ship");
+            return Messages::tr("Number of a craft associated with a parent ship");
         case MmsiKind::AidToNavigation:
-            return QCoreApplication::translate("pelora::messages", "AIS aid to navigation number");
+            return Messages::tr("AIS aid to navigation number");
         case MmsiKind::AisSart:
-            return QCoreApplication::translate("pelora::messages", "AIS-SART number");
+            return Messages::tr("AIS-SART number");
         case MmsiKind::ManOverboard:
-            return QCoreApplication::translate("pelora::messages", "MOB device number");
+            return Messages::tr("MOB device number");
         case MmsiKind::EpirbAis:
-            return QCoreApplication::translate("pelora::messages", "EPIRB-AIS number");
+            return Messages::tr("EPIRB-AIS number");
         case MmsiKind::AutonomousDevice:
-            return QCoreApplication::translate("pelora::messages",
-                                               "Autonomous maritime radio device number");
+            return Messages::tr("Autonomous maritime radio device number");
         case MmsiKind::NotAnMmsi:
             break;
     }
@@ -85,49 +90,43 @@ QString kindName(MmsiKind kind) {
 }  // namespace
 
 QString midCountry(const MidCountry& country) {
-    return QCoreApplication::translate("pelora::messages", "%1 (MID %2)", "country, MID")
-        .arg(countryName(country))
-        .arg(country.mid);
+    return Messages::tr("%1 (MID %2)", "country, MID").arg(countryName(country)).arg(country.mid);
 }
 
 QString shipStation(const MidCountry& country) {
-    return QCoreApplication::translate("pelora::messages", "%1, %2", "kind of MMSI, country (MID)")
+    return Messages::tr("%1, %2", "kind of MMSI, country (MID)")
         .arg(kindName(MmsiKind::ShipStation), midCountry(country));
 }
 
 QString unallocatedMid(int mid) {
-    return QCoreApplication::translate("pelora::messages", "MID %1: not allocated to any country")
-        .arg(mid);
+    return Messages::tr("MID %1: not allocated to any country").arg(mid);
 }
 
 QString notAShipStation(MmsiKind kind) {
-    return QCoreApplication::translate("pelora::messages", "%1: not a ship station's MMSI")
-        .arg(kindName(kind));
+    return Messages::tr("%1: not a ship station's MMSI").arg(kindName(kind));
 }
 
-QString notAnMmsi() {
-    return QCoreApplication::translate("pelora::messages", "Not a valid MMSI");
-}
+QString notAnMmsi() { return Messages::tr("Not a valid MMSI"); }
 
 QString unallocatedMidQuestion(int mid) {
-    return QCoreApplication::translate("pelora::messages",
-                                       "The MID %1 of this MMSI is not allocated to any country.\n"
-                                       "An MMSI cannot be erased once set.\n"
-                                       "Set it all the same?")
+    return Messages::tr(
+               "The MID %1 of this MMSI is not allocated to any country.\r\n"
+               "An MMSI cannot be erased once set.\r\nSet it all the same?")
         .arg(mid);
 }
 
 QString deviceLost(const QString& portName, const QString& reason) {
-    const QString text = QStringLiteral("無線機との接続が切れました（%1）。\r\n"
-                                        "ケーブルと無線機の電源を確認してください。")
-                             .arg(portName);
+    const QString text =
+        Messages::tr("The connection to the radio was lost (%1).\r\n"
+                     "Check the cable and the radio's power.")
+            .arg(portName);
     return reason.isEmpty() ? text : text + QStringLiteral("\r\n\r\n") + reason;
 }
 
 namespace {
 
 QString unableToOpen(int code, const QString& why) {
-    return QStringLiteral("Unable to open com port (Error: %1)").arg(code) + '\n' + why;
+    return Messages::tr("Unable to open com port (Error: %1)").arg(code) + '\n' + why;
 }
 
 QString withHint(const QString& text, const QString& hint) { return text + "\n\n" + hint; }
@@ -138,26 +137,24 @@ QString portError(const PortError& error) {
     const int code = error.systemCode();
     switch (error.kind()) {
         case PortError::Kind::NoPortChosen:
-            return unableToOpen(code, QStringLiteral("COMリストでポートが選択されていません。"));
+            return unableToOpen(code, Messages::tr("No port is chosen in the COM list."));
         case PortError::Kind::CannotOpen:
             return unableToOpen(code, error.systemText());
         case PortError::Kind::Busy:
             return withHint(unableToOpen(code, error.systemText()),
-                            QStringLiteral("このポートは他のプログラムが使用中です。"
-                                           "そのプログラムを終了してください。"));
+                            Messages::tr("Another program is using this port. Close that program."));
         case PortError::Kind::AccessDenied:
             return withHint(unableToOpen(code, error.systemText()),
-                            QStringLiteral("このポートを使う権限がありません。ユーザーを %1 "
-                                           "グループに追加し（sudo adduser $USER %1）、"
-                                           "ログインし直してください。")
+                            Messages::tr("You may not use this port. Add your user to the group "
+                                         "%1 (sudo adduser $USER %1), then log in again.")
                                 .arg(error.detail()));
         case PortError::Kind::ModemLines:
-            return QStringLiteral("EscapeCommFunction function failed (Error: %1)").arg(code) +
+            return Messages::tr("EscapeCommFunction function failed (Error: %1)").arg(code) +
                    '\n' + error.systemText();
         case PortError::Kind::Lost:
-            return QStringLiteral("Port not open");
+            return Messages::tr("Port not open");
         case PortError::Kind::Timeout:
-            return QStringLiteral("Write timeout");
+            return Messages::tr("Write timeout");
         case PortError::Kind::WriteFailed:
         case PortError::Kind::ListFailed:
             return error.systemText();
@@ -166,39 +163,87 @@ QString portError(const PortError& error) {
 }
 
 QString alreadySet(const QString& mmsi) {
-    return QStringLiteral("The radio already holds the MMSI %1; an MMSI cannot be changed.").arg(mmsi);
+    return Messages::tr("The radio already holds the MMSI %1; an MMSI cannot be changed.").arg(mmsi);
 }
 
-QString notConnected() { return QStringLiteral("The radio is not connected."); }
+QString notConnected() { return Messages::tr("The radio is not connected."); }
 
 QString noCpMode(const QString& portName) {
-    return QStringLiteral("The radio on %1 did not answer: it did not enter its programming mode.")
+    return Messages::tr("The radio on %1 did not answer: it did not enter its programming mode.")
         .arg(portName);
 }
 
 QString noAnswer(const QString& portName) {
-    return QStringLiteral("The radio on %1 did not answer the read of its MMSI.").arg(portName);
+    return Messages::tr("The radio on %1 did not answer the read of its MMSI.").arg(portName);
 }
 
-QString declined() { return QStringLiteral("Nothing was written."); }
+QString declined() { return Messages::tr("Nothing was written."); }
 
 QString unallocatedMidRefused(int mid) {
-    return QCoreApplication::translate("pelora::messages",
-                                       "Nothing was written: the MID %1 is not allocated to any "
-                                       "country. Give --allow-unallocated-mid to write it all the "
-                                       "same.")
+    return Messages::tr("Nothing was written: the MID %1 is not allocated to any country. Give "
+                        "--allow-unallocated-mid to write it all the same.")
         .arg(mid);
 }
 
 QString noTerminalToAsk() {
-    return QStringLiteral("Nothing was written: there is no terminal to ask on; give --yes to "
-                          "answer the questions.");
+    return Messages::tr("Nothing was written: there is no terminal to ask on; give --yes to "
+                        "answer the questions.");
 }
 
-QString dryRun() { return QStringLiteral("Dry run: these lines would be sent; nothing was sent."); }
+QString dryRun() {
+    return Messages::tr("Dry run: these lines would be sent; nothing was sent.");
+}
 
-QString interrupted() { return QStringLiteral("Interrupted: the port is closed."); }
+QString interrupted() { return Messages::tr("Interrupted: the port is closed."); }
 
-QString yesNoPrompt() { return QStringLiteral("[y/N] "); }
+QString yesNoPrompt() { return Messages::tr("[y/N] "); }
+
+QString noPortGiven(const QString& program) {
+    return Messages::tr("Give the radio's port with --port DEVICE (see: %1 ports).").arg(program);
+}
+
+QString noMmsiGiven() { return Messages::tr("Give the MMSI to write with --mmsi DIGITS."); }
+
+QString unexpectedArgument(const QString& argument) {
+    return Messages::tr("Unexpected argument: %1").arg(argument);
+}
+
+QString unknownCommand(const QString& command) {
+    return command.isEmpty() ? Messages::tr("No command given.")
+                             : Messages::tr("Unknown command: %1").arg(command);
+}
+
+QString unknownLanguage(const QString& code) {
+    return Messages::tr("--language takes ja or en, not '%1'.").arg(code);
+}
+
+QString cliUsage() {
+    return Messages::tr(R"(Usage: pelora-mmsi COMMAND [OPTIONS]
+
+Reads, and sets once, the MMSI of a marine radio on a serial port.
+
+Commands:
+  ports [--json]                       the serial ports present: device, TAB, label
+  read --port DEVICE [--json]          the radio's MMSI, or "blank"
+  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
+                                       writes the MMSI into a radio that has none
+  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
+  Every command takes --language ja|en.
+  pelora-mmsi COMMAND --help           the options of one command
+
+Exit status:
+  0  done (for set: the read-back shows the digits)
+  1  usage error
+  2  the port could not be opened, or was lost
+  3  the radio did not enter CP mode, or did not answer
+  4  refused, nothing written (entry checks, a MID no country holds, radio already set,
+     unusable counter, same MMSI)
+  5  written, but the read-back does not show the digits
+  6  declined, nothing written (a question answered No, or no --yes and no terminal)
+  130 interrupted by Ctrl-C: the port is closed, nothing more was sent
+
+Data goes to standard output, messages to standard error.
+)");
+}
 
 }  // namespace pelora::messages

@@ -7,8 +7,8 @@
 #include "mmsi_kind.h"
 
 /// @file
-/// Everything the programs say to the operator, in one place. The Japanese texts are the
-/// product's own words.
+/// Everything the programs say to the operator, in one place, in English; the Japanese
+/// translation (translations/pelora_ja.ts) holds the product's own Japanese words.
 
 namespace pelora::messages {
 
@@ -53,5 +53,11 @@ namespace pelora::messages {
 [[nodiscard]] QString dryRun();
 [[nodiscard]] QString interrupted();
 [[nodiscard]] QString yesNoPrompt();
+[[nodiscard]] QString noPortGiven(const QString& program);
+[[nodiscard]] QString noMmsiGiven();
+[[nodiscard]] QString unexpectedArgument(const QString& argument);
+[[nodiscard]] QString unknownCommand(const QString& command);
+[[nodiscard]] QString unknownLanguage(const QString& code);
+[[nodiscard]] QString cliUsage();
 
 }  // namespace pelora::messages

@@ -24,7 +24,6 @@ namespace {
 
 const QString kConnect = QStringLiteral("Connect");
 const QString kDisconnect = QStringLiteral("Disconnect");
-const QString kMmsiDescription = QStringLiteral("The radio's nine-digit MMSI");
 
 // Dark red: readable on the window's grey, and apart from the black of the other texts.
 const QColor kWarningColour(0xB0, 0x00, 0x20);
@@ -127,19 +126,19 @@ void TForm1::setAccessibleNames() {
     const QString mmsi = QStringLiteral("MMSI");
     m_mmsiLabel->setAccessibleName(mmsi);
     m_mmsiEdit->setAccessibleName(mmsi);
-    m_mmsiEdit->setAccessibleDescription(kMmsiDescription);
+    m_mmsiEdit->setAccessibleDescription(entryDescription());
     // The line is named by its text, so Qt tells screen readers of each change.
     m_mmsiNote->setAccessibleDescription(
-        QStringLiteral("What the MMSI in the box is: its kind and the country of its MID"));
+        tr("What the MMSI in the box is: its kind and the country of its MID"));
     const QString port = QStringLiteral("Serial port");
     m_portLabel->setAccessibleName(port);
     m_portCombo->setAccessibleName(port);
-    m_portCombo->setAccessibleDescription(QStringLiteral("The port the radio's cable is on"));
+    m_portCombo->setAccessibleDescription(tr("The port the radio's cable is on"));
     m_banner->setAccessibleName(QStringLiteral("PELORA MMSI Setup Tool"));
-    m_connectButton->setAccessibleDescription(QStringLiteral("Connects to the radio, or disconnects"));
+    m_connectButton->setAccessibleDescription(tr("Connects to the radio, or disconnects"));
     m_setButton->setAccessibleDescription(
-        QStringLiteral("Writes the MMSI to the radio; it cannot be erased afterwards"));
-    m_readButton->setAccessibleDescription(QStringLiteral("Reads the MMSI from the radio again"));
+        tr("Writes the MMSI to the radio; it cannot be erased afterwards"));
+    m_readButton->setAccessibleDescription(tr("Reads the MMSI from the radio again"));
 }
 
 void TForm1::FormCreate() {
@@ -273,6 +272,8 @@ void TForm1::onDeviceLost(const QString& portName, const QString& reason) {
 
 // The line under the entry box ----------------------------------------------------------
 
+QString TForm1::entryDescription() { return tr("The radio's nine-digit MMSI"); }
+
 void TForm1::describeEntry() { showNote(NoteForEntry(m_mmsiEdit->text())); }
 
 void TForm1::showNote(const MmsiNote& note) {
@@ -285,8 +286,8 @@ void TForm1::showNote(const MmsiNote& note) {
     // Empty, it would be read by its group's title; hidden, it is not read at all.
     m_mmsiNote->setVisible(!note.text.isEmpty());
     // Typing, a screen reader user is in the entry box; its description carries the line too.
-    m_mmsiEdit->setAccessibleDescription(note.text.isEmpty() ? kMmsiDescription
-                                                             : kMmsiDescription + ". " + note.text);
+    m_mmsiEdit->setAccessibleDescription(
+        note.text.isEmpty() ? entryDescription() : entryDescription() + ". " + note.text);
 }
 
 // Set ------------------------------------------------------------------------------------

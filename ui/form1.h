@@ -54,6 +54,7 @@ private:
     // The line under the entry box
     void describeEntry();
     void showNote(const MmsiNote& note);
+    [[nodiscard]] static QString entryDescription();
 
     void connectToRadio();
     void setMmsi();

@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <pty.h>
+#include <unistd.h>
 
 #include "eeprom_image.h"
 #include "sim_process.h"
@@ -179,6 +181,44 @@ private slots:
         QCOMPARE(cli.exitCode(), 130);
         QTRY_VERIFY_WITH_TIMEOUT(sim.traceHas("port closed by the program"), 5000);
         QCOMPARE(sim.receivedLines(), QStringList({"#CMDSY", "#CMDSY"}));
+    }
+
+    void refusalAndQuestionInTheOperatorsLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("ja") << "ja" << "MMSIの桁数が間違っています。\nMMSIの桁数は９桁です。\n"
+                            << "設定するMSIは正しいですか?\n一度MMSIの設定すると消去できません。\n"
+                               "よろしいですか?\n[y/N] ";
+        QTest::newRow("en") << "en"
+                            << "The MMSI has the wrong number of digits.\nAn MMSI has nine digits.\n"
+                            << "Is the MMSI to be set correct?\nOnce set, an MMSI cannot be erased.\n"
+                               "Do you want to go on?\n[y/N] ";
+    }
+    void refusalAndQuestionInTheOperatorsLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, refusal);
+        QFETCH(QString, question);
+        const CliRun refused =
+            runCli({"set", "--simulate", "--mmsi", "43123456", "--yes", "--language", language});
+        QCOMPARE(refused.exitCode, 4);
+        QCOMPARE(refused.err, refusal);
+
+        // The operator at a terminal answers the first question with "n".
+        int terminal = -1;
+        int operatorSide = -1;
+        QVERIFY(::openpty(&operatorSide, &terminal, nullptr, nullptr, nullptr) == 0);
+        QVERIFY(::write(operatorSide, "n\n", 2) == 2);
+        QProcess cli;
+        cli.setStandardInputFile(QString::fromLocal8Bit(::ttyname(terminal)));
+        cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"),
+                  {"set", "--simulate", "--mmsi", "431234560", "--language", language});
+        QVERIFY(cli.waitForFinished(30000));
+        ::close(terminal);
+        ::close(operatorSide);
+        QCOMPARE(cli.exitCode(), 6);
+        QVERIFY2(QString::fromUtf8(cli.readAllStandardError()).startsWith(question),
+                 qPrintable(question));
     }
 
     void failuresBeforeTheRadio_data() {

@@ -9,6 +9,7 @@
 
 #include "control_names.h"
 #include "form1.h"
+#include "language.h"
 #include "message_box_answerer.h"
 #include "test_radio.h"
 

@@ -71,6 +71,9 @@ class TestAccessibility : public QObject {
     Q_OBJECT
 
 private slots:
+    // These tests check the product's own Japanese words.
+    void initTestCase() { QVERIFY(pelora::useLanguage(pelora::Language::Japanese)); }
+
     void controlsHaveRoleAndName_data();
     void controlsHaveRoleAndName();
     void connectButtonReadsItsCurrentCaption();
@@ -151,14 +154,15 @@ void TestAccessibility::lineUnderTheEntryIsReadAsItChanges() {
     QVERIFY(line->state().invisible);  // nothing to say
     const QString entryDescription = entry->text(QAccessible::Description);
 
+    const pelora::MidCountry& japan = *pelora::FindMid(431);
     QTest::keyClicks(session.edit(), "431");
     QVERIFY(!line->state().invisible);
-    QCOMPARE(line->text(QAccessible::Name), QStringLiteral("Japan (MID 431)"));
+    QCOMPARE(line->text(QAccessible::Name), pelora::messages::midCountry(japan));
     QVERIFY(entry->text(QAccessible::Description).startsWith(entryDescription));
-    QVERIFY(entry->text(QAccessible::Description).endsWith(QStringLiteral("Japan (MID 431)")));
+    QVERIFY(entry->text(QAccessible::Description).endsWith(pelora::messages::midCountry(japan)));
 
     QTest::keyClicks(session.edit(), "234560");
-    QCOMPARE(line->text(QAccessible::Name), QStringLiteral("Ship station, Japan (MID 431)"));
+    QCOMPARE(line->text(QAccessible::Name), pelora::messages::shipStation(japan));
 
     session.edit()->clear();
     QVERIFY(line->state().invisible);

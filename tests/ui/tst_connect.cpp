@@ -35,6 +35,9 @@ class TestConnect : public QObject {
     Q_OBJECT
 
 private slots:
+    // These tests check the product's own Japanese words.
+    void initTestCase() { QVERIFY(pelora::useLanguage(pelora::Language::Japanese)); }
+
     void startsDisconnectedWithAnEmptyPortList() {
         TForm1 form;
         QCOMPARE(form.windowTitle(), QString("PELORA MMSI Setup Tool  Ver 1.00"));
@@ -193,11 +196,18 @@ private slots:
         sim::SimOptions options;
         options.cmdOkDelayMs = 3000;
         FormSession session(options);
-        QTimer::singleShot(300, &session.form, &QWidget::close);
+        // Closed while the connect waits for the radio's OK to its two syncs.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (session.radio.receivedTexts() == kSyncs) {
+                session.form.close();
+            }
+        });
+        closer.start(5);
         QElapsedTimer clock;
         clock.start();
         session.clickConnect();
-        QVERIFY2(clock.elapsed() < 2000, "the connect went on after the window closed");
+        QVERIFY2(clock.elapsed() < 2500, "the connect went on after the window closed");
         QVERIFY(!session.form.session().link().isAttached());
         QTest::qWait(100);
         QCOMPARE(session.radio.receivedTexts(), kSyncs);

@@ -211,6 +211,9 @@ class TestFaults : public QObject {
     Q_OBJECT
 
 private slots:
+    // These tests check the product's own Japanese words.
+    void initTestCase() { QVERIFY(pelora::useLanguage(pelora::Language::Japanese)); }
+
     void noiseFromTheRadioDuringAConnectShowsNothingMadeOfIt() {
         sim::SimOptions options = storedRadio();
         options.noise = true;

@@ -1,9 +1,12 @@
 // The line under the entry box: what the number typed, or read from the radio, is.
 #include <QTest>
 
+#include <QScopeGuard>
+
 #include <memory>
 
 #include "form_session.h"
+#include "language.h"
 
 using namespace pelora;
 
@@ -68,6 +71,19 @@ private slots:
         QTest::keyClicks(m_session->edit(), "4321");
         QCOMPARE(m_session->note()->text(), QStringLiteral("Japan (MID 432)"));
         QVERIFY(!showsAsWarning(m_session->note()));
+    }
+
+    void lineSpeaksTheOperatorsLanguage() {
+        QVERIFY(useLanguage(Language::Japanese));
+        const auto english = qScopeGuard([] { useLanguage(Language::English); });
+        m_session->edit()->clear();
+        QTest::keyClicks(m_session->edit(), "431");
+        QCOMPARE(m_session->note()->text(), QStringLiteral("日本 (MID 431)"));
+        QTest::keyClicks(m_session->edit(), "234560");
+        QCOMPARE(m_session->note()->text(), QStringLiteral("船舶局、日本 (MID 431)"));
+        m_session->edit()->setText("217123456");
+        QCOMPARE(m_session->note()->text(),
+                 QStringLiteral("MID 217: どの国にも割り当てられていません"));
     }
 
     void lineShowsTheMmsiReadFromTheRadioUntilDisconnect() {

@@ -46,6 +46,9 @@ class TestSet : public QObject {
     Q_OBJECT
 
 private slots:
+    // These tests check the product's own Japanese words.
+    void initTestCase() { QVERIFY(pelora::useLanguage(pelora::Language::Japanese)); }
+
     void setOnABlankRadioWritesMmsiAndCounterThenConfirms() {
         ConnectedSession session;
         QCOMPARE(session.row(), kRowBlank);
