@@ -253,7 +253,7 @@ Check the cable and the radio&apos;s power.</source>
     </message>
     <message>
         <source>MID %1: not allocated to any country</source>
-        <translation>MID %1: どの国にも割り当てられていません</translation>
+        <translation>MID %1: どの国にも未割り当て</translation>
     </message>
     <message>
         <source>%1: not a ship station&apos;s MMSI</source>

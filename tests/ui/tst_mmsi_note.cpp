@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(m_session->note()->text(), QStringLiteral("船舶局、日本 (MID 431)"));
         m_session->edit()->setText("217123456");
         QCOMPARE(m_session->note()->text(),
-                 QStringLiteral("MID 217: どの国にも割り当てられていません"));
+                 QStringLiteral("MID 217: どの国にも未割り当て"));
     }
 
     void lineShowsTheMmsiReadFromTheRadioUntilDisconnect() {
