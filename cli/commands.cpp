@@ -15,6 +15,7 @@
 #include "interrupt.h"
 #include "language.h"
 #include "messages.h"
+#include "mmsi_kind.h"
 #include "serial_ports.h"
 #include "session.h"
 #include "simulated_radio.h"
@@ -79,6 +80,48 @@ struct Failure {
 
 QJsonValue textOrNull(const QByteArray& text) {
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromLatin1(text));
+}
+
+QString kindKey(MmsiKind kind) {
+    switch (kind) {
+        case MmsiKind::ShipStation:
+            return QStringLiteral("ship-station");
+        case MmsiKind::GroupOfShips:
+            return QStringLiteral("group");
+        case MmsiKind::CoastStation:
+            return QStringLiteral("coast-station");
+        case MmsiKind::SarAircraft:
+            return QStringLiteral("sar-aircraft");
+        case MmsiKind::Handheld:
+            return QStringLiteral("handheld");
+        case MmsiKind::ParentShipCraft:
+            return QStringLiteral("parent-ship-craft");
+        case MmsiKind::AidToNavigation:
+            return QStringLiteral("aid-to-navigation");
+        case MmsiKind::AisSart:
+            return QStringLiteral("ais-sart");
+        case MmsiKind::ManOverboard:
+            return QStringLiteral("mob-device");
+        case MmsiKind::EpirbAis:
+            return QStringLiteral("epirb-ais");
+        case MmsiKind::AutonomousDevice:
+            return QStringLiteral("autonomous-device");
+        case MmsiKind::NotAnMmsi:
+            break;
+    }
+    return QStringLiteral("not-an-mmsi");
+}
+
+/// @p object with what @p digits are: "kind", "mid" and "country" (ISO 3166 code), each null
+/// where there is none (all three for a blank radio).
+QJsonObject withKindOf(QJsonObject object, const QString& digits) {
+    const MmsiClass number = ClassifyMmsi(digits);
+    object.insert(QStringLiteral("kind"),
+                  digits.isEmpty() ? QJsonValue() : QJsonValue(kindKey(number.kind)));
+    object.insert(QStringLiteral("mid"), number.mid ? QJsonValue(*number.mid) : QJsonValue());
+    object.insert(QStringLiteral("country"),
+                  number.country ? QJsonValue(number.country->alpha2.toString()) : QJsonValue());
+    return object;
 }
 
 /// A session on the radio the options name, with what ends it early turned into exit codes.
@@ -177,7 +220,8 @@ struct SetReport {
     int exitCode;
 };
 
-SetReport reportOf(const SetResult& result, const ConsoleQuestions& questions) {
+SetReport reportOf(const SetResult& result, const ConsoleQuestions& questions,
+                   const QString& digits) {
     using Outcome = SetResult::Outcome;
     switch (result.outcome) {
         case Outcome::Confirmed:
@@ -185,6 +229,11 @@ SetReport reportOf(const SetResult& result, const ConsoleQuestions& questions) {
         case Outcome::NotConfirmed:
             return {QStringLiteral("not-confirmed"), messages::mmsiNotConfirmed(), kNotConfirmed};
         case Outcome::Declined:
+            if (questions.refusedUnallocatedMid()) {
+                // Only a number with a MID is asked about its MID.
+                return {QStringLiteral("refused"),
+                        messages::unallocatedMidRefused(LeadingMid(digits).value()), kRefused};
+            }
             return {QStringLiteral("declined"),
                     questions.hadNobodyToAsk() ? messages::noTerminalToAsk() : messages::declined(),
                     kDeclined};
@@ -238,10 +287,12 @@ int runRead(const QStringList& arguments) {
     const QString mmsi = run.session().storedMmsi();
     const MmsiRecord& record = run.session().record();
     if (parser.isSet(json)) {
-        printJson({{QStringLiteral("port"), run.portName()},
-                   {QStringLiteral("mmsi"), mmsi.isEmpty() ? QJsonValue() : QJsonValue(mmsi)},
-                   {QStringLiteral("wc"), textOrNull(record.SMmsi_WC)},
-                   {QStringLiteral("ec"), textOrNull(record.SMmsi_EC)}});
+        printJson(
+            withKindOf({{QStringLiteral("port"), run.portName()},
+                        {QStringLiteral("mmsi"), mmsi.isEmpty() ? QJsonValue() : QJsonValue(mmsi)},
+                        {QStringLiteral("wc"), textOrNull(record.SMmsi_WC)},
+                        {QStringLiteral("ec"), textOrNull(record.SMmsi_EC)}},
+                       mmsi));
     } else {
         printData(mmsi.isEmpty() ? QStringLiteral("blank") : mmsi);
     }
@@ -259,7 +310,11 @@ int runSet(const QStringList& arguments) {
     const QCommandLineOption dryRunOption(
         QStringLiteral("dry-run"),
         Cli::tr("Goes up to the first write, prints the lines it would send, sends nothing."));
-    parser.addOptions({mmsiOption, yesOption, dryRunOption});
+    const QCommandLineOption allowUnallocatedMidOption(
+        QStringLiteral("allow-unallocated-mid"),
+        Cli::tr("Writes a number whose MID no country holds, once asked; without it such a "
+                "number is refused."));
+    parser.addOptions({mmsiOption, yesOption, dryRunOption, allowUnallocatedMidOption});
     parse(parser, QStringLiteral("set"),
           Cli::tr("Connects to a radio without an MMSI, writes the MMSI once asked twice, and "
                   "reads it back."),
@@ -270,7 +325,7 @@ int runSet(const QStringList& arguments) {
     }
     const QString digits = parser.value(mmsiOption);
     RadioRun run(parser, options);
-    ConsoleQuestions questions(parser.isSet(yesOption));
+    ConsoleQuestions questions(parser.isSet(yesOption), parser.isSet(allowUnallocatedMidOption));
 
     std::optional<SetResult> result;
     std::optional<Failure> failed = run.connect();
@@ -283,16 +338,17 @@ int runSet(const QStringList& arguments) {
     if (failed) {
         printHuman(failed->message);
         if (parser.isSet(json)) {
-            printJson({{QStringLiteral("port"), run.portName()},
-                       {QStringLiteral("mmsi"), digits},
-                       {QStringLiteral("result"), QStringLiteral("failed")},
-                       {QStringLiteral("message"), failed->message},
-                       {QStringLiteral("warnings"),
-                        QJsonArray::fromStringList(questions.answeredWarnings())}});
+            printJson(withKindOf({{QStringLiteral("port"), run.portName()},
+                                  {QStringLiteral("mmsi"), digits},
+                                  {QStringLiteral("result"), QStringLiteral("failed")},
+                                  {QStringLiteral("message"), failed->message},
+                                  {QStringLiteral("warnings"),
+                                   QJsonArray::fromStringList(questions.answeredWarnings())}},
+                                 digits));
         }
         return failed->exitCode;
     }
-    const SetReport report = reportOf(*result, questions);
+    const SetReport report = reportOf(*result, questions, digits);
     printHuman(report.message);
     if (parser.isSet(json)) {
         QJsonObject object{{QStringLiteral("port"), run.portName()},
@@ -307,7 +363,7 @@ int runSet(const QStringList& arguments) {
             }
             object.insert(QStringLiteral("lines"), lines);
         }
-        printJson(object);
+        printJson(withKindOf(object, digits));
     } else {
         for (const QByteArray& line : result->lines) {
             printData(QString::fromLatin1(line.trimmed()));

@@ -46,6 +46,75 @@ QString notAnInteger(const QString& text) {
     return Messages::tr("'%1' is not a valid integer value").arg(text);
 }
 
+namespace {
+
+// The MID table holds each country's name in English and Japanese. Which one the operator reads
+// follows the translation in use: its translator answers "ja" here.
+QString countryName(const MidCountry& country) {
+    const QString language =
+        Messages::tr("en", "Language of the country names of the MID table: en or ja");
+    return language == QLatin1String("ja") ? country.japaneseName.toString()
+                                           : country.englishName.toString();
+}
+
+QString kindName(MmsiKind kind) {
+    switch (kind) {
+        case MmsiKind::ShipStation:
+            return Messages::tr("Ship station");
+        case MmsiKind::GroupOfShips:
+            return Messages::tr("Group call number");
+        case MmsiKind::CoastStation:
+            return Messages::tr("Coast station number");
+        case MmsiKind::SarAircraft:
+            return Messages::tr("SAR aircraft number");
+        case MmsiKind::Handheld:
+            return Messages::tr("Handheld radio number");
+        case MmsiKind::ParentShipCraft:
+            return Messages::tr("Number of a craft associated with a parent ship");
+        case MmsiKind::AidToNavigation:
+            return Messages::tr("AIS aid to navigation number");
+        case MmsiKind::AisSart:
+            return Messages::tr("AIS-SART number");
+        case MmsiKind::ManOverboard:
+            return Messages::tr("MOB device number");
+        case MmsiKind::EpirbAis:
+            return Messages::tr("EPIRB-AIS number");
+        case MmsiKind::AutonomousDevice:
+            return Messages::tr("Autonomous maritime radio device number");
+        case MmsiKind::NotAnMmsi:
+            break;
+    }
+    return notAnMmsi();
+}
+
+}  // namespace
+
+QString midCountry(const MidCountry& country) {
+    return Messages::tr("%1 (MID %2)", "country, MID").arg(countryName(country)).arg(country.mid);
+}
+
+QString shipStation(const MidCountry& country) {
+    return Messages::tr("%1, %2", "kind of MMSI, country (MID)")
+        .arg(kindName(MmsiKind::ShipStation), midCountry(country));
+}
+
+QString unallocatedMid(int mid) {
+    return Messages::tr("MID %1: not allocated to any country").arg(mid);
+}
+
+QString notAShipStation(MmsiKind kind) {
+    return Messages::tr("%1: not a ship station's MMSI").arg(kindName(kind));
+}
+
+QString notAnMmsi() { return Messages::tr("Not a valid MMSI"); }
+
+QString unallocatedMidQuestion(int mid) {
+    return Messages::tr(
+               "The MID %1 of this MMSI is not allocated to any country.\r\n"
+               "An MMSI cannot be erased once set.\r\nSet it all the same?")
+        .arg(mid);
+}
+
 QString deviceLost(const QString& portName, const QString& reason) {
     const QString text =
         Messages::tr("The connection to the radio was lost (%1).\r\n"
@@ -110,6 +179,12 @@ QString noAnswer(const QString& portName) {
 
 QString declined() { return Messages::tr("Nothing was written."); }
 
+QString unallocatedMidRefused(int mid) {
+    return Messages::tr("Nothing was written: the MID %1 is not allocated to any country. Give "
+                        "--allow-unallocated-mid to write it all the same.")
+        .arg(mid);
+}
+
 QString noTerminalToAsk() {
     return Messages::tr("Nothing was written: there is no terminal to ask on; give --yes to "
                         "answer the questions.");
@@ -150,7 +225,7 @@ Reads, and sets once, the MMSI of a marine radio on a serial port.
 Commands:
   ports [--json]                       the serial ports present: device, TAB, label
   read --port DEVICE [--json]          the radio's MMSI, or "blank"
-  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--json]
+  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
                                        writes the MMSI into a radio that has none
   read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
   Every command takes --language ja|en.
@@ -161,7 +236,8 @@ Exit status:
   1  usage error
   2  the port could not be opened, or was lost
   3  the radio did not enter CP mode, or did not answer
-  4  refused, nothing written (entry checks, radio already set, unusable counter, same MMSI)
+  4  refused, nothing written (entry checks, a MID no country holds, radio already set,
+     unusable counter, same MMSI)
   5  written, but the read-back does not show the digits
   6  declined, nothing written (a question answered No, or no --yes and no terminal)
   130 interrupted by Ctrl-C: the port is closed, nothing more was sent

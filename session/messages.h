@@ -3,6 +3,8 @@
 #include <QString>
 
 #include "errors.h"
+#include "mid_table.h"
+#include "mmsi_kind.h"
 
 /// @file
 /// Everything the programs say to the operator, in one place, in English; the Japanese
@@ -23,6 +25,20 @@ namespace pelora::messages {
 /// A text that is no decimal number, as the number conversion words it.
 [[nodiscard]] QString notAnInteger(const QString& text);
 
+// What the number in the entry box is: the window's line under the box.
+/// "Japan (MID 431)": the country of a MID, from the first three digits typed.
+[[nodiscard]] QString midCountry(const MidCountry& country);
+/// "Ship station, Japan (MID 431)".
+[[nodiscard]] QString shipStation(const MidCountry& country);
+/// "MID 200: not allocated to any country".
+[[nodiscard]] QString unallocatedMid(int mid);
+/// "Group call number: not a ship station's MMSI", and the like for each kind but ship station.
+[[nodiscard]] QString notAShipStation(MmsiKind kind);
+[[nodiscard]] QString notAnMmsi();
+
+/// The Set's question before it writes a number whose MID no country holds.
+[[nodiscard]] QString unallocatedMidQuestion(int mid);
+
 [[nodiscard]] QString deviceLost(const QString& portName, const QString& reason);
 [[nodiscard]] QString portError(const PortError& error);
 
@@ -32,6 +48,7 @@ namespace pelora::messages {
 [[nodiscard]] QString noCpMode(const QString& portName);
 [[nodiscard]] QString noAnswer(const QString& portName);
 [[nodiscard]] QString declined();
+[[nodiscard]] QString unallocatedMidRefused(int mid);
 [[nodiscard]] QString noTerminalToAsk();
 [[nodiscard]] QString dryRun();
 [[nodiscard]] QString interrupted();

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "mmsi_access.h"
 #include "mmsi_entry.h"
+#include "mmsi_kind.h"
 
 namespace pelora {
 
@@ -167,6 +168,13 @@ SetResult Session::set(const QString& digits, SetQuestions& questions, bool dryR
             return refused(Refusal::OutOfRange, digits);
         case MmsiEntryCheck::Valid:
             break;
+    }
+    // A MID that no country holds is mostly a typing error, and the MMSI stays for good.
+    if (const auto mid = LeadingMid(digits); mid && !FindMid(*mid)) {
+        if (!questions.confirm(
+                {Question::Kind::UnallocatedMid, messages::unallocatedMidQuestion(*mid)})) {
+            return declined();
+        }
     }
     if (!questions.confirm({Question::Kind::FirstConfirmation, messages::firstConfirmation()}) ||
         !questions.confirm(

@@ -32,7 +32,11 @@ enum class ConnectResult {
 
 /// A question that a Set asks before it writes anything.
 struct Question {
-    enum class Kind { FirstConfirmation, SecondConfirmation };
+    enum class Kind {
+        UnallocatedMid,  ///< no country holds the number's MID; asked before the confirmations
+        FirstConfirmation,
+        SecondConfirmation,
+    };
     Kind kind;
     QString text;
 };

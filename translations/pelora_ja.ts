@@ -47,6 +47,10 @@
         <source>Connects to a radio without an MMSI, writes the MMSI once asked twice, and reads it back.</source>
         <translation>MMSIが未設定の無線機に接続し、2回確認したうえでMMSIを書き込み、読み出して確認します。</translation>
     </message>
+    <message>
+        <source>Writes a number whose MID no country holds, once asked; without it such a number is refused.</source>
+        <translation>どの国にも割り当てられていないMIDの番号も、確認のうえ書き込みます。指定しなければ、そのような番号は拒否します。</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -189,6 +193,89 @@ Check the cable and the radio&apos;s power.</source>
         <translation>--language には ja または en を指定してください（&apos;%1&apos; は使えません）。</translation>
     </message>
     <message>
+        <source>en</source>
+        <comment>Language of the country names of the MID table: en or ja</comment>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>Ship station</source>
+        <translation>船舶局</translation>
+    </message>
+    <message>
+        <source>Group call number</source>
+        <translation>グループ呼出番号</translation>
+    </message>
+    <message>
+        <source>Coast station number</source>
+        <translation>海岸局の番号</translation>
+    </message>
+    <message>
+        <source>SAR aircraft number</source>
+        <translation>捜索救助航空機の番号</translation>
+    </message>
+    <message>
+        <source>Handheld radio number</source>
+        <translation>携帯型無線機の番号</translation>
+    </message>
+    <message>
+        <source>Number of a craft associated with a parent ship</source>
+        <translation>親船に付属する船艇の番号</translation>
+    </message>
+    <message>
+        <source>AIS aid to navigation number</source>
+        <translation>AIS航路標識の番号</translation>
+    </message>
+    <message>
+        <source>AIS-SART number</source>
+        <translation>AIS-SARTの番号</translation>
+    </message>
+    <message>
+        <source>MOB device number</source>
+        <translation>MOB装置の番号</translation>
+    </message>
+    <message>
+        <source>EPIRB-AIS number</source>
+        <translation>EPIRB-AISの番号</translation>
+    </message>
+    <message>
+        <source>Autonomous maritime radio device number</source>
+        <translation>自律型海上無線機器の番号</translation>
+    </message>
+    <message>
+        <source>%1 (MID %2)</source>
+        <comment>country, MID</comment>
+        <translation>%1 (MID %2)</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>kind of MMSI, country (MID)</comment>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>MID %1: not allocated to any country</source>
+        <translation>MID %1: どの国にも未割り当て</translation>
+    </message>
+    <message>
+        <source>%1: not a ship station&apos;s MMSI</source>
+        <translation>%1: 船舶局のMMSIではありません</translation>
+    </message>
+    <message>
+        <source>Not a valid MMSI</source>
+        <translation>有効なMMSIではありません</translation>
+    </message>
+    <message>
+        <source>The MID %1 of this MMSI is not allocated to any country.<byte value="xd"/>
+An MMSI cannot be erased once set.<byte value="xd"/>
+Set it all the same?</source>
+        <translation>このMMSIのMID %1 は、どの国にも割り当てられていません。<byte value="xd"/>
+一度MMSIを設定すると消去できません。<byte value="xd"/>
+それでも設定しますか?</translation>
+    </message>
+    <message>
+        <source>Nothing was written: the MID %1 is not allocated to any country. Give --allow-unallocated-mid to write it all the same.</source>
+        <translation>MID %1 はどの国にも割り当てられていないため、何も書き込んでいません。それでも書き込むには --allow-unallocated-mid を指定してください。</translation>
+    </message>
+    <message>
         <source>Usage: pelora-mmsi COMMAND [OPTIONS]
 
 Reads, and sets once, the MMSI of a marine radio on a serial port.
@@ -196,7 +283,7 @@ Reads, and sets once, the MMSI of a marine radio on a serial port.
 Commands:
   ports [--json]                       the serial ports present: device, TAB, label
   read --port DEVICE [--json]          the radio&apos;s MMSI, or &quot;blank&quot;
-  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--json]
+  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
                                        writes the MMSI into a radio that has none
   read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
   Every command takes --language ja|en.
@@ -207,7 +294,8 @@ Exit status:
   1  usage error
   2  the port could not be opened, or was lost
   3  the radio did not enter CP mode, or did not answer
-  4  refused, nothing written (entry checks, radio already set, unusable counter, same MMSI)
+  4  refused, nothing written (entry checks, a MID no country holds, radio already set,
+     unusable counter, same MMSI)
   5  written, but the read-back does not show the digits
   6  declined, nothing written (a question answered No, or no --yes and no terminal)
   130 interrupted by Ctrl-C: the port is closed, nothing more was sent
@@ -221,7 +309,7 @@ Data goes to standard output, messages to standard error.
 コマンド:
   ports [--json]                       接続されているシリアルポート: デバイス、TAB、名前
   read --port DEVICE [--json]          無線機のMMSI、または &quot;blank&quot;
-  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--json]
+  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
                                        MMSIが未設定の無線機にMMSIを書き込みます
   read と set では --port の代わりに --simulate [--simulate-mmsi DIGITS] も使えます。
   どのコマンドでも --language ja|en が使えます。
@@ -232,7 +320,8 @@ Data goes to standard output, messages to standard error.
   1  使い方の誤り
   2  ポートを開けない、または接続が切れた
   3  無線機がCPモードに入らない、または応答しない
-  4  拒否、書き込みなし（入力チェック、設定済みの無線機、使えないカウンタ、同じMMSI）
+  4  拒否、書き込みなし（入力チェック、どの国のものでもないMID、設定済みの無線機、
+     使えないカウンタ、同じMMSI）
   5  書き込んだが、読み出しで数字を確認できない
   6  取りやめ、書き込みなし（質問に「いいえ」、または --yes も端末もない）
   130 Ctrl-C で中断: ポートを閉じ、それ以上は何も送信していません
@@ -285,6 +374,10 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>Reads the MMSI from the radio again</source>
         <translation>無線機からMMSIを読み出し直します</translation>
+    </message>
+    <message>
+        <source>What the MMSI in the box is: its kind and the country of its MID</source>
+        <translation>入力欄のMMSIの種類と、そのMIDの国</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "mmsi_note.h"
 #include "port_combo_box.h"
 #include "serial_ports.h"
 #include "session.h"
@@ -50,6 +51,11 @@ private:
     void onDeviceLost(const QString& portName, const QString& reason);
     void showDisconnectedState();
 
+    // The line under the entry box
+    void describeEntry();
+    void showNote(const MmsiNote& note);
+    [[nodiscard]] static QString entryDescription();
+
     void connectToRadio();
     void setMmsi();
     void showSetResult(const SetResult& result);
@@ -75,6 +81,7 @@ private:
     QGroupBox* m_mmsiGroup = nullptr;
     QLabel* m_mmsiLabel = nullptr;
     QLineEdit* m_mmsiEdit = nullptr;
+    QLabel* m_mmsiNote = nullptr;
     QPushButton* m_setButton = nullptr;
     QPushButton* m_readButton = nullptr;
     QGroupBox* m_portGroup = nullptr;

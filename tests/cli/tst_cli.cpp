@@ -58,7 +58,8 @@ private slots:
         QTest::addColumn<QStringList>("radio");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("output");  // standard output, or a JSON field as key=value
+        // Standard output, or JSON fields as key=value,key=value (null: empty value).
+        QTest::addColumn<QString>("output");
         // What the radio's EEPROM holds afterwards; empty: nothing was written at all.
         QTest::addColumn<QByteArray>("mmsiAfter");
         QTest::addColumn<QByteArray>("wcAfter");
@@ -69,15 +70,19 @@ private slots:
                                     << 0 << "blank\n" << nothing << nothing;
         QTest::newRow("read blank, json")
             << QStringList{"--wc", "07"} << QStringList{"read", "--port", "{port}", "--json"} << 0
-            << R"({"ec":"00","mmsi":null,"port":"{port}","wc":"07"})" << nothing << nothing;
+            << R"({"country":null,"ec":"00","kind":null,"mid":null,"mmsi":null,"port":"{port}",)"
+               R"("wc":"07"})"
+            << nothing << nothing;
         QTest::newRow("read stored, json")
             << QStringList{"--mmsi", "431234560"}
             << QStringList{"read", "--port", "{port}", "--json"} << 0
-            << R"({"ec":"00","mmsi":"431234560","port":"{port}","wc":"00"})"
+            << R"({"country":"JP","ec":"00","kind":"ship-station","mid":431,"mmsi":"431234560",)"
+               R"("port":"{port}","wc":"00"})"
             << nothing << nothing;
         QTest::newRow("confirmed set")
             << QStringList{} << set + QStringList{"431234560", "--yes", "--json"} << 0
-            << "result=confirmed" << QByteArray("4312345600") << QByteArray("01");
+            << "result=confirmed,kind=ship-station,mid=431,country=JP" << QByteArray("4312345600")
+            << QByteArray("01");
         QTest::newRow("radio drops writes")
             << QStringList{"--drop-writes"} << set + QStringList{"431234560", "--yes"} << 5
             << "not-confirmed\n" << nothing << nothing;
@@ -87,6 +92,14 @@ private slots:
                                       << 4 << "refused\n" << nothing << nothing;
         QTest::newRow("not digits") << QStringList{} << set + QStringList{"+31234567", "--yes"}
                                     << 4 << "refused\n" << nothing << nothing;
+        QTest::newRow("MID no country holds")
+            << QStringList{} << set + QStringList{"217123456", "--yes"} << 4 << "refused\n"
+            << nothing << nothing;
+        QTest::newRow("MID no country holds, allowed")
+            << QStringList{}
+            << set + QStringList{"217123456", "--yes", "--allow-unallocated-mid", "--json"} << 0
+            << "result=confirmed,kind=ship-station,mid=217,country=" << QByteArray("2171234560")
+            << QByteArray("01");
         QTest::newRow("radio already set")
             << QStringList{"--mmsi", "431234560"} << set + QStringList{"431999990", "--yes", "--json"}
             << 4 << "result=refused" << nothing << nothing;
@@ -114,9 +127,12 @@ private slots:
         const CliRun run = runCli(args, sim.path);
         QVERIFY2(run.exitCode == exitCode, qPrintable(QString("exit %1: %2").arg(run.exitCode).arg(run.err)));
         output.replace("{port}", sim.path);
-        if (const auto field = output.split('='); field.size() == 2 && !output.contains('\n')) {
+        if (output.contains('=') && !output.contains('\n')) {
             const QJsonObject json = QJsonDocument::fromJson(run.out).object();
-            QCOMPARE(json.value(field[0]).toString(), field[1]);
+            for (const QString& field : output.split(',')) {
+                QCOMPARE(json.value(field.section('=', 0, 0)).toVariant().toString(),
+                         field.section('=', 1));
+            }
             QCOMPARE(json.value("mmsi").toString(), args.at(args.indexOf("--mmsi") + 1));
             QVERIFY(!json.value("message").toString().isEmpty());
         } else if (output.startsWith('{')) {

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -52,6 +53,10 @@ public:
         return form.findChild<QPushButton*>(QString::fromLatin1(name));
     }
     [[nodiscard]] QLineEdit* edit() { return form.findChild<QLineEdit*>(QString::fromLatin1(pelora::control::kMmsiEdit)); }
+    // The line under the entry box that says what the number is.
+    [[nodiscard]] QLabel* note() {
+        return form.findChild<QLabel*>(QString::fromLatin1(pelora::control::kMmsiNote));
+    }
     [[nodiscard]] QComboBox* combo() {
         return form.findChild<QComboBox*>(QString::fromLatin1(pelora::control::kPortCombo));
     }

@@ -7,6 +7,7 @@
 
 #include "form_session.h"
 #include "frame.h"
+#include "messages.h"
 
 using namespace pelora;
 
@@ -106,6 +107,10 @@ private slots:
         options.silent = true;
         FormSession session(options);
         connectTimesOutQuietly(session);
+        // No box, but the line under the entry box says so until the operator acts again.
+        QCOMPARE(session.note()->text(), messages::noCpMode(session.radio.devicePath()));
+        session.choosePort(session.radio.devicePath());
+        QCOMPARE(session.note()->text(), QString());
     }
 
     void connectShowsABusyCursorUntilItEnds() {

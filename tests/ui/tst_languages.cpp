@@ -59,6 +59,13 @@ private slots:
             << Expected{"MMSIを 431234560 で設定します。\r\n本当によろしいですか?",
                         "The MMSI will be set to 431234560.\r\nAre you really sure?",
                         QMessageBox::Warning, kYes | kNo, kNo};
+        QTest::newRow("MID no country holds")
+            << false << "217123456" << QList{kNo}
+            << Expected{"このMMSIのMID 217 は、どの国にも割り当てられていません。\r\n"
+                        "一度MMSIを設定すると消去できません。\r\nそれでも設定しますか?",
+                        "The MID 217 of this MMSI is not allocated to any country.\r\n"
+                        "An MMSI cannot be erased once set.\r\nSet it all the same?",
+                        QMessageBox::Warning, kYes | kNo, kNo};
         QTest::newRow("set") << false << "431234560" << QList{kYes, kYes, kYes}
                              << Expected{"MMSIを設定しました。", "The MMSI has been set.",
                                          QMessageBox::Information, kYes, kYes};

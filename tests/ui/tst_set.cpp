@@ -86,7 +86,7 @@ private slots:
     void entryIsCheckedBeforeAnythingIsSent_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<Button>>("answers");
-        QTest::addColumn<QString>("firstBox");
+        QTest::addColumn<QString>("lastBox");
         const QString wrongLength = "MMSIの桁数が間違っています。\r\nMMSIの桁数は９桁です。";
         const QString outOfRange =
             "MMSIの値が範囲外です。\r\nMMSIの範囲は、200000000 から 799999999 です。";
@@ -101,25 +101,54 @@ private slots:
                                           << "'+23456789' is not a valid integer value";
         QTest::newRow("pasted blank") << " 23456789" << QList<Button>{Button::Ok}
                                       << "' 23456789' is not a valid integer value";
-        QTest::newRow("200000000, No at first") << "200000000" << QList<Button>{Button::No}
+        // No country holds 200 or 799: one more question comes before the confirmations.
+        QTest::newRow("200000000, No at first") << "200000000"
+                                                << QList<Button>{Button::Yes, Button::No}
                                                 << kConfirmSet;
-        QTest::newRow("799999999, No at second") << "799999999"
-                                                 << QList<Button>{Button::Yes, Button::No}
-                                                 << kConfirmSet;
+        QTest::newRow("799999999, No at second")
+            << "799999999" << QList<Button>{Button::Yes, Button::Yes, Button::No}
+            << "MMSIを 799999999 で設定します。\r\n本当によろしいですか?";
     }
     void entryIsCheckedBeforeAnythingIsSent() {
         QFETCH(QString, text);
         QFETCH(QList<Button>, answers);
-        QFETCH(QString, firstBox);
+        QFETCH(QString, lastBox);
         ConnectedSession session;
         session.edit()->setText(text);  // as pasted: the key filter does not see it
         session.boxes.expect(answers);
         session.clickSet();
         QCOMPARE(session.boxes.seen().size(), answers.size());
-        QCOMPARE(session.boxes.seen().first().text, firstBox);
+        QCOMPARE(session.boxes.seen().last().text, lastBox);
         QTest::qWait(150);
         QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>());
         QCOMPARE(session.row(), "Disconnect|on|" + text + "|on|on");
+    }
+
+    void unallocatedMidIsAskedAboutBeforeTheConfirmations_data() {
+        QTest::addColumn<QList<Button>>("answers");
+        QTest::addColumn<QStringList>("boxes");
+        const QString question = messages::unallocatedMidQuestion(217);
+        QTest::newRow("No sends nothing") << QList<Button>{Button::No} << QStringList{question};
+        QTest::newRow("Yes goes on to the first confirmation")
+            << QList<Button>{Button::Yes, Button::No} << QStringList{question, kConfirmSet};
+    }
+    void unallocatedMidIsAskedAboutBeforeTheConfirmations() {
+        QFETCH(QList<Button>, answers);
+        QFETCH(QStringList, boxes);
+        ConnectedSession session;
+        QTest::keyClicks(session.edit(), "217123456");
+        session.boxes.expect(answers);
+        session.clickSet();
+
+        QCOMPARE(session.boxes.texts(), boxes);
+        const auto& question = session.boxes.seen().first();
+        QVERIFY(question.text.contains("217"));
+        QCOMPARE(question.icon, QMessageBox::Warning);
+        QCOMPARE(question.buttons, Button::Yes | Button::No);
+        QCOMPARE(question.defaultButton, Button::No);
+        QTest::qWait(150);
+        QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>());
+        QCOMPARE(session.row(), "Disconnect|on|217123456|on|on");
     }
 
     void keyFilterTypesOnlyDigitsAndBackspace() {
