@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release and makes the Debian package of it:
-# build/release/pelora-mmsi_<version>_<arch>.deb.
+# build/release/pelora-mmsi_<version>_<arch>.deb; or the zip of the Windows programs.
 #   ./package.sh                   builds the package
 #   ./package.sh --install-check   also installs it on this machine (apt) and starts the
 #                                  installed program on a virtual display
+#   ./package.sh --windows         builds the Windows programs with MinGW-w64 and makes
+#                                  build/windows/pelora-mmsi-<version>-windows-x64.zip
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -12,7 +14,8 @@ install_check=false
 case "${1:-}" in
     "") ;;
     --install-check) install_check=true ;;
-    *) echo "usage: $0 [--install-check]" >&2; exit 2 ;;
+    --windows) exec scripts/windows-build.sh --zip ;;
+    *) echo "usage: $0 [--install-check | --windows]" >&2; exit 2 ;;
 esac
 
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"

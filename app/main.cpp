@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTextStream>
+#include <QCoreApplication>
 
 #include <memory>
 
+#include <cstdio>
+
 #include "form1.h"
+#include "language.h"
 #include "messages.h"
 #include "record_location.h"
 #include "simulated_radio.h"
@@ -12,6 +15,11 @@
 using namespace pelora;
 
 namespace {
+
+// The translation context of the program's own words on the command line.
+struct Program {
+    Q_DECLARE_TR_FUNCTIONS(Program)
+};
 
 struct Options {
     QStringList ports;
@@ -30,31 +38,35 @@ void describeProgram() {
 Options parseCommandLine(int argc, char* argv[]) {
     QCoreApplication console(argc, argv);
     describeProgram();
+    useLanguageFor(QCoreApplication::arguments());
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Reads, and sets once, the MMSI of a marine radio on a serial port."));
+        Program::tr("Reads, and sets once, the MMSI of a marine radio on a serial port."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption portOption(
-        QStringLiteral("port"), QStringLiteral("Offers DEVICE in the port list (repeatable)."),
+        QStringLiteral("port"), Program::tr("Offers DEVICE in the port list (repeatable)."),
         QStringLiteral("DEVICE"));
     const QCommandLineOption simulateOption(
-        QStringLiteral("simulate"), QStringLiteral("Offers a simulated radio in the port list."));
+        QStringLiteral("simulate"), Program::tr("Offers a simulated radio in the port list."));
     const QCommandLineOption simulateMmsiOption(
         QStringLiteral("simulate-mmsi"),
-        QStringLiteral("The simulated radio already holds this nine-digit MMSI."),
+        Program::tr("The simulated radio already holds this nine-digit MMSI."),
         QStringLiteral("DIGITS"));
-    const QCommandLineOption recordOption(
-        QStringLiteral("record"),
-        QStringLiteral("Keeps the record in FILE, or on the PostgreSQL server at "
-                       "postgresql://USER@HOST:PORT/DB (password from PGPASSWORD or ~/.pgpass). "
-                       "Default: $PELORA_RECORD, else a file in the user's data folder."),
-        QStringLiteral("WHERE"));
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"), Program::tr("The language of messages: ja or en."),
+        QStringLiteral("LANGUAGE"));
+    const QCommandLineOption recordOption(QStringLiteral("record"), messages::recordOptionHelp(),
+                                          QStringLiteral("WHERE"));
     const QCommandLineOption noRecordOption(QStringLiteral("no-record"),
-                                            QStringLiteral("Records nothing."));
-    parser.addOptions(
-        {portOption, simulateOption, simulateMmsiOption, recordOption, noRecordOption});
+                                            messages::noRecordOptionHelp());
+    parser.addOptions({portOption, simulateOption, simulateMmsiOption, languageOption,
+                       recordOption, noRecordOption});
     parser.process(console);  // answers --help, --version and usage errors, and exits
+    if (parser.isSet(languageOption) && !languageFromCode(parser.value(languageOption))) {
+        std::fputs(qPrintable(messages::unknownLanguage(parser.value(languageOption)) + '\n'), stderr);
+        std::exit(1);
+    }
     Options options{parser.values(portOption),
                     parser.isSet(simulateOption) || parser.isSet(simulateMmsiOption),
                     parser.value(simulateMmsiOption)};
@@ -62,9 +74,10 @@ Options parseCommandLine(int argc, char* argv[]) {
         options.record =
             RecordLocation::choose(parser.isSet(noRecordOption), parser.value(recordOption));
     } catch (const RecordError& error) {
-        QTextStream(stderr) << messages::recordProblem(error).replace(QLatin1String("\r\n"),
-                                                                       QLatin1String("\n"))
-                            << '\n';
+        std::fputs(qPrintable(messages::recordProblem(error).replace(QLatin1String("\r\n"),
+                                                                     QLatin1String("\n")) +
+                              '\n'),
+                   stderr);
         std::exit(1);
     }
     return options;
@@ -77,6 +90,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     describeProgram();
+    useLanguageFor(QCoreApplication::arguments());
     // Lets the desktop match the window to the program's menu entry and icon.
     QApplication::setDesktopFileName(QStringLiteral(PELORA_APP_ID));
 

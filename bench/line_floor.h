@@ -34,10 +34,10 @@ inline constexpr int kReadBacksAtConnect = 2;
 
 /// Bytes of the read request of the MMSI field and of its answer when it holds an MMSI.
 [[nodiscard]] inline qsizetype mmsiRequestBytes() {
-    return EepromLine(eep::ReadRequest, EpAddr_Mmsi, EpLen_Mmsi).size();
+    return EepromLine(eep::kReadRequest, EpAddr_Mmsi, EpLen_Mmsi).size();
 }
 [[nodiscard]] inline qsizetype mmsiAnswerBytes() {
-    return EepromLine(eep::Answer, EpAddr_Mmsi, EpLen_Mmsi, "2112345670").size();
+    return EepromLine(eep::kAnswer, EpAddr_Mmsi, EpLen_Mmsi, "2112345670").size();
 }
 
 [[nodiscard]] inline double untilCpMode() { return kSettles * kSettleMs + kSyncs * kSyncGapMs; }

@@ -27,9 +27,9 @@ constexpr qsizetype kStreamBytes = 64 * 1024;
 /// What the radio sends in a read-back, without the terminators when @p terminated is false.
 QList<QByteArray> answerLines(bool terminated = true) {
     QList<QByteArray> lines = {
-        EepromLine(eep::Answer, EpAddr_Mmsi, EpLen_Mmsi, "2112345670"),
-        EepromLine(eep::Answer, EpAddr_WC, EpLen_WC, "01"),
-        EepromLine(eep::Answer, EpAddr_EC, EpLen_EC, "00"),
+        EepromLine(eep::kAnswer, EpAddr_Mmsi, EpLen_Mmsi, "2112345670"),
+        EepromLine(eep::kAnswer, EpAddr_WC, EpLen_WC, "01"),
+        EepromLine(eep::kAnswer, EpAddr_EC, EpLen_EC, "00"),
     };
     if (!terminated) {
         for (QByteArray& line : lines) {

@@ -14,7 +14,9 @@
 #include "errors.h"
 #include "exit_codes.h"
 #include "interrupt.h"
+#include "language.h"
 #include "messages.h"
+#include "mmsi_kind.h"
 #include "record.h"
 #include "record_export.h"
 #include "serial_ports.h"
@@ -25,18 +27,25 @@ namespace pelora::cli {
 
 namespace {
 
-const QCommandLineOption kJsonOption(QStringLiteral("json"),
-                                     QStringLiteral("Prints the result as one JSON object."));
+// The translation context of the command line's own words.
+struct Cli {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
+
+QCommandLineOption jsonOption() {
+    return {QStringLiteral("json"), Cli::tr("Prints the result as one JSON object.")};
+}
+
+QCommandLineOption languageOption() {
+    return {QStringLiteral("language"), Cli::tr("The language of messages: ja or en."),
+            QStringLiteral("LANGUAGE")};
+}
 
 /// Where the record is: --record or --no-record, else PELORA_RECORD, else the default file.
 struct RecordOptions {
-    QCommandLineOption where{
-        QStringLiteral("record"),
-        QStringLiteral("Keeps the record in FILE, or on the PostgreSQL server at "
-                       "postgresql://USER@HOST:PORT/DB (password from PGPASSWORD or ~/.pgpass). "
-                       "Default: $PELORA_RECORD, else a file in the user's data folder."),
-        QStringLiteral("WHERE")};
-    QCommandLineOption off{QStringLiteral("no-record"), QStringLiteral("Records nothing.")};
+    QCommandLineOption where{QStringLiteral("record"), messages::recordOptionHelp(),
+                             QStringLiteral("WHERE")};
+    QCommandLineOption off{QStringLiteral("no-record"), messages::noRecordOptionHelp()};
 
     void addTo(QCommandLineParser& parser) const { parser.addOptions({where, off}); }
 
@@ -53,19 +62,18 @@ struct RecordOptions {
 
 /// The options every command that talks to a radio has.
 struct RadioOptions {
-    QCommandLineOption port{QStringLiteral("port"),
-                            QStringLiteral("The serial port the radio is on."),
+    QCommandLineOption port{QStringLiteral("port"), Cli::tr("The serial port the radio is on."),
                             QStringLiteral("DEVICE")};
     QCommandLineOption simulate{QStringLiteral("simulate"),
-                                QStringLiteral("Uses a simulated radio instead of a port.")};
+                                Cli::tr("Uses a simulated radio instead of a port.")};
     QCommandLineOption simulateMmsi{
         QStringLiteral("simulate-mmsi"),
-        QStringLiteral("The simulated radio already holds this nine-digit MMSI."),
+        Cli::tr("The simulated radio already holds this nine-digit MMSI."),
         QStringLiteral("DIGITS")};
     RecordOptions recording;
 
     void addTo(QCommandLineParser& parser) const {
-        parser.addOptions({port, simulate, simulateMmsi, kJsonOption});
+        parser.addOptions({port, simulate, simulateMmsi, jsonOption()});
         recording.addTo(parser);
     }
 };
@@ -75,9 +83,15 @@ void parse(QCommandLineParser& parser, const QString& command, const QString& de
            const QStringList& arguments) {
     parser.setApplicationDescription(description);
     parser.addHelpOption();
+    const QCommandLineOption language = languageOption();
+    parser.addOption(language);
     parser.process(QStringList{QCoreApplication::applicationName() + ' ' + command} + arguments);
     if (!parser.positionalArguments().isEmpty()) {
-        printHuman(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
+        printHuman(messages::unexpectedArgument(parser.positionalArguments().first()));
+        std::exit(kUsage);
+    }
+    if (parser.isSet(language) && !languageFromCode(parser.value(language))) {
+        printHuman(messages::unknownLanguage(parser.value(language)));
         std::exit(kUsage);
     }
 }
@@ -90,6 +104,48 @@ struct Failure {
 
 QJsonValue textOrNull(const QByteArray& text) {
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromLatin1(text));
+}
+
+QString kindKey(MmsiKind kind) {
+    switch (kind) {
+        case MmsiKind::ShipStation:
+            return QStringLiteral("ship-station");
+        case MmsiKind::GroupOfShips:
+            return QStringLiteral("group");
+        case MmsiKind::CoastStation:
+            return QStringLiteral("coast-station");
+        case MmsiKind::SarAircraft:
+            return QStringLiteral("sar-aircraft");
+        case MmsiKind::Handheld:
+            return QStringLiteral("handheld");
+        case MmsiKind::ParentShipCraft:
+            return QStringLiteral("parent-ship-craft");
+        case MmsiKind::AidToNavigation:
+            return QStringLiteral("aid-to-navigation");
+        case MmsiKind::AisSart:
+            return QStringLiteral("ais-sart");
+        case MmsiKind::ManOverboard:
+            return QStringLiteral("mob-device");
+        case MmsiKind::EpirbAis:
+            return QStringLiteral("epirb-ais");
+        case MmsiKind::AutonomousDevice:
+            return QStringLiteral("autonomous-device");
+        case MmsiKind::NotAnMmsi:
+            break;
+    }
+    return QStringLiteral("not-an-mmsi");
+}
+
+/// @p object with what @p digits are: "kind", "mid" and "country" (ISO 3166 code), each null
+/// where there is none (all three for a blank radio).
+QJsonObject withKindOf(QJsonObject object, const QString& digits) {
+    const MmsiClass number = ClassifyMmsi(digits);
+    object.insert(QStringLiteral("kind"),
+                  digits.isEmpty() ? QJsonValue() : QJsonValue(kindKey(number.kind)));
+    object.insert(QStringLiteral("mid"), number.mid ? QJsonValue(*number.mid) : QJsonValue());
+    object.insert(QStringLiteral("country"),
+                  number.country ? QJsonValue(number.country->alpha2.toString()) : QJsonValue());
+    return object;
 }
 
 /// A session on the radio the options name, with what ends it early turned into exit codes.
@@ -110,8 +166,7 @@ public:
         } else {
             m_portName = parser.value(options.port);
             if (m_portName.isEmpty()) {
-                printHuman(QStringLiteral("Give the radio's port with --port DEVICE (see: %1 ports).")
-                               .arg(QCoreApplication::applicationName()));
+                printHuman(messages::noPortGiven(QCoreApplication::applicationName()));
                 std::exit(kUsage);
             }
         }
@@ -197,7 +252,8 @@ struct SetReport {
     int exitCode;
 };
 
-SetReport reportOf(const SetResult& result, const ConsoleQuestions& questions) {
+SetReport reportOf(const SetResult& result, const ConsoleQuestions& questions,
+                   const QString& digits) {
     using Outcome = SetResult::Outcome;
     switch (result.outcome) {
         case Outcome::Confirmed:
@@ -205,6 +261,11 @@ SetReport reportOf(const SetResult& result, const ConsoleQuestions& questions) {
         case Outcome::NotConfirmed:
             return {QStringLiteral("not-confirmed"), messages::mmsiNotConfirmed(), kNotConfirmed};
         case Outcome::Declined:
+            if (questions.refusedUnallocatedMid()) {
+                // Only a number with a MID is asked about its MID.
+                return {QStringLiteral("refused"),
+                        messages::unallocatedMidRefused(LeadingMid(digits).value()), kRefused};
+            }
             return {QStringLiteral("declined"),
                     questions.hadNobodyToAsk() ? messages::noTerminalToAsk() : messages::declined(),
                     kDeclined};
@@ -255,12 +316,13 @@ QString lineOf(const RecordEntry& entry) {
 
 int runPorts(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.addOption(kJsonOption);
-    parse(parser, QStringLiteral("ports"),
-          QStringLiteral("Lists the serial ports present: device, TAB, label."), arguments);
+    const QCommandLineOption json = jsonOption();
+    parser.addOption(json);
+    parse(parser, QStringLiteral("ports"), Cli::tr("Lists the serial ports present: device, TAB, label."),
+          arguments);
     try {
         for (const PortEntry& entry : GetSerialPort({})) {
-            if (parser.isSet(kJsonOption)) {
+            if (parser.isSet(json)) {
                 printJson({{QStringLiteral("device"), entry.portName},
                            {QStringLiteral("label"), entry.text}});
             } else {
@@ -278,8 +340,9 @@ int runRead(const QStringList& arguments) {
     QCommandLineParser parser;
     const RadioOptions options;
     options.addTo(parser);
+    const QCommandLineOption json = jsonOption();
     parse(parser, QStringLiteral("read"),
-          QStringLiteral("Connects to the radio and prints its MMSI, or \"blank\"."), arguments);
+          Cli::tr("Connects to the radio and prints its MMSI, or \"blank\"."), arguments);
     RadioRun run(parser, options);
     if (const auto failed = run.connect()) {
         printHuman(failed->message);
@@ -287,11 +350,13 @@ int runRead(const QStringList& arguments) {
     }
     const QString mmsi = run.session().storedMmsi();
     const MmsiRecord& record = run.session().record();
-    if (parser.isSet(kJsonOption)) {
-        printJson({{QStringLiteral("port"), run.portName()},
-                   {QStringLiteral("mmsi"), mmsi.isEmpty() ? QJsonValue() : QJsonValue(mmsi)},
-                   {QStringLiteral("wc"), textOrNull(record.SMmsi_WC)},
-                   {QStringLiteral("ec"), textOrNull(record.SMmsi_EC)}});
+    if (parser.isSet(json)) {
+        printJson(
+            withKindOf({{QStringLiteral("port"), run.portName()},
+                        {QStringLiteral("mmsi"), mmsi.isEmpty() ? QJsonValue() : QJsonValue(mmsi)},
+                        {QStringLiteral("wc"), textOrNull(record.SMmsi_WC)},
+                        {QStringLiteral("ec"), textOrNull(record.SMmsi_EC)}},
+                       mmsi));
     } else {
         printData(mmsi.isEmpty() ? QStringLiteral("blank") : mmsi);
     }
@@ -302,26 +367,29 @@ int runSet(const QStringList& arguments) {
     QCommandLineParser parser;
     const RadioOptions options;
     options.addTo(parser);
-    const QCommandLineOption mmsiOption(QStringLiteral("mmsi"),
-                                        QStringLiteral("The nine digits to write."),
+    const QCommandLineOption json = jsonOption();
+    const QCommandLineOption mmsiOption(QStringLiteral("mmsi"), Cli::tr("The nine digits to write."),
                                         QStringLiteral("DIGITS"));
-    const QCommandLineOption yesOption(QStringLiteral("yes"),
-                                       QStringLiteral("Answers Yes to every question."));
+    const QCommandLineOption yesOption(QStringLiteral("yes"), Cli::tr("Answers Yes to every question."));
     const QCommandLineOption dryRunOption(
         QStringLiteral("dry-run"),
-        QStringLiteral("Goes up to the first write, prints the lines it would send, sends nothing."));
-    parser.addOptions({mmsiOption, yesOption, dryRunOption});
+        Cli::tr("Goes up to the first write, prints the lines it would send, sends nothing."));
+    const QCommandLineOption allowUnallocatedMidOption(
+        QStringLiteral("allow-unallocated-mid"),
+        Cli::tr("Writes a number whose MID no country holds, once asked; without it such a "
+                "number is refused."));
+    parser.addOptions({mmsiOption, yesOption, dryRunOption, allowUnallocatedMidOption});
     parse(parser, QStringLiteral("set"),
-          QStringLiteral("Connects to a radio without an MMSI, writes the MMSI once asked twice, "
-                         "and reads it back."),
+          Cli::tr("Connects to a radio without an MMSI, writes the MMSI once asked twice, and "
+                  "reads it back."),
           arguments);
     if (!parser.isSet(mmsiOption)) {
-        printHuman(QStringLiteral("Give the MMSI to write with --mmsi DIGITS."));
+        printHuman(messages::noMmsiGiven());
         return kUsage;
     }
     const QString digits = parser.value(mmsiOption);
     RadioRun run(parser, options);
-    ConsoleQuestions questions(parser.isSet(yesOption));
+    ConsoleQuestions questions(parser.isSet(yesOption), parser.isSet(allowUnallocatedMidOption));
 
     std::optional<SetResult> result;
     std::optional<Failure> failed = run.connect();
@@ -333,19 +401,20 @@ int runSet(const QStringList& arguments) {
     }
     if (failed) {
         printHuman(failed->message);
-        if (parser.isSet(kJsonOption)) {
-            printJson({{QStringLiteral("port"), run.portName()},
-                       {QStringLiteral("mmsi"), digits},
-                       {QStringLiteral("result"), QStringLiteral("failed")},
-                       {QStringLiteral("message"), failed->message},
-                       {QStringLiteral("warnings"),
-                        QJsonArray::fromStringList(questions.answeredWarnings())}});
+        if (parser.isSet(json)) {
+            printJson(withKindOf({{QStringLiteral("port"), run.portName()},
+                                  {QStringLiteral("mmsi"), digits},
+                                  {QStringLiteral("result"), QStringLiteral("failed")},
+                                  {QStringLiteral("message"), failed->message},
+                                  {QStringLiteral("warnings"),
+                                   QJsonArray::fromStringList(questions.answeredWarnings())}},
+                                 digits));
         }
         return failed->exitCode;
     }
-    const SetReport report = reportOf(*result, questions);
+    const SetReport report = reportOf(*result, questions, digits);
     printHuman(report.message);
-    if (parser.isSet(kJsonOption)) {
+    if (parser.isSet(json)) {
         QJsonObject object{{QStringLiteral("port"), run.portName()},
                            {QStringLiteral("mmsi"), digits},
                            {QStringLiteral("result"), report.result},
@@ -358,7 +427,7 @@ int runSet(const QStringList& arguments) {
             }
             object.insert(QStringLiteral("lines"), lines);
         }
-        printJson(object);
+        printJson(withKindOf(object, digits));
     } else {
         for (const QByteArray& line : result->lines) {
             printData(QString::fromLatin1(line.trimmed()));
@@ -372,37 +441,37 @@ int runHistory(const QStringList& arguments) {
     QCommandLineParser parser;
     const RecordOptions recording;
     recording.addTo(parser);
-    const QCommandLineOption csvOption(
-        QStringLiteral("csv"), QStringLiteral("Prints CSV (RFC 4180) with a header row."));
+    const QCommandLineOption json = jsonOption();
+    const QCommandLineOption csvOption(QStringLiteral("csv"),
+                                       Cli::tr("Prints CSV (RFC 4180) with a header row."));
     const QCommandLineOption sinceOption(
-        QStringLiteral("since"), QStringLiteral("Only rows from DATE (YYYY-MM-DD, local time) on."),
+        QStringLiteral("since"), Cli::tr("Only rows from DATE (YYYY-MM-DD, local time) on."),
         QStringLiteral("DATE"));
     const QCommandLineOption mmsiOption(
-        QStringLiteral("mmsi"),
-        QStringLiteral("Only rows whose MMSI before or asked for begins with DIGITS."),
+        QStringLiteral("mmsi"), Cli::tr("Only rows whose MMSI before or asked for begins with DIGITS."),
         QStringLiteral("DIGITS"));
-    parser.addOptions({kJsonOption, csvOption, sinceOption, mmsiOption});
+    parser.addOptions({json, csvOption, sinceOption, mmsiOption});
     parse(parser, QStringLiteral("history"),
-          QStringLiteral("Prints the record, newest first: time, event, host, port, MMSI before, "
-                         "MMSI asked for, outcome; a Set whose program died is \"interrupted\"."),
+          Cli::tr("Prints the record, newest first: time, event, host, port, MMSI before, MMSI "
+                  "asked for, outcome; a Set whose program died is \"interrupted\"."),
           arguments);
 
     RecordFilter filter;
     if (parser.isSet(sinceOption)) {
         filter.since = sinceWhen(parser.value(sinceOption));
         if (!filter.since.isValid()) {
-            printHuman(QStringLiteral("--since takes a date: YYYY-MM-DD."));
+            printHuman(messages::notADate());
             return kUsage;
         }
     }
     filter.mmsi = parser.value(mmsiOption);
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
     if (parser.isSet(mmsiOption) && !digits.match(filter.mmsi).hasMatch()) {
-        printHuman(QStringLiteral("--mmsi takes up to nine digits."));
+        printHuman(messages::notAnMmsiFilter());
         return kUsage;
     }
-    if (parser.isSet(csvOption) && parser.isSet(kJsonOption)) {
-        printHuman(QStringLiteral("Give --csv or --json, not both."));
+    if (parser.isSet(csvOption) && parser.isSet(json)) {
+        printHuman(messages::csvOrJson());
         return kUsage;
     }
     const auto record = Record::open(recording.location(parser));
@@ -423,7 +492,7 @@ int runHistory(const QStringList& arguments) {
         return kDone;
     }
     for (const RecordEntry& entry : entries) {
-        if (parser.isSet(kJsonOption)) {
+        if (parser.isSet(json)) {
             printJson(jsonOf(entry));
         } else {
             printData(lineOf(entry));

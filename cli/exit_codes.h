@@ -10,7 +10,7 @@ enum ExitCode : int {
     kUsage = 1,         ///< the command line is wrong
     kPortFailed = 2,    ///< the port could not be opened, or was lost
     kNoRadio = 3,       ///< the radio did not enter CP mode, or did not answer the read
-    kRefused = 4,       ///< nothing written: entry checks, radio already set, counter, same MMSI
+    kRefused = 4,       ///< nothing written: entry checks, MID, radio set, counter, same MMSI
     kNotConfirmed = 5,  ///< written, but the read-back does not show the digits
     kDeclined = 6,      ///< nothing written: a question answered No, or nobody to ask
     kRecordFailed = 7,  ///< the record could not be read or written; for set: nothing written

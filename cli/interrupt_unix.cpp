@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -25,7 +26,7 @@ void onInterrupt(std::function<void()> callback) {
     if (::pipe(g_wakePipe) != 0) {
         return;
     }
-    auto* notifier = new QSocketNotifier(g_wakePipe[0], QSocketNotifier::Read);
+    auto* notifier = new QSocketNotifier(g_wakePipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [callback = std::move(callback)] {
         char byte = 0;
         [[maybe_unused]] const auto read = ::read(g_wakePipe[0], &byte, 1);

@@ -4,43 +4,11 @@
 #include "commands.h"
 #include "console.h"
 #include "exit_codes.h"
+#include "language.h"
+#include "messages.h"
 
+using namespace pelora;
 using namespace pelora::cli;
-
-namespace {
-
-const char* const kUsageText = R"(Usage: pelora-mmsi COMMAND [OPTIONS]
-
-Reads, and sets once, the MMSI of a marine radio on a serial port.
-
-Commands:
-  ports [--json]                       the serial ports present: device, TAB, label
-  read --port DEVICE [--json]          the radio's MMSI, or "blank"
-  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--json]
-                                       writes the MMSI into a radio that has none
-  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
-                                       the record, newest first; interrupted Sets marked
-  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
-  read, set and history take --record FILE|postgresql://USER@HOST:PORT/DB (or the
-  environment variable PELORA_RECORD) and --no-record; the default record is a file in the
-  user's data folder. A server's password comes from PGPASSWORD or ~/.pgpass.
-  pelora-mmsi COMMAND --help           the options of one command
-
-Exit status:
-  0  done (for set: the read-back shows the digits)
-  1  usage error
-  2  the port could not be opened, or was lost
-  3  the radio did not enter CP mode, or did not answer
-  4  refused, nothing written (entry checks, radio already set, unusable counter, same MMSI)
-  5  written, but the read-back does not show the digits
-  6  declined, nothing written (a question answered No, or no --yes and no terminal)
-  7  the record could not be read or written (for set: nothing was written)
-  130 interrupted by Ctrl-C: the port is closed, nothing more was sent
-
-Data goes to standard output, messages to standard error.
-)";
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -48,6 +16,11 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(PELORA_VERSION));
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
+    useLanguageFor(arguments);
+    // --language may also come before the command.
+    if (arguments.value(0).startsWith(QLatin1String("--language"))) {
+        arguments.remove(0, arguments.value(0).contains('=') ? 1 : 2);
+    }
     const QString command = arguments.isEmpty() ? QString() : arguments.takeFirst();
     if (command == QLatin1String("ports")) {
         return runPorts(arguments);
@@ -62,15 +35,14 @@ int main(int argc, char* argv[]) {
         return runHistory(arguments);
     }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        QTextStream(stdout) << kUsageText;
+        QTextStream(stdout) << messages::cliUsage();
         return kDone;
     }
     if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
         printData(QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion());
         return kDone;
     }
-    printHuman(command.isEmpty() ? QStringLiteral("No command given.")
-                                 : QStringLiteral("Unknown command: %1").arg(command));
-    QTextStream(stderr) << kUsageText;
+    printHuman(messages::unknownCommand(command));
+    printHuman(messages::cliUsage(), false);
     return kUsage;
 }

@@ -11,7 +11,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QIODevice>
 #include <QList>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fake_port.h"
 #include "frame.h"
 #include "line_assembler.h"
 #include "link.h"
@@ -37,23 +37,6 @@ void require(bool condition, const char* invariant) {
         std::abort();
     }
 }
-
-// A port that takes every write at once and keeps it: replies drain without any wait.
-class RecordingPort : public QIODevice {
-public:
-    RecordingPort() { open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
-    [[nodiscard]] const QByteArray& written() const { return m_written; }
-
-protected:
-    qint64 readData(char*, qint64) override { return 0; }
-    qint64 writeData(const char* data, qint64 size) override {
-        m_written.append(data, size);
-        return size;
-    }
-
-private:
-    QByteArray m_written;
-};
 
 // What the receive path must make of a byte stream, however it is chunked.
 struct Outcome {
@@ -96,20 +79,20 @@ Outcome modelOf(QByteArrayView stream) {
         if (!line.startsWith(Header)) {
             continue;
         }
-        if (line.contains(cmd::Prefix)) {
-            if (line.contains(cmd::Ok)) {
+        if (line.contains(cmd::kPrefix)) {
+            if (line.contains(cmd::kOk)) {
                 expected.cmdOk = true;
-            } else if (line.contains(cmd::Unknown)) {
+            } else if (line.contains(cmd::kUnknown)) {
                 expected.cmdOk = false;
-            } else if (line.contains(cmd::Sync)) {
+            } else if (line.contains(cmd::kSync)) {
                 expected.cmdOk = false;
-                expected.replies += SpecialCommandLine(cmd::Ok);
+                expected.replies += SpecialCommandLine(cmd::kOk);
             }
             continue;
         }
         expected.cmdOk = false;
         if (!ChecksumMatches(line)) {
-            expected.replies += SpecialCommandLine(cmd::SumMismatch);
+            expected.replies += SpecialCommandLine(cmd::kSumMismatch);
             continue;
         }
         // Fields the line does not have keep what an earlier line left there.
@@ -117,7 +100,7 @@ Outcome modelOf(QByteArrayView stream) {
         for (qsizetype i = 0; i < parts.size() && i < kRxFieldCount; ++i) {
             fields[static_cast<std::size_t>(i)] = parts[i];
         }
-        if (fields[0] == eep::Answer) {
+        if (fields[0] == eep::kAnswer) {
             expected.answers.append(fields);
         }
     }
@@ -161,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView stream(reinterpret_cast<const char*>(data) + 2,
                                 static_cast<qsizetype>(size - 2));
 
-    RecordingPort port;
+    FakePort port;  // takes every write at once: replies drain without any wait
     Link link;
     link.attach(&port);
     MmsiRecord record;
@@ -179,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(link.ReceiveData().size() <= LineAssembler::kMaxLineLength,
                 "ReceiveData within its cap");
     }
-    seen.replies = port.written();
+    seen.replies = port.takeWritten();
     seen.cmdOk = link.CmdOkFlag();
 
     const Outcome expected = modelOf(stream);

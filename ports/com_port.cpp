@@ -1,7 +1,7 @@
 #include "com_port.h"
 
 #include "errors.h"
-#include "system_error.h"
+#include "os_calls.h"
 
 namespace pelora {
 
@@ -49,7 +49,8 @@ void ComPort::setModemLine(bool (QSerialPort::*setter)(bool), bool level, bool m
     if ((m_port.*setter)(level)) {
         return;
     }
-    const bool noModemLines = m_port.error() == QSerialPort::UnsupportedOperationError;
+    const bool noModemLines = m_port.error() == QSerialPort::UnsupportedOperationError ||
+                              os::meansNoModemLines(m_lastSystemError);
     const QString reason = m_port.errorString();
     m_port.clearError();
     if (mustWork && !noModemLines) {
@@ -58,7 +59,7 @@ void ComPort::setModemLine(bool (QSerialPort::*setter)(bool), bool level, bool m
 }
 
 qint64 ComPort::driverOutputQueue() const {
-    return m_port.isOpen() ? os::outputQueue(m_port.handle()) : 0;
+    return m_port.isOpen() ? os::outputQueue(m_port) : 0;
 }
 
 void ComPort::onError(QSerialPort::SerialPortError error) {

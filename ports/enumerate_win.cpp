@@ -17,41 +17,29 @@ namespace {
 constexpr const wchar_t* kPortsClassName = L"Ports";
 constexpr const wchar_t* kPortNameValue = L"PortName";
 
-/// Owns a device information set and destroys it however the scan ends.
-class DeviceInfoSet {
+/// Owns a SetupAPI or registry handle and hands it to @p Release however the scan ends.
+template <typename Handle, auto Release>
+class ScopedHandle {
 public:
-    explicit DeviceInfoSet(HDEVINFO handle) : m_handle(handle) {}
-    DeviceInfoSet(const DeviceInfoSet&) = delete;
-    DeviceInfoSet& operator=(const DeviceInfoSet&) = delete;
-    ~DeviceInfoSet() {
+    explicit ScopedHandle(Handle handle) : m_handle(handle) {}
+    ScopedHandle(const ScopedHandle&) = delete;
+    ScopedHandle& operator=(const ScopedHandle&) = delete;
+    ~ScopedHandle() {
         if (isValid()) {
-            SetupDiDestroyDeviceInfoList(m_handle);
+            Release(m_handle);
         }
     }
     [[nodiscard]] bool isValid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    [[nodiscard]] HDEVINFO get() const { return m_handle; }
+    [[nodiscard]] Handle get() const { return m_handle; }
 
 private:
-    HDEVINFO m_handle;
+    Handle m_handle;
 };
 
-/// Owns an open registry key and closes it before the scan moves to the next device.
-class RegistryKey {
-public:
-    explicit RegistryKey(HKEY key) : m_key(key) {}
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-    ~RegistryKey() {
-        if (isValid()) {
-            RegCloseKey(m_key);
-        }
-    }
-    [[nodiscard]] bool isValid() const { return m_key != INVALID_HANDLE_VALUE; }
-    [[nodiscard]] HKEY get() const { return m_key; }
-
-private:
-    HKEY m_key;
-};
+/// A device information set, destroyed however the scan ends.
+using DeviceInfoSet = ScopedHandle<HDEVINFO, SetupDiDestroyDeviceInfoList>;
+/// An open registry key, closed before the scan moves to the next device.
+using RegistryKey = ScopedHandle<HKEY, RegCloseKey>;
 
 /// Room for a string of @p bytes bytes plus its terminator, should the system leave it out.
 [[nodiscard]] std::wstring wideBufferFor(DWORD bytes) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "hex.h"
+
 namespace pelora {
 
 QByteArray CalcCheckSum(QByteArrayView Str) {
@@ -12,8 +14,7 @@ QByteArray CalcCheckSum(QByteArrayView Str) {
     }
     // Modulo 255, not a mask: an XOR of 255 gives 00, so FF is never written.
     accumulator %= 255;
-    const char digits[2] = {HexTable[accumulator / 16], HexTable[accumulator % 16]};
-    return QByteArray(digits, 2);
+    return hex::format(int(accumulator), 2);
 }
 
 QByteArray SpecialCommandLine(QByteArrayView command) {

@@ -14,6 +14,8 @@
 
 namespace pelora {
 
+// The line's characters and the checksum's digits keep the names the product's documents give
+// them (docs/names.md); the other constants follow the kName style.
 inline constexpr char Header = '#';
 inline constexpr char TAB = '\t';
 inline constexpr char CR = '\r';
@@ -23,18 +25,18 @@ inline constexpr QByteArrayView HexTable{"0123456789ABCDEF"};
 
 /// Special commands: no fields, no checksum.
 namespace cmd {
-inline constexpr QByteArrayView Prefix{"#CMD"};
-inline constexpr QByteArrayView Sync{"#CMDSY"};
-inline constexpr QByteArrayView Ok{"#CMDOK"};
-inline constexpr QByteArrayView Unknown{"#CMDUN"};
-inline constexpr QByteArrayView SumMismatch{"#CMDSM"};
+inline constexpr QByteArrayView kPrefix{"#CMD"};
+inline constexpr QByteArrayView kSync{"#CMDSY"};
+inline constexpr QByteArrayView kOk{"#CMDOK"};
+inline constexpr QByteArrayView kUnknown{"#CMDUN"};
+inline constexpr QByteArrayView kSumMismatch{"#CMDSM"};
 }  // namespace cmd
 
 /// Command words of EEPROM command lines.
 namespace eep {
-inline constexpr QByteArrayView ReadRequest{"#CEPRD"};
-inline constexpr QByteArrayView WriteRequest{"#CEPWR"};
-inline constexpr QByteArrayView Answer{"#CEPDT"};
+inline constexpr QByteArrayView kReadRequest{"#CEPRD"};
+inline constexpr QByteArrayView kWriteRequest{"#CEPWR"};
+inline constexpr QByteArrayView kAnswer{"#CEPDT"};
 }  // namespace eep
 
 /// Number of fields a received line is split into; fields past the last are dropped.

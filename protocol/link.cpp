@@ -132,7 +132,7 @@ bool Link::pumpUntil(std::optional<quint32> deadline, const std::function<bool()
 bool Link::GotoCpMode() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         setCmdOkFlag(false);
-        SendData = SpecialCommandLine(cmd::Sync);
+        SendData = SpecialCommandLine(cmd::kSync);
         SendString(SendData);
         WaitSlp(kSyncGapMs);
     }
@@ -157,13 +157,13 @@ void Link::setCmdOkFlag(bool value) {
 }
 
 void Link::DecSpCommand(QByteArrayView T) {
-    if (T.contains(cmd::Ok)) {
+    if (T.contains(cmd::kOk)) {
         setCmdOkFlag(true);
-    } else if (T.contains(cmd::Unknown)) {
+    } else if (T.contains(cmd::kUnknown)) {
         setCmdOkFlag(false);
-    } else if (T.contains(cmd::Sync)) {
+    } else if (T.contains(cmd::kSync)) {
         setCmdOkFlag(false);
-        SendString(SpecialCommandLine(cmd::Ok));
+        SendString(SpecialCommandLine(cmd::kOk));
     }
 }
 
@@ -197,17 +197,17 @@ void Link::DecodeRxData(const QByteArray& T) {
         return;
     }
     qCDebug(lcSerial).noquote() << "rx" << T.toPercentEncoding("#");
-    if (T.contains(cmd::Prefix)) {
+    if (T.contains(cmd::kPrefix)) {
         DecSpCommand(T);
         return;
     }
     setCmdOkFlag(false);
     if (!ChecksumMatches(T)) {
-        SendString(SpecialCommandLine(cmd::SumMismatch));
+        SendString(SpecialCommandLine(cmd::kSumMismatch));
         return;
     }
     DecCmdPrm(T, m_rxCmdPrm);
-    if (m_rxCmdPrm[0] == eep::Answer && m_eepromAnswer) {
+    if (m_rxCmdPrm[0] == eep::kAnswer && m_eepromAnswer) {
         m_eepromAnswer(m_rxCmdPrm);
     }
 }

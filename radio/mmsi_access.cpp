@@ -1,6 +1,7 @@
 #include "mmsi_access.h"
 
 #include "eeprom_map.h"
+#include "hex.h"
 #include "link.h"
 
 namespace pelora {
@@ -19,13 +20,13 @@ constexpr Field kWcField{EpAddr_WC, EpLen_WC};
 constexpr Field kEcField{EpAddr_EC, EpLen_EC};
 
 void sendRead(Link& link, Field field) {
-    link.SendData = EepromLine(eep::ReadRequest, field.address, field.length);
+    link.SendData = EepromLine(eep::kReadRequest, field.address, field.length);
     link.SendString(link.SendData);
     link.WaitSlp(kAfterReadRequestMs);
 }
 
 QByteArray writeLine(Field field, QByteArrayView data) {
-    return EepromLine(eep::WriteRequest, field.address, field.length, data);
+    return EepromLine(eep::kWriteRequest, field.address, field.length, data);
 }
 
 void sendWrite(Link& link, Field field, QByteArrayView data) {
@@ -42,16 +43,13 @@ void GetMmsiInfo(Link& link) {
 }
 
 std::optional<QByteArray> AdvanceCounter(QByteArrayView counter) {
-    const bool allHex = !counter.isEmpty() && std::all_of(counter.begin(), counter.end(), [](char c) {
-        return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-    });
-    // Eight digits or more could overflow; no counter of one or two bytes is that long.
-    if (!allHex || counter.size() > 7) {
+    // A text too long to parse is refused too; no counter of one or two bytes is that long.
+    const std::optional<int> value = hex::parse(counter);
+    if (!value) {
         return std::nullopt;
     }
-    const int value = counter.toInt(nullptr, 16);
-    const int next = value == kCounterWrapsAt ? 1 : std::max(value + 1, 1);
-    return QByteArray::number(next, 16).toUpper().rightJustified(2, '0');
+    const int next = *value == kCounterWrapsAt ? 1 : *value + 1;
+    return hex::format(next, 2);
 }
 
 std::variant<MmsiWritePlan, UnusableCounter> PlanMmsiWrite(const MmsiRecord& record,

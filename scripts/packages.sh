@@ -1,6 +1,7 @@
 # Debian packages the project needs, by purpose. Sourced by the top-level scripts.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
+    qt6-l10n-tools qt6-tools-dev
     libbenchmark-dev)  # bench/ is built with everything else
 # The record: SQLite on the bench, PostgreSQL when a workshop shares one server.
 RUN_PACKAGES=(fonts-noto-cjk fonts-wine qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql)
@@ -10,8 +11,17 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 DISPLAY_PACKAGES=(xvfb xauth xdotool)
 # Retaking the README's screenshot (scripts/screenshot.sh).
 DOC_PACKAGES=("${DISPLAY_PACKAGES[@]}" imagemagick)
+# The Windows programs, built here (scripts/windows-build.sh) with the posix-threads MinGW-w64
+# compilers the Windows Qt is built with.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+# Building the Windows Qt from Debian's sources (packaging/windows/build-qt.sh): the sources
+# (dpkg-dev), SQLite's single-file form (tcl), Qt's host tools and C and C++ compilers.
+WINDOWS_QT_BUILD_PACKAGES=("${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" dpkg-dev tcl xz-utils
+    qt6-base-private-dev gcc-mingw-w64-x86-64-posix)
+# Running them under Wine (tests/windows/run.sh); Qt's offscreen platform takes DejaVu fonts.
+WINE_PACKAGES=(wine wine64 fonts-dejavu-core)
 # The record's tests start a throwaway PostgreSQL server (initdb, pg_ctl) and run some steps as
-# an unprivileged user in a namespace of their own (runuser, unshare: util-linux).
+# an unprivileged user or in a namespace of their own (setpriv, unshare: util-linux).
 TEST_PACKAGES=(clang libclang-rt-14-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     "${PACKAGE_PACKAGES[@]}" "${DISPLAY_PACKAGES[@]}" desktop-file-utils appstream
-    postgresql util-linux)
+    "${WINDOWS_PACKAGES[@]}" "${WINE_PACKAGES[@]}" postgresql util-linux)

@@ -1,52 +1,132 @@
 #include "messages.h"
 
-#include <QLocale>
+#include <QCoreApplication>
 
 namespace pelora::messages {
+
+namespace {
+
+// The translation context of every message; English is the source language.
+struct Messages {
+    Q_DECLARE_TR_FUNCTIONS(Messages)
+};
+
+}  // namespace
 
 QString title() { return QStringLiteral("PELORA MMSI Setup Tool  Ver 1.00"); }
 
 QString wrongLength() {
-    return QStringLiteral("MMSIの桁数が間違っています。\r\nMMSIの桁数は９桁です。");
+    return Messages::tr("The MMSI has the wrong number of digits.\r\nAn MMSI has nine digits.");
 }
 
 QString outOfRange() {
-    return QStringLiteral(
-        "MMSIの値が範囲外です。\r\nMMSIの範囲は、200000000 から 799999999 です。");
+    return Messages::tr(
+        "The MMSI is out of range.\r\nAn MMSI lies between 200000000 and 799999999.");
 }
 
 QString firstConfirmation() {
-    return QStringLiteral(
-        "設定するMSIは正しいですか?\r\n一度MMSIの設定すると消去できません。\r\nよろしいですか?");
+    return Messages::tr(
+        "Is the MMSI to be set correct?\r\nOnce set, an MMSI cannot be erased.\r\n"
+        "Do you want to go on?");
 }
 
 QString secondConfirmation(const QString& digits) {
-    return QStringLiteral("MMSIを %1 で設定します。\r\n本当によろしいですか?").arg(digits);
+    return Messages::tr("The MMSI will be set to %1.\r\nAre you really sure?").arg(digits);
 }
 
-QString sameAsBefore() { return QStringLiteral("MMSIが変更前と同じです。"); }
+QString sameAsBefore() { return Messages::tr("The MMSI is the same as before."); }
 
-QString mmsiSet() { return QStringLiteral("MMSIを設定しました。"); }
+QString mmsiSet() { return Messages::tr("The MMSI has been set."); }
 
 QString mmsiNotConfirmed() {
-    return QStringLiteral("MMSIの設定を確認できませんでした。\r\n無線機の状態を確認してください。");
+    return Messages::tr("The MMSI could not be confirmed.\r\nCheck the state of the radio.");
 }
 
 QString notAnInteger(const QString& text) {
-    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+    return Messages::tr("'%1' is not a valid integer value").arg(text);
+}
+
+namespace {
+
+// The MID table holds each country's name in English and Japanese. Which one the operator reads
+// follows the translation in use: its translator answers "ja" here.
+QString countryName(const MidCountry& country) {
+    const QString language =
+        Messages::tr("en", "Language of the country names of the MID table: en or ja");
+    return language == QLatin1String("ja") ? country.japaneseName.toString()
+                                           : country.englishName.toString();
+}
+
+QString kindName(MmsiKind kind) {
+    switch (kind) {
+        case MmsiKind::ShipStation:
+            return Messages::tr("Ship station");
+        case MmsiKind::GroupOfShips:
+            return Messages::tr("Group call number");
+        case MmsiKind::CoastStation:
+            return Messages::tr("Coast station number");
+        case MmsiKind::SarAircraft:
+            return Messages::tr("SAR aircraft number");
+        case MmsiKind::Handheld:
+            return Messages::tr("Handheld radio number");
+        case MmsiKind::ParentShipCraft:
+            return Messages::tr("Number of a craft associated with a parent ship");
+        case MmsiKind::AidToNavigation:
+            return Messages::tr("AIS aid to navigation number");
+        case MmsiKind::AisSart:
+            return Messages::tr("AIS-SART number");
+        case MmsiKind::ManOverboard:
+            return Messages::tr("MOB device number");
+        case MmsiKind::EpirbAis:
+            return Messages::tr("EPIRB-AIS number");
+        case MmsiKind::AutonomousDevice:
+            return Messages::tr("Autonomous maritime radio device number");
+        case MmsiKind::NotAnMmsi:
+            break;
+    }
+    return notAnMmsi();
+}
+
+}  // namespace
+
+QString midCountry(const MidCountry& country) {
+    return Messages::tr("%1 (MID %2)", "country, MID").arg(countryName(country)).arg(country.mid);
+}
+
+QString shipStation(const MidCountry& country) {
+    return Messages::tr("%1, %2", "kind of MMSI, country (MID)")
+        .arg(kindName(MmsiKind::ShipStation), midCountry(country));
+}
+
+QString unallocatedMid(int mid) {
+    return Messages::tr("MID %1: not allocated to any country").arg(mid);
+}
+
+QString notAShipStation(MmsiKind kind) {
+    return Messages::tr("%1: not a ship station's MMSI").arg(kindName(kind));
+}
+
+QString notAnMmsi() { return Messages::tr("Not a valid MMSI"); }
+
+QString unallocatedMidQuestion(int mid) {
+    return Messages::tr(
+               "The MID %1 of this MMSI is not allocated to any country.\r\n"
+               "An MMSI cannot be erased once set.\r\nSet it all the same?")
+        .arg(mid);
 }
 
 QString deviceLost(const QString& portName, const QString& reason) {
-    const QString text = QStringLiteral("無線機との接続が切れました（%1）。\r\n"
-                                        "ケーブルと無線機の電源を確認してください。")
-                             .arg(portName);
+    const QString text =
+        Messages::tr("The connection to the radio was lost (%1).\r\n"
+                     "Check the cable and the radio's power.")
+            .arg(portName);
     return reason.isEmpty() ? text : text + QStringLiteral("\r\n\r\n") + reason;
 }
 
 namespace {
 
 QString unableToOpen(int code, const QString& why) {
-    return QStringLiteral("Unable to open com port (Error: %1)").arg(code) + '\n' + why;
+    return Messages::tr("Unable to open com port (Error: %1)").arg(code) + '\n' + why;
 }
 
 QString withHint(const QString& text, const QString& hint) { return text + "\n\n" + hint; }
@@ -57,26 +137,24 @@ QString portError(const PortError& error) {
     const int code = error.systemCode();
     switch (error.kind()) {
         case PortError::Kind::NoPortChosen:
-            return unableToOpen(code, QStringLiteral("COMリストでポートが選択されていません。"));
+            return unableToOpen(code, Messages::tr("No port is chosen in the COM list."));
         case PortError::Kind::CannotOpen:
             return unableToOpen(code, error.systemText());
         case PortError::Kind::Busy:
             return withHint(unableToOpen(code, error.systemText()),
-                            QStringLiteral("このポートは他のプログラムが使用中です。"
-                                           "そのプログラムを終了してください。"));
+                            Messages::tr("Another program is using this port. Close that program."));
         case PortError::Kind::AccessDenied:
             return withHint(unableToOpen(code, error.systemText()),
-                            QStringLiteral("このポートを使う権限がありません。ユーザーを %1 "
-                                           "グループに追加し（sudo adduser $USER %1）、"
-                                           "ログインし直してください。")
+                            Messages::tr("You may not use this port. Add your user to the group "
+                                         "%1 (sudo adduser $USER %1), then log in again.")
                                 .arg(error.detail()));
         case PortError::Kind::ModemLines:
-            return QStringLiteral("EscapeCommFunction function failed (Error: %1)").arg(code) +
+            return Messages::tr("EscapeCommFunction function failed (Error: %1)").arg(code) +
                    '\n' + error.systemText();
         case PortError::Kind::Lost:
-            return QStringLiteral("Port not open");
+            return Messages::tr("Port not open");
         case PortError::Kind::Timeout:
-            return QStringLiteral("Write timeout");
+            return Messages::tr("Write timeout");
         case PortError::Kind::WriteFailed:
         case PortError::Kind::ListFailed:
             return error.systemText();
@@ -85,122 +163,196 @@ QString portError(const PortError& error) {
 }
 
 QString sameMmsiRecorded(const QString& digits, const PriorWrite& earlier) {
-    const QString when =
-        QLocale::system().toString(earlier.time.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm"));
-    return QStringLiteral("The record shows the MMSI %1 already written and confirmed on %2, "
-                          "at the bench %3 on the port %4.\r\n"
-                          "A replacement radio for the same vessel may take it again.\r\n"
-                          "Write it into this radio too?")
+    const QString when = earlier.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return Messages::tr("The record shows the MMSI %1 already written and confirmed on %2, at "
+                        "the bench %3 on the port %4.\r\n"
+                        "A replacement radio for the same vessel may take it again.\r\n"
+                        "Write it into this radio too?")
         .arg(digits, when, earlier.host, earlier.portName);
 }
 
-QString recordProblem(const RecordError& error) {
-    QString why;
-    switch (error.kind()) {
+namespace {
+
+QString recordTrouble(RecordError::Kind kind) {
+    switch (kind) {
         case RecordError::Kind::DiskFull:
-            why = QStringLiteral("the disk is full");
-            break;
+            return Messages::tr("the disk is full");
         case RecordError::Kind::Unwritable:
-            why = QStringLiteral("it cannot be written (read-only, or no permission)");
-            break;
+            return Messages::tr("it cannot be written (read-only, or no permission)");
         case RecordError::Kind::ServerUnreachable:
-            why = QStringLiteral("the database server does not answer");
-            break;
+            return Messages::tr("the database server does not answer");
         case RecordError::Kind::LoginRefused:
-            why = QStringLiteral("the database server refused the login (user, password in "
-                                 "PGPASSWORD or ~/.pgpass, or database name)");
-            break;
+            return Messages::tr("the database server refused the login (user, password in "
+                                "PGPASSWORD or ~/.pgpass, or database name)");
         case RecordError::Kind::NewerSchema:
-            why = QStringLiteral("a newer version of this program made it; update this program");
-            break;
+            return Messages::tr("a newer version of this program made it; update this program");
         case RecordError::Kind::DriverMissing:
-            why = QStringLiteral("the database driver is not installed");
-            break;
+            return Messages::tr("the database driver is not installed");
         case RecordError::Kind::PasswordInLocation:
-            why = QStringLiteral("the address may not carry a password; give it in PGPASSWORD "
-                                 "or ~/.pgpass");
-            break;
+            return Messages::tr("the address may not carry a password; give it in PGPASSWORD or "
+                                "~/.pgpass");
         case RecordError::Kind::InvalidLocation:
-            why = QStringLiteral("the address cannot be used");
-            break;
+            return Messages::tr("the address cannot be used");
         case RecordError::Kind::Other:
-            why = QStringLiteral("the database reported an error");
             break;
     }
-    return QStringLiteral("Record: %1\r\nProblem: %2.\r\n%3").arg(error.where(), why, error.detail());
+    return Messages::tr("the database reported an error");
+}
+
+}  // namespace
+
+QString recordProblem(const RecordError& error) {
+    return Messages::tr("Record: %1\r\nProblem: %2.\r\n%3")
+        .arg(error.where(), recordTrouble(error.kind()), error.detail());
 }
 
 QString setNotRecorded(const RecordError& error) {
-    return QStringLiteral("Nothing was written to the radio: the Set could not be entered in "
-                          "the record first.\r\n\r\n") +
-           recordProblem(error);
+    return Messages::tr("Nothing was written to the radio: the Set could not be entered in the "
+                        "record first.") +
+           QStringLiteral("\r\n\r\n") + recordProblem(error);
 }
 
 QString notRecorded(const RecordError& error) {
-    return QStringLiteral("This could not be entered in the record.\r\n\r\n") + recordProblem(error);
+    return Messages::tr("This could not be entered in the record.") + QStringLiteral("\r\n\r\n") +
+           recordProblem(error);
 }
 
 QString setEndedBeforeReadBack() {
-    return QStringLiteral("The connection ended before the read-back.");
+    return Messages::tr("The connection ended before the read-back.");
 }
 
-QString titleNotRecorded() { return title() + QStringLiteral("  (nothing is recorded)"); }
+QString titleNotRecorded() { return title() + Messages::tr("  (nothing is recorded)"); }
 
 QString recordStatus(RecordEntry::Status status) {
     switch (status) {
         case RecordEntry::Status::Connected:
-            return QStringLiteral("read");
+            return Messages::tr("read", "a connect in the record");
         case RecordEntry::Status::InProgress:
-            return QStringLiteral("in progress");
+            return Messages::tr("in progress", "a Set in the record");
         case RecordEntry::Status::Interrupted:
-            return QStringLiteral("interrupted");
+            return Messages::tr("interrupted", "a Set in the record");
         case RecordEntry::Status::Confirmed:
-            return QStringLiteral("confirmed");
+            return Messages::tr("confirmed", "a Set in the record");
         case RecordEntry::Status::NotConfirmed:
-            return QStringLiteral("not confirmed");
+            return Messages::tr("not confirmed", "a Set in the record");
         case RecordEntry::Status::Failed:
-            return QStringLiteral("failed");
+            break;
     }
-    return {};
+    return Messages::tr("failed", "a Set in the record");
 }
 
 QString about(const QString& version, const RecordLocation& record) {
-    return QStringLiteral("PELORA MMSI Setup Tool %1\r\nLicence: proprietary, all rights "
-                          "reserved.\r\n\r\n%2")
-        .arg(version, record.isOff() ? nothingRecorded()
-                                     : QStringLiteral("The record: %1").arg(record.description()));
+    const QString where = record.isOff() ? nothingRecorded()
+                                         : Messages::tr("The record: %1").arg(record.description());
+    return Messages::tr("PELORA MMSI Setup Tool %1\r\nLicence: proprietary, all rights reserved.")
+               .arg(version) +
+           QStringLiteral("\r\n\r\n") + where;
 }
 
-QString nothingRecorded() {
-    return QStringLiteral("Nothing is recorded (--no-record).");
+QString nothingRecorded() { return Messages::tr("Nothing is recorded (--no-record)."); }
+
+QString recordOptionHelp() {
+    return Messages::tr("Keeps the record in FILE, or on the PostgreSQL server at "
+                        "postgresql://USER@HOST:PORT/DB (password from PGPASSWORD or ~/.pgpass). "
+                        "Default: $PELORA_RECORD, else a file in the user's data folder.");
 }
+
+QString noRecordOptionHelp() { return Messages::tr("Records nothing."); }
+
+QString notADate() { return Messages::tr("--since takes a date: YYYY-MM-DD."); }
+
+QString notAnMmsiFilter() { return Messages::tr("--mmsi takes up to nine digits."); }
+
+QString csvOrJson() { return Messages::tr("Give --csv or --json, not both."); }
 
 QString alreadySet(const QString& mmsi) {
-    return QStringLiteral("The radio already holds the MMSI %1; an MMSI cannot be changed.").arg(mmsi);
+    return Messages::tr("The radio already holds the MMSI %1; an MMSI cannot be changed.").arg(mmsi);
 }
 
-QString notConnected() { return QStringLiteral("The radio is not connected."); }
+QString notConnected() { return Messages::tr("The radio is not connected."); }
 
 QString noCpMode(const QString& portName) {
-    return QStringLiteral("The radio on %1 did not answer: it did not enter its programming mode.")
+    return Messages::tr("The radio on %1 did not answer: it did not enter its programming mode.")
         .arg(portName);
 }
 
 QString noAnswer(const QString& portName) {
-    return QStringLiteral("The radio on %1 did not answer the read of its MMSI.").arg(portName);
+    return Messages::tr("The radio on %1 did not answer the read of its MMSI.").arg(portName);
 }
 
-QString declined() { return QStringLiteral("Nothing was written."); }
+QString declined() { return Messages::tr("Nothing was written."); }
+
+QString unallocatedMidRefused(int mid) {
+    return Messages::tr("Nothing was written: the MID %1 is not allocated to any country. Give "
+                        "--allow-unallocated-mid to write it all the same.")
+        .arg(mid);
+}
 
 QString noTerminalToAsk() {
-    return QStringLiteral("Nothing was written: there is no terminal to ask on; give --yes to "
-                          "answer the questions.");
+    return Messages::tr("Nothing was written: there is no terminal to ask on; give --yes to "
+                        "answer the questions.");
 }
 
-QString dryRun() { return QStringLiteral("Dry run: these lines would be sent; nothing was sent."); }
+QString dryRun() {
+    return Messages::tr("Dry run: these lines would be sent; nothing was sent.");
+}
 
-QString interrupted() { return QStringLiteral("Interrupted: the port is closed."); }
+QString interrupted() { return Messages::tr("Interrupted: the port is closed."); }
 
-QString yesNoPrompt() { return QStringLiteral("[y/N] "); }
+QString yesNoPrompt() { return Messages::tr("[y/N] "); }
+
+QString noPortGiven(const QString& program) {
+    return Messages::tr("Give the radio's port with --port DEVICE (see: %1 ports).").arg(program);
+}
+
+QString noMmsiGiven() { return Messages::tr("Give the MMSI to write with --mmsi DIGITS."); }
+
+QString unexpectedArgument(const QString& argument) {
+    return Messages::tr("Unexpected argument: %1").arg(argument);
+}
+
+QString unknownCommand(const QString& command) {
+    return command.isEmpty() ? Messages::tr("No command given.")
+                             : Messages::tr("Unknown command: %1").arg(command);
+}
+
+QString unknownLanguage(const QString& code) {
+    return Messages::tr("--language takes ja or en, not '%1'.").arg(code);
+}
+
+QString cliUsage() {
+    return Messages::tr(R"(Usage: pelora-mmsi COMMAND [OPTIONS]
+
+Reads, and sets once, the MMSI of a marine radio on a serial port.
+
+Commands:
+  ports [--json]                       the serial ports present: device, TAB, label
+  read --port DEVICE [--json]          the radio's MMSI, or "blank"
+  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
+                                       writes the MMSI into a radio that has none
+  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
+                                       the record, newest first; interrupted Sets marked
+  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
+  read, set and history take --record FILE|postgresql://USER@HOST:PORT/DB (or the
+  environment variable PELORA_RECORD) and --no-record; the default record is a file in the
+  user's data folder. A server's password comes from PGPASSWORD or ~/.pgpass.
+  Every command takes --language ja|en.
+  pelora-mmsi COMMAND --help           the options of one command
+
+Exit status:
+  0  done (for set: the read-back shows the digits)
+  1  usage error
+  2  the port could not be opened, or was lost
+  3  the radio did not enter CP mode, or did not answer
+  4  refused, nothing written (entry checks, a MID no country holds, radio already set,
+     unusable counter, same MMSI)
+  5  written, but the read-back does not show the digits
+  6  declined, nothing written (a question answered No, or no --yes and no terminal)
+  7  the record could not be read or written (for set: nothing was written)
+  130 interrupted by Ctrl-C: the port is closed, nothing more was sent
+
+Data goes to standard output, messages to standard error.
+)");
+}
 
 }  // namespace pelora::messages

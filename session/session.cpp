@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "mmsi_access.h"
 #include "mmsi_entry.h"
+#include "mmsi_kind.h"
 #include "usb_adapter.h"
 
 namespace pelora {
@@ -181,6 +182,13 @@ SetResult Session::set(const QString& digits, SetQuestions& questions, bool dryR
             return refused(Refusal::OutOfRange, digits);
         case MmsiEntryCheck::Valid:
             break;
+    }
+    // A MID that no country holds is mostly a typing error, and the MMSI stays for good.
+    if (const auto mid = LeadingMid(digits); mid && !FindMid(*mid)) {
+        if (!questions.confirm(
+                {Question::Kind::UnallocatedMid, messages::unallocatedMidQuestion(*mid)})) {
+            return declined();
+        }
     }
     std::optional<PriorWrite> earlier;
     try {

@@ -35,6 +35,7 @@ enum class ConnectResult {
 /// A question that a Set asks before it writes anything.
 struct Question {
     enum class Kind {
+        UnallocatedMid,  ///< no country holds the number's MID; asked before the confirmations
         SameMmsiRecorded,  ///< the record holds a confirmed write of the same MMSI
         FirstConfirmation,
         SecondConfirmation,

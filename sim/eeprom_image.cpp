@@ -4,36 +4,13 @@
 #include <QSaveFile>
 #include <algorithm>
 
-#include "frame.h"
+#include "hex.h"
 
 namespace pelora::sim {
 
 namespace {
-
 constexpr int kRowLength = 16;
-
-std::optional<int> parseHexToken(QByteArrayView token, qsizetype digits) {
-    if (token.size() != digits) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (char c : token) {
-        const qsizetype digit = HexTable.indexOf(c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        value = value * 16 + int(digit);
-    }
-    return value;
 }
-
-void appendHex(QByteArray& out, int value, int digits) {
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-        out.append(HexTable[(value >> shift) & 0xF]);
-    }
-}
-
-}  // namespace
 
 EepromImage::EepromImage() : m_bytes(kSize, kErased) {}
 
@@ -55,10 +32,9 @@ QByteArray EepromImage::toText() const {
         if (std::all_of(first, first + kRowLength, [](quint8 b) { return b == kErased; })) {
             continue;
         }
-        appendHex(text, row, 4);
+        text.append(hex::format(row, 4));
         for (int i = 0; i < kRowLength; ++i) {
-            text.append(' ');
-            appendHex(text, m_bytes[row + i], 2);
+            text.append(' ').append(hex::format(m_bytes[row + i], 2));
         }
         text.append('\n');
     }
@@ -83,7 +59,7 @@ std::optional<EepromImage> EepromImage::fromText(QByteArrayView text, QString* e
             return std::nullopt;
         };
         const QList<QByteArray> tokens = line.toByteArray().simplified().split(' ');
-        const auto address = parseHexToken(tokens.constFirst(), 4);
+        const auto address = hex::parse(tokens.constFirst(), 4);
         if (!address) {
             return fail("expected an address of four hex digits");
         }
@@ -91,7 +67,7 @@ std::optional<EepromImage> EepromImage::fromText(QByteArrayView text, QString* e
             return fail("bytes past the end of the EEPROM");
         }
         for (qsizetype i = 1; i < tokens.size(); ++i) {
-            const auto value = parseHexToken(tokens[i], 2);
+            const auto value = hex::parse(tokens[i], 2);
             if (!value) {
                 return fail("expected bytes of two hex digits");
             }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "log_escape.h"
 #include "pty_server.h"
 #include "sim_options.h"
 

@@ -3,25 +3,21 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/eventfd.h>
-#include <sys/inotify.h>
-#include <sys/ioctl.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "client_watch.h"
 #include "eeprom_image.h"
+#include "fd_io.h"
 #include "radio_core.h"
 #include "wire.h"
 
@@ -29,44 +25,14 @@ namespace pelora::sim {
 
 namespace {
 
-/// While hung up (Hangup detection) the master is looked at this often.
-constexpr std::chrono::milliseconds kHangupRecheck{50};
+using StopReason = PtyServer::StopReason;
+
 /// After the last answer of --exit-after-reads: how long to wait for the program to read it
 /// before the pty goes away (closing the master discards what the program has not read).
 constexpr std::chrono::seconds kDrainTimeout{2};
 constexpr std::chrono::milliseconds kDrainPoll{2};
 /// The same where reading cannot be observed (no slave fd to look at): a fixed grace.
 constexpr std::chrono::milliseconds kHangupModeLinger{200};
-
-constexpr std::uint32_t kWatchMask = IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE;
-
-QString errnoText(const char* what) {
-    return QStringLiteral("%1: %2").arg(QLatin1String(what),
-                                        QString::fromLocal8Bit(std::strerror(errno)));
-}
-
-void closeFd(int& fd) {
-    if (fd >= 0) {
-        ::close(fd);
-        fd = -1;
-    }
-}
-
-bool makeRaw(int fd) {
-    termios settings{};
-    if (::tcgetattr(fd, &settings) != 0) {
-        return false;
-    }
-    ::cfmakeraw(&settings);
-    return ::tcsetattr(fd, TCSANOW, &settings) == 0;
-}
-
-timespec toTimespec(std::chrono::nanoseconds duration) {
-    duration = std::max(duration, std::chrono::nanoseconds(0));
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
-    return timespec{static_cast<time_t>(seconds.count()),
-                    static_cast<long>((duration - seconds).count())};
-}
 
 std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
     if (!a) {
@@ -80,52 +46,23 @@ std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<Time
 
 }  // namespace
 
-QByteArray escapeForLog(QByteArrayView bytes) {
-    QByteArray text;
-    text.reserve(bytes.size() + 8);
-    for (char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\t') {
-            text.append("\\t");
-        } else if (c == '\r') {
-            text.append("\\r");
-        } else if (c == '\n') {
-            text.append("\\n");
-        } else if (c == '\\') {
-            text.append("\\\\");
-        } else if (u < 0x20 || u >= 0x7F) {
-            static constexpr char digits[] = "0123456789ABCDEF";
-            text.append("\\x").append(digits[u >> 4]).append(digits[u & 0xF]);
-        } else {
-            text.append(c);
-        }
-    }
-    return text;
-}
-
 struct PtyServer::Impl {
-    explicit Impl(SimOptions o) : options(std::move(o)) {
-        wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    }
-    ~Impl() {
-        closePty();
-        closeFd(wakeFd);
-    }
+    explicit Impl(SimOptions o) : options(std::move(o)) {}
+    ~Impl() { closePty(); }
 
     SimOptions options;
     LogHandler log;
     ClientDetection detection = ClientDetection::Auto;
-    int wakeFd = -1;
-    int masterFd = -1;
-    int slaveFd = -1;  ///< held open with inotify detection, so the master never hangs up
-    int inotifyFd = -1;
+    WakeupEvent wakeup;
+    UniqueFd master;
+    ClientWatch watch;
     QString path;
     std::unique_ptr<RadioCore> core;
     WireReceiver rx;
     std::optional<WireTransmitter> tx;
-    QByteArray backlog;  ///< due bytes the pty did not take yet
-    bool connected = false;
-    int openCount = 0;  ///< opens of the slave by programs (inotify detection)
+    QByteArray backlog;        ///< due bytes the pty did not take yet
+    bool connected = false;    ///< a program has the port open and is being served
+    bool exitPending = false;  ///< the last answer of --exit-after-reads is on its way out
     std::atomic<int> opens{0};
     std::atomic<int> closes{0};
 
@@ -141,226 +78,32 @@ struct PtyServer::Impl {
     }
 
     void closePty() {
-        closeFd(inotifyFd);
-        closeFd(slaveFd);
-        closeFd(masterFd);
+        watch.stop();
+        master.reset();
         connected = false;
-        openCount = 0;
     }
 
     OpenStatus open(QString* errorMessage);
+    std::optional<EepromImage> loadImage(QString* error);
+    bool openPty(QString* error);
+
     StopReason serve();
+    std::optional<StopReason> serveRound();
+    std::optional<StopReason> deliverDueLines(TimePoint now);
+    std::optional<StopReason> transmit(TimePoint now);
+    std::optional<StopReason> sleepUntilWork(TimePoint now, short& masterEvents);
+    std::optional<StopReason> takeWhatTheProgramDid(short masterEvents, TimePoint now);
+    std::optional<StopReason> followClient(const ClientWatch::Events& events, bool masterHungUp,
+                                           TimePoint now);
+    std::optional<StopReason> applyChanges(const std::vector<ClientWatch::Change>& changes,
+                                           TimePoint now);
+    StopReason finish(StopReason reason);
 
-    bool wakeRequested(const pollfd& fd) {
-        if (!(fd.revents & POLLIN)) {
-            return false;
-        }
-        std::uint64_t count = 0;
-        [[maybe_unused]] const ssize_t n = ::read(wakeFd, &count, sizeof count);
-        return true;
-    }
-
-    /// Reads what the program sent; returns true when the master reports no program.
-    bool readMaster(TimePoint now) {
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(masterFd, buffer, sizeof buffer);
-            if (n > 0) {
-                rx.push(QByteArrayView(buffer, n), now);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else {
-                return !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
-            }
-        }
-    }
-
-    /// Writes as much of the backlog as the pty takes; false on a hangup or error.
-    bool writeBacklog() {
-        while (!backlog.isEmpty()) {
-            const ssize_t n = ::write(masterFd, backlog.constData(), size_t(backlog.size()));
-            if (n > 0) {
-                backlog.remove(0, n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else {
-                return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-            }
-        }
-        return true;
-    }
-
-    bool slaveOpenByPoll() const {
-        pollfd fd{masterFd, POLLIN, 0};
-        return ::poll(&fd, 1, 0) >= 0 && !(fd.revents & POLLHUP);
-    }
-
-    /// Hands a complete line to the radio; returns a reason to stop, if any.
-    std::optional<StopReason> deliver(const WireReceiver::Line& line) {
-        const QByteArrayView note = core->lineReceived(line.text, line.completedAt);
-        trace(LogEvent::Kind::Received, line.text, note);
-        for (Output& output : core->takeOutputs()) {
-            if (output.kind == Output::Kind::Flood) {
-                trace(LogEvent::Kind::Event, QByteArray("flood of ") +
-                                                 QByteArray::number(output.bytes.size()) +
-                                                 " bytes queued");
-            }
-            tx->enqueue(std::move(output));
-        }
-        if (core->takeImageChanged() && !options.eepromFile.isEmpty()) {
-            QString error;
-            if (core->image().saveFile(options.eepromFile, &error)) {
-                trace(LogEvent::Kind::Event,
-                      "EEPROM image written to " + options.eepromFile.toLocal8Bit());
-            } else {
-                warn(error);
-            }
-        }
-        if (core->exitRequested()) {
-            return StopReason::ExitAfterWrites;
-        }
-        return std::nullopt;
-    }
-
-    void connect(TimePoint now) {
-        // Bytes left in the pty from an earlier connection would reach the new program.
-        ::tcflush(masterFd, TCOFLUSH);
-        rx.reset();
-        tx->reset(now);
-        tx->setNoise(options.noise);
-        backlog.clear();
-        core->clientConnected();
-        connected = true;
-        ++opens;
-        trace(LogEvent::Kind::Event, "port opened by the program");
-    }
-
-    std::optional<StopReason> disconnect(TimePoint now) {
-        // A serial port's close waits until its output has left, so the lines the program
-        // sent before closing still reach the radio.
-        for (const WireReceiver::Line& line : rx.takeAllLines()) {
-            if (auto stop = deliver(line)) {
-                return stop;
-            }
-        }
-        rx.reset();
-        const bool exitDiscarded = tx->reset(now);
-        backlog.clear();
-        ::tcflush(masterFd, TCOFLUSH);
-        core->clientDisconnected();
-        connected = false;
-        ++closes;
-        trace(LogEvent::Kind::Event, "port closed by the program: CP mode left");
-        if (exitDiscarded) {
-            return StopReason::ExitAfterReads;
-        }
-        return std::nullopt;
-    }
-
-    /// The masks of all queued open/close (and, while draining, access) events of the slave.
-    std::vector<std::uint32_t> readInotify() {
-        std::vector<std::uint32_t> masks;
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(inotifyFd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return masks;
-            }
-            for (ssize_t at = 0; at < n;) {
-                inotify_event event{};
-                std::memcpy(&event, buffer + at, sizeof event);
-                at += ssize_t(sizeof(inotify_event) + event.len);
-                masks.push_back(event.mask);
-            }
-        }
-    }
-
-    /// Connects or disconnects for open and close events, in order.
-    std::optional<StopReason> applyInotify(const std::vector<std::uint32_t>& masks, TimePoint now) {
-        for (const std::uint32_t mask : masks) {
-            if (mask & IN_OPEN) {
-                ++openCount;
-                if (!connected) {
-                    connect(now);
-                }
-            }
-            if (mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
-                openCount = std::max(0, openCount - 1);
-                if (openCount == 0 && connected) {
-                    if (auto stop = disconnect(now)) {
-                        return stop;
-                    }
-                }
-            }
-        }
-        return std::nullopt;
-    }
-
-    /// True when the events hold a close followed by an open: the program closed and reopened
-    /// the port since the master was last read. The master's bytes were then most likely sent
-    /// after the reopen (bytes sent before the close would have woken the server earlier).
-    static bool reopened(const std::vector<std::uint32_t>& masks) {
-        bool closed = false;
-        for (const std::uint32_t mask : masks) {
-            if (mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
-                closed = true;
-            } else if (closed && (mask & IN_OPEN)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    /// After the last answer of --exit-after-reads has been written: waits (boundedly) until
-    /// the program has read it, since closing the master discards unread bytes.
-    void waitUntilRead() {
-        // Unread bytes show as POLLIN on a slave fd; n_tty's poll first waits for bytes still
-        // on their way through the tty's flip buffer, which FIONREAD would not count.
-        int probeFd = slaveFd;
-        if (probeFd < 0) {
-            // Hangup detection holds no slave fd; the program's TIOCEXCL usually refuses one.
-            probeFd =
-                ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        }
-        if (probeFd < 0) {
-            const timespec linger = toTimespec(kHangupModeLinger);
-            pollfd fd{wakeFd, POLLIN, 0};
-            ::ppoll(&fd, 1, &linger, nullptr);
-            return;
-        }
-        const TimePoint deadline = Clock::now() + kDrainTimeout;
-        while (Clock::now() < deadline && connected) {
-            pollfd unread{probeFd, POLLIN, 0};
-            if (::poll(&unread, 1, 0) < 0 || !(unread.revents & POLLIN)) {
-                break;
-            }
-            // Woken early by the program's reads (IN_ACCESS) or its close.
-            pollfd fds[2] = {{wakeFd, POLLIN, 0}, {inotifyFd, POLLIN, 0}};
-            const timespec timeout = toTimespec(kDrainPoll);
-            if (::ppoll(fds, 2, &timeout, nullptr) > 0) {
-                if (fds[0].revents & POLLIN) {
-                    break;
-                }
-                if (fds[1].revents & POLLIN && applyInotify(readInotify(), Clock::now())) {
-                    break;
-                }
-            }
-        }
-        if (probeFd != slaveFd) {
-            ::close(probeFd);
-        }
-    }
-
-    StopReason finish(StopReason reason) {
-        trace(LogEvent::Kind::Event, reason == StopReason::ExitAfterWrites
-                                         ? "exit after the last write: pty closed"
-                                         : "exit after the last read: pty closed");
-        closePty();
-        return reason;
-    }
+    bool readMaster(TimePoint now);
+    std::optional<StopReason> deliver(const WireReceiver::Line& line);
+    void connect(TimePoint now);
+    std::optional<StopReason> disconnect(TimePoint now);
+    void waitUntilRead();
 };
 
 PtyServer::PtyServer(SimOptions options) : d(std::make_unique<Impl>(std::move(options))) {}
@@ -400,11 +143,10 @@ PtyServer::StopReason PtyServer::serve() {
 }
 
 void PtyServer::stop() noexcept {
-    if (d->wakeFd >= 0) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(d->wakeFd, &one, sizeof one);
-    }
+    d->wakeup.signal();
 }
+
+// Opening ------------------------------------------------------------------------------------
 
 PtyServer::OpenStatus PtyServer::Impl::open(QString* errorMessage) {
     auto fail = [errorMessage](OpenStatus status, const QString& message) {
@@ -413,175 +155,348 @@ PtyServer::OpenStatus PtyServer::Impl::open(QString* errorMessage) {
         }
         return status;
     };
-    if (masterFd >= 0) {
+    if (master.isValid()) {
         return fail(OpenStatus::PtyError, QStringLiteral("the pty is already open"));
     }
-    if (wakeFd < 0) {
+    if (!wakeup.isValid()) {
         return fail(OpenStatus::PtyError, errnoText("eventfd"));
     }
-
-    // The EEPROM image.
-    EepromImage image = initialImage(options);
-    if (!options.eepromFile.isEmpty()) {
-        const QFileInfo file(options.eepromFile);
-        if (file.exists()) {
-            QString error;
-            auto loaded = EepromImage::loadFile(options.eepromFile, &error);
-            if (!loaded) {
-                return fail(OpenStatus::BadEepromFile, error);
-            }
-            image = *loaded;
-            if (options.mmsi || options.wc || options.ec) {
-                warn(QStringLiteral("%1 loaded: --mmsi, --wc and --ec are ignored")
-                         .arg(options.eepromFile));
-            }
-        } else if (!file.absoluteDir().exists()) {
-            return fail(OpenStatus::BadEepromFile,
-                        QStringLiteral("%1: the directory does not exist").arg(options.eepromFile));
-        }
+    QString error;
+    std::optional<EepromImage> image = loadImage(&error);
+    if (!image) {
+        return fail(OpenStatus::BadEepromFile, error);
     }
     const quint64 seed = options.seed.value_or((quint64(std::random_device{}()) << 32) ^
                                                quint64(std::random_device{}()));
-    core = std::make_unique<RadioCore>(options, std::move(image), seed);
+    core = std::make_unique<RadioCore>(options, std::move(*image), seed);
     tx.emplace(kByteTime, seed ^ 0x9E3779B97F4A7C15ULL);
-
-    // The pseudo-terminal, raw on both ends.
-    char name[256] = {};
-    if (::openpty(&masterFd, &slaveFd, name, nullptr, nullptr) != 0) {
-        return fail(OpenStatus::PtyError, errnoText("openpty"));
-    }
-    path = QString::fromLocal8Bit(name);
-    if (!makeRaw(masterFd) || !makeRaw(slaveFd) ||
-        ::fcntl(masterFd, F_SETFL, ::fcntl(masterFd, F_GETFL) | O_NONBLOCK) != 0 ||
-        ::fcntl(masterFd, F_SETFD, FD_CLOEXEC) != 0 || ::fcntl(slaveFd, F_SETFD, FD_CLOEXEC) != 0) {
-        const QString error = errnoText("configuring the pty");
-        closePty();
+    if (!openPty(&error)) {
         return fail(OpenStatus::PtyError, error);
     }
-
-    if (detection == ClientDetection::Auto) {
-        inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (inotifyFd < 0 || ::inotify_add_watch(inotifyFd, name, kWatchMask) < 0) {
-            warn(errnoText("inotify (falling back to hangup polling)"));
-            closeFd(inotifyFd);
-            detection = ClientDetection::Hangup;
-        }
-    }
-    if (detection == ClientDetection::Hangup) {
-        // Without an open slave, the master reports POLLHUP while no program has the port open.
-        closeFd(slaveFd);
-    }
-    connected = false;
-    openCount = 0;
     return OpenStatus::Ok;
 }
 
+/// The --eeprom file if present, else the image the options describe.
+std::optional<EepromImage> PtyServer::Impl::loadImage(QString* error) {
+    if (options.eepromFile.isEmpty()) {
+        return initialImage(options);
+    }
+    const QFileInfo file(options.eepromFile);
+    if (!file.exists()) {
+        if (!file.absoluteDir().exists()) {
+            *error = QStringLiteral("%1: the directory does not exist").arg(options.eepromFile);
+            return std::nullopt;
+        }
+        return initialImage(options);
+    }
+    auto loaded = EepromImage::loadFile(options.eepromFile, error);
+    if (loaded && (options.mmsi || options.wc || options.ec)) {
+        warn(QStringLiteral("%1 loaded: --mmsi, --wc and --ec are ignored")
+                 .arg(options.eepromFile));
+    }
+    return loaded;
+}
+
+/// The pseudo-terminal, raw on both ends, and the watch on its slave side.
+bool PtyServer::Impl::openPty(QString* error) {
+    int masterFd = -1;
+    int slaveFd = -1;
+    char name[256] = {};
+    if (::openpty(&masterFd, &slaveFd, name, nullptr, nullptr) != 0) {
+        *error = errnoText("openpty");
+        return false;
+    }
+    master.reset(masterFd);
+    UniqueFd slave(slaveFd);
+    path = QString::fromLocal8Bit(name);
+    if (!makeRaw(master.get()) || !makeRaw(slave.get()) || !makeNonBlocking(master.get()) ||
+        !makeCloseOnExec(master.get()) || !makeCloseOnExec(slave.get())) {
+        *error = errnoText("configuring the pty");
+        master.reset();
+        return false;
+    }
+    QString warning;
+    detection = watch.start(detection, master.get(), name, std::move(slave), &warning);
+    if (!warning.isEmpty()) {
+        warn(warning);
+    }
+    connected = false;
+    return true;
+}
+
+// Serving ------------------------------------------------------------------------------------
+
 PtyServer::StopReason PtyServer::Impl::serve() {
-    if (masterFd < 0 || !core) {
+    if (!master.isValid() || !core) {
         warn(QStringLiteral("serve() without an open pty"));
         return StopReason::Error;
     }
-    if (detection == ClientDetection::Hangup && !connected && slaveOpenByPoll()) {
-        connect(Clock::now());
+    exitPending = false;
+    // A program may have opened the port before serving began.
+    std::optional<StopReason> stop = followClient({}, false, Clock::now());
+    while (!stop) {
+        stop = serveRound();
     }
-    bool exitPending = false;
-    for (;;) {
-        TimePoint now = Clock::now();
-        while (auto line = rx.takeLine(now)) {
-            if (auto stop = deliver(*line)) {
-                return finish(*stop);
-            }
-        }
-        if (connected) {
-            if (backlog.isEmpty() && !exitPending) {
-                WireTransmitter::Sent sent = tx->takeDue(now);
-                for (const QByteArray& line : sent.lines) {
-                    trace(LogEvent::Kind::Sent, line);
-                }
-                backlog = std::move(sent.bytes);
-                if (sent.exitReached) {
-                    exitPending = true;
-                    if (inotifyFd >= 0) {
-                        // From now on the program's reads show up, see waitUntilRead().
-                        ::inotify_add_watch(inotifyFd, path.toLocal8Bit().constData(),
-                                            kWatchMask | IN_ACCESS);
-                    }
-                }
-            }
-            if (!writeBacklog()) {
-                if (detection == ClientDetection::Hangup) {
-                    readMaster(now);
-                    if (auto stop = disconnect(now)) {
-                        return finish(*stop);
-                    }
-                } else {
-                    warn(errnoText("writing to the pty"));
-                    return StopReason::Error;
-                }
-            }
-            if (exitPending && backlog.isEmpty()) {
-                waitUntilRead();
-                return finish(StopReason::ExitAfterReads);
-            }
-        }
+    return finish(*stop);
+}
 
-        std::optional<TimePoint> deadline = rx.nextLineTime();
-        if (connected && backlog.isEmpty() && !exitPending) {
-            deadline = earliest(deadline, tx->nextDue(now));
+/// Lets the radio take the lines and send the bytes that are due, then sleeps until there is
+/// more to do and follows what the program did meanwhile.
+std::optional<StopReason> PtyServer::Impl::serveRound() {
+    const TimePoint now = Clock::now();
+    if (auto stop = deliverDueLines(now)) {
+        return stop;
+    }
+    if (connected) {
+        if (auto stop = transmit(now)) {
+            return stop;
         }
-        if (!connected && detection == ClientDetection::Hangup) {
-            deadline = earliest(deadline, now + kHangupRecheck);
+    }
+    short masterEvents = 0;
+    if (auto stop = sleepUntilWork(now, masterEvents)) {
+        return stop;
+    }
+    return takeWhatTheProgramDid(masterEvents, Clock::now());
+}
+
+std::optional<StopReason> PtyServer::Impl::deliverDueLines(TimePoint now) {
+    while (auto line = rx.takeLine(now)) {
+        if (auto stop = deliver(*line)) {
+            return stop;
         }
-        pollfd fds[3] = {{wakeFd, POLLIN, 0}, {-1, 0, 0}, {inotifyFd, POLLIN, 0}};
-        if (connected) {
-            fds[1].fd = masterFd;
-            fds[1].events = short(POLLIN | (backlog.isEmpty() ? 0 : POLLOUT));
+    }
+    return std::nullopt;
+}
+
+/// Hands the bytes due by @p now to the pty. After the last answer of --exit-after-reads has
+/// gone out, waits until the program has read it and stops.
+std::optional<StopReason> PtyServer::Impl::transmit(TimePoint now) {
+    if (backlog.isEmpty() && !exitPending) {
+        WireTransmitter::Sent sent = tx->takeDue(now);
+        for (const QByteArray& line : sent.lines) {
+            trace(LogEvent::Kind::Sent, line);
         }
+        backlog = std::move(sent.bytes);
+        if (sent.exitReached) {
+            exitPending = true;
+            watch.watchReads();  // see waitUntilRead()
+        }
+    }
+    if (!writeAvailable(master.get(), backlog)) {
+        if (!watch.watchesHangups()) {
+            warn(errnoText("writing to the pty"));
+            return StopReason::Error;
+        }
+        (void)readMaster(now);
+        if (auto stop = disconnect(now)) {
+            return stop;
+        }
+    }
+    if (exitPending && backlog.isEmpty()) {
+        waitUntilRead();
+        return StopReason::ExitAfterReads;
+    }
+    return std::nullopt;
+}
+
+/// Sleeps until the next line or byte is due, the program sends or opens or closes the port,
+/// or stop() is called (then returns Stopped). @p masterEvents gets what the master reported.
+std::optional<StopReason> PtyServer::Impl::sleepUntilWork(TimePoint now, short& masterEvents) {
+    std::optional<TimePoint> deadline = rx.nextLineTime();
+    if (connected && backlog.isEmpty() && !exitPending) {
+        deadline = earliest(deadline, tx->nextDue(now));
+    }
+    deadline = earliest(deadline, watch.nextLook(now, connected));
+    pollfd fds[3] = {{wakeup.fd(), POLLIN, 0}, {-1, 0, 0}, {watch.eventFd(), POLLIN, 0}};
+    if (connected) {
+        fds[1].fd = master.get();
+        fds[1].events = short(POLLIN | (backlog.isEmpty() ? 0 : POLLOUT));
+    }
+    for (;;) {
         timespec timeout{};
         if (deadline) {
             timeout = toTimespec(*deadline - Clock::now());
         }
-        const int ready = ::ppoll(fds, 3, deadline ? &timeout : nullptr, nullptr);
-        if (ready < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+        if (::ppoll(fds, 3, deadline ? &timeout : nullptr, nullptr) >= 0) {
+            break;
+        }
+        if (errno != EINTR) {
             warn(errnoText("ppoll"));
             return StopReason::Error;
         }
-        if (wakeRequested(fds[0])) {
-            trace(LogEvent::Kind::Event, "stopped");
-            return StopReason::Stopped;
-        }
-        now = Clock::now();
+    }
+    if (wakeup.take(fds[0].revents)) {
+        return StopReason::Stopped;
+    }
+    masterEvents = fds[1].revents;
+    return std::nullopt;
+}
 
-        // What the program sent belongs to the connection as it was before the open and
-        // close events that follow, unless the port was closed and reopened meanwhile.
-        std::vector<std::uint32_t> events;
-        if (inotifyFd >= 0 && (fds[2].revents & POLLIN)) {
-            events = readInotify();
+/// Reads what the program sent and follows its opening and closing of the port.
+std::optional<StopReason> PtyServer::Impl::takeWhatTheProgramDid(short masterEvents,
+                                                                 TimePoint now) {
+    // What the program sent belongs to the connection as it was before the open and close
+    // events that follow, unless the port was closed and reopened meanwhile.
+    const ClientWatch::Events events = watch.takeEvents();
+    bool hungUp = false;
+    if (connected && !events.reopened()) {
+        hungUp = !readMaster(now) || (masterEvents & (POLLHUP | POLLERR));
+    }
+    return followClient(events, hungUp, now);
+}
+
+std::optional<StopReason> PtyServer::Impl::followClient(const ClientWatch::Events& events,
+                                                        bool masterHungUp, TimePoint now) {
+    const std::vector<ClientWatch::Change> changes =
+        watch.changes(events, connected, masterHungUp);
+    if (auto stop = applyChanges(changes, now)) {
+        return stop;
+    }
+    if (connected && (!events.isEmpty() || !changes.empty())) {
+        (void)readMaster(now);
+    }
+    return std::nullopt;
+}
+
+std::optional<StopReason> PtyServer::Impl::applyChanges(
+    const std::vector<ClientWatch::Change>& changes, TimePoint now) {
+    for (const ClientWatch::Change change : changes) {
+        if (change == ClientWatch::Change::Opened) {
+            connect(now);
+        } else if (auto stop = disconnect(now)) {
+            return stop;
         }
-        bool hungUp = false;
-        if (connected && !reopened(events)) {
-            hungUp = readMaster(now) || (fds[1].revents & (POLLHUP | POLLERR));
+    }
+    return std::nullopt;
+}
+
+StopReason PtyServer::Impl::finish(StopReason reason) {
+    switch (reason) {
+        case StopReason::Stopped:
+            trace(LogEvent::Kind::Event, "stopped");
+            break;
+        case StopReason::ExitAfterWrites:
+            trace(LogEvent::Kind::Event, "exit after the last write: pty closed");
+            closePty();
+            break;
+        case StopReason::ExitAfterReads:
+            trace(LogEvent::Kind::Event, "exit after the last read: pty closed");
+            closePty();
+            break;
+        case StopReason::Error:  // warned where it happened
+            break;
+    }
+    return reason;
+}
+
+// The connection -----------------------------------------------------------------------------
+
+/// Reads what the program sent; false when the master reports no program.
+bool PtyServer::Impl::readMaster(TimePoint now) {
+    QByteArray bytes;
+    const bool programThere = readAvailable(master.get(), bytes);
+    rx.push(bytes, now);
+    return programThere;
+}
+
+/// Hands a complete line to the radio; returns a reason to stop, if any.
+std::optional<StopReason> PtyServer::Impl::deliver(const WireReceiver::Line& line) {
+    const QByteArrayView note = core->lineReceived(line.text, line.completedAt);
+    trace(LogEvent::Kind::Received, line.text, note);
+    for (Output& output : core->takeOutputs()) {
+        if (output.kind == Output::Kind::Flood) {
+            trace(LogEvent::Kind::Event, QByteArray("flood of ") +
+                                             QByteArray::number(output.bytes.size()) +
+                                             " bytes queued");
         }
-        if (!events.empty()) {
-            if (auto stop = applyInotify(events, now)) {
-                return finish(*stop);
-            }
-            if (connected) {
-                readMaster(now);
-            }
+        tx->enqueue(std::move(output));
+    }
+    if (core->takeImageChanged() && !options.eepromFile.isEmpty()) {
+        QString error;
+        if (core->image().saveFile(options.eepromFile, &error)) {
+            trace(LogEvent::Kind::Event,
+                  "EEPROM image written to " + options.eepromFile.toLocal8Bit());
+        } else {
+            warn(error);
         }
-        if (detection == ClientDetection::Hangup) {
-            if (connected && hungUp) {
-                if (auto stop = disconnect(now)) {
-                    return finish(*stop);
-                }
+    }
+    if (core->exitRequested()) {
+        return StopReason::ExitAfterWrites;
+    }
+    return std::nullopt;
+}
+
+void PtyServer::Impl::connect(TimePoint now) {
+    // Bytes left in the pty from an earlier connection would reach the new program.
+    ::tcflush(master.get(), TCOFLUSH);
+    rx.reset();
+    tx->reset(now);
+    tx->setNoise(options.noise);
+    backlog.clear();
+    core->clientConnected();
+    connected = true;
+    ++opens;
+    trace(LogEvent::Kind::Event, "port opened by the program");
+}
+
+std::optional<StopReason> PtyServer::Impl::disconnect(TimePoint now) {
+    // A serial port's close waits until its output has left, so the lines the program sent
+    // before closing still reach the radio.
+    for (const WireReceiver::Line& line : rx.takeAllLines()) {
+        if (auto stop = deliver(line)) {
+            return stop;
+        }
+    }
+    rx.reset();
+    const bool exitDiscarded = tx->reset(now);
+    backlog.clear();
+    ::tcflush(master.get(), TCOFLUSH);
+    core->clientDisconnected();
+    connected = false;
+    ++closes;
+    trace(LogEvent::Kind::Event, "port closed by the program: CP mode left");
+    if (exitDiscarded) {
+        return StopReason::ExitAfterReads;
+    }
+    return std::nullopt;
+}
+
+/// After the last answer of --exit-after-reads has been written: waits (boundedly) until the
+/// program has read it, since closing the master discards unread bytes.
+void PtyServer::Impl::waitUntilRead() {
+    // Unread bytes show as POLLIN on a slave fd; n_tty's poll first waits for bytes still on
+    // their way through the tty's flip buffer, which FIONREAD would not count.
+    UniqueFd ownProbe;
+    int probeFd = watch.slaveFd();
+    if (probeFd < 0) {
+        // Hangup detection holds no slave fd; the program's TIOCEXCL usually refuses one.
+        ownProbe.reset(
+            ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        probeFd = ownProbe.get();
+    }
+    if (probeFd < 0) {
+        const timespec linger = toTimespec(kHangupModeLinger);
+        pollfd fd{wakeup.fd(), POLLIN, 0};
+        ::ppoll(&fd, 1, &linger, nullptr);
+        return;
+    }
+    const TimePoint deadline = Clock::now() + kDrainTimeout;
+    while (Clock::now() < deadline && connected) {
+        const std::optional<short> unread = pollNow(probeFd, POLLIN);
+        if (!unread || !(*unread & POLLIN)) {
+            break;
+        }
+        // Woken early by the program's reads (IN_ACCESS) or its close.
+        pollfd fds[2] = {{wakeup.fd(), POLLIN, 0}, {watch.eventFd(), POLLIN, 0}};
+        const timespec timeout = toTimespec(kDrainPoll);
+        if (::ppoll(fds, 2, &timeout, nullptr) > 0) {
+            if (fds[0].revents & POLLIN) {
+                break;
             }
-            if (!connected && slaveOpenByPoll()) {
-                connect(now);
-                readMaster(now);
+            if ((fds[1].revents & POLLIN) &&
+                applyChanges(watch.changes(watch.takeEvents(), connected, false),
+                             Clock::now())) {
+                break;
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "client_watch.h"
 #include "sim_options.h"
 
 /// @file
@@ -44,10 +45,6 @@ struct LogEvent {
     QByteArray note;
 };
 
-/// A line or message made printable: TAB, CR and LF as \t \r \n, other control and
-/// non-ASCII bytes as \xNN.
-[[nodiscard]] QByteArray escapeForLog(QByteArrayView bytes);
-
 class PtyServer {
 public:
     enum class OpenStatus {
@@ -62,15 +59,7 @@ public:
         Error,            ///< the pty failed; see the last Warning
     };
     /// How the server notices the program opening and closing the port.
-    enum class ClientDetection {
-        /// inotify open/close events on the pty's device node (exact, no polling); falls back
-        /// to Hangup when inotify is not available.
-        Auto,
-        /// poll() on the master: POLLHUP while no program has the port open, re-checked
-        /// every 50 ms while hung up. A close undone by a reopen before the server wakes up
-        /// (microseconds, more under load) goes unnoticed: the radio then stays in CP mode.
-        Hangup,
-    };
+    using ClientDetection = sim::ClientDetection;
     using LogHandler = std::function<void(const LogEvent&)>;
 
     explicit PtyServer(SimOptions options);

@@ -6,66 +6,14 @@
 
 #include "eeprom_map.h"
 #include "frame.h"
+#include "hex.h"
 
 namespace pelora::sim {
 
 namespace {
 
-/// Exactly @p digits hex digits of either case.
-std::optional<int> parseHex(QByteArrayView text, qsizetype digits) {
-    if (text.size() != digits) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (char c : text) {
-        const char upper = (c >= 'a' && c <= 'f') ? char(c - 'a' + 'A') : c;
-        const qsizetype digit = HexTable.indexOf(upper);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        value = value * 16 + int(digit);
-    }
-    return value;
-}
-
-/// @p value as @p digits upper-case hex digits.
-QByteArray hexText(int value, int digits) {
-    QByteArray text(digits, '0');
-    for (int i = digits - 1; i >= 0; --i, value >>= 4) {
-        text[i] = HexTable[value & 0xF];
-    }
-    return text;
-}
-
-/// Two upper-case hex digits per byte, first byte first.
-QByteArray hexBytes(QByteArrayView bytes) {
-    QByteArray text;
-    text.reserve(bytes.size() * 2);
-    for (char b : bytes) {
-        text.append(hexText(static_cast<unsigned char>(b), 2));
-    }
-    return text;
-}
-
-/// Bytes from upper- or lower-case hex text of even length.
-std::optional<QByteArray> parseHexBytes(QByteArrayView text) {
-    if (text.size() % 2 != 0) {
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    bytes.reserve(text.size() / 2);
-    for (qsizetype i = 0; i < text.size(); i += 2) {
-        const auto value = parseHex(text.sliced(i, 2), 2);
-        if (!value) {
-            return std::nullopt;
-        }
-        bytes.append(char(*value));
-    }
-    return bytes;
-}
-
 int requireAddress(QByteArrayView text) {
-    const auto address = parseHex(text, 4);
+    const auto address = hex::parse(text, 4);
     Q_ASSERT(address);
     return address.value_or(0);
 }
@@ -77,8 +25,8 @@ struct Transfer {
 
 /// The address and length fields of an EEPROM command, when they name a sane range.
 std::optional<Transfer> parseTransfer(QByteArrayView addressField, QByteArrayView lengthField) {
-    const auto address = parseHex(addressField, 4);
-    const auto length = parseHex(lengthField, 2);
+    const auto address = hex::parse(addressField, 4);
+    const auto length = hex::parse(lengthField, 2);
     if (!address || !length || *length < 1 || *length > kMaxTransferLength ||
         *address + *length > EepromImage::kSize) {
         return std::nullopt;
@@ -89,8 +37,8 @@ std::optional<Transfer> parseTransfer(QByteArrayView addressField, QByteArrayVie
 /// Replaces the checksum of a complete line (checksum, CR, LF at the end) by a wrong one.
 void corruptChecksum(QByteArray& line) {
     const qsizetype at = line.size() - CRLF.size() - 2;
-    const int right = parseHex(QByteArrayView(line).sliced(at, 2), 2).value_or(0);
-    const QByteArray wrong = hexText((right + 1) % 255, 2);
+    const int right = hex::parse(QByteArrayView(line).sliced(at, 2), 2).value_or(0);
+    const QByteArray wrong = hex::format((right + 1) % 255, 2);
     line.replace(at, 2, wrong);
 }
 
@@ -98,20 +46,32 @@ qsizetype tabCount(QByteArrayView line) {
     return std::count(line.begin(), line.end(), TAB);
 }
 
+/// The fields of a request line laid out as @p command, address, length, @p dataFields data
+/// fields and the checksum; nothing when the line has another shape.
+std::optional<RxFields> requestFields(QByteArrayView line, QByteArrayView command,
+                                      int dataFields) {
+    const int checksumField = 3 + dataFields;
+    RxFields fields{};
+    DecCmdPrm(line, fields);
+    if (fields[0] != command || tabCount(line) != checksumField ||
+        fields[checksumField].size() != 2) {
+        return std::nullopt;
+    }
+    return fields;
+}
+
 }  // namespace
 
 QByteArray packMmsi(QByteArrayView nineDigits) {
     Q_ASSERT(isValidMmsi(nineDigits));
-    QByteArray digits = nineDigits.toByteArray();
-    digits.append('0');
-    return QByteArray::fromHex(digits);
+    return *hex::decode(nineDigits.toByteArray() + '0');
 }
 
 EepromImage initialImage(const SimOptions& options) {
     EepromImage image;
-    const QByteArray mmsi = options.mmsi ? packMmsi(*options.mmsi)
-                                         : QByteArray::fromHex(kBlankMmsiErased.toByteArray());
-    Q_ASSERT(mmsi.size() == parseHex(EpLen_Mmsi, 2));
+    const QByteArray mmsi =
+        options.mmsi ? packMmsi(*options.mmsi) : *hex::decode(kBlankMmsiErased);
+    Q_ASSERT(mmsi.size() == hex::parse(EpLen_Mmsi, 2));
     image.write(requireAddress(EpAddr_Mmsi), mmsi);
     image.write(requireAddress(EpAddr_WC), QByteArray(1, char(options.wc.value_or(0))));
     image.write(requireAddress(EpAddr_EC), QByteArray(1, char(options.ec.value_or(0))));
@@ -148,8 +108,8 @@ QByteArrayView RadioCore::lineReceived(QByteArrayView line, TimePoint now) {
     if (m_options.silent) {
         return "ignored (--silent)";
     }
-    if (line.startsWith(cmd::Prefix)) {
-        if (line == cmd::Sync) {
+    if (line.startsWith(cmd::kPrefix)) {
+        if (line == cmd::kSync) {
             return handleSync(now);
         }
         return "ignored: other special command";
@@ -161,13 +121,13 @@ QByteArrayView RadioCore::lineReceived(QByteArrayView line, TimePoint now) {
         return "ignored: not in CP mode";
     }
     if (!ChecksumMatches(line)) {
-        emitLine(SpecialCommandLine(cmd::SumMismatch), now);
+        emitLine(SpecialCommandLine(cmd::kSumMismatch), now);
         return "checksum mismatch: answered sum mismatch";
     }
-    if (line.startsWith(eep::ReadRequest)) {
+    if (line.startsWith(eep::kReadRequest)) {
         return handleRead(line, now);
     }
-    if (line.startsWith(eep::WriteRequest)) {
+    if (line.startsWith(eep::kWriteRequest)) {
         return handleWrite(line);
     }
     return "ignored: unknown command";
@@ -180,11 +140,11 @@ QByteArrayView RadioCore::handleSync(TimePoint now) {
     }
     const TimePoint notBefore = now + std::chrono::milliseconds(m_options.cmdOkDelayMs);
     if (m_options.replyCmdUn) {
-        emitLine(SpecialCommandLine(cmd::Unknown), notBefore);
+        emitLine(SpecialCommandLine(cmd::kUnknown), notBefore);
         return "answered unknown command (--reply-cmdun)";
     }
     m_cpMode = true;
-    emitLine(SpecialCommandLine(cmd::Ok), notBefore);
+    emitLine(SpecialCommandLine(cmd::kOk), notBefore);
     if (m_options.floodBytes > 0) {
         // Any byte but CR and LF, so that no line ends inside the flood.
         std::uniform_int_distribution<int> byteValue(0, 253);
@@ -205,21 +165,20 @@ QByteArrayView RadioCore::handleSync(TimePoint now) {
 }
 
 QByteArrayView RadioCore::handleRead(QByteArrayView line, TimePoint now) {
-    RxFields fields{};
-    DecCmdPrm(line, fields);
-    if (fields[0] != eep::ReadRequest || tabCount(line) != 3 || fields[3].size() != 2) {
+    const auto fields = requestFields(line, eep::kReadRequest, 0);
+    if (!fields) {
         return "ignored: malformed read request";
     }
-    const auto transfer = parseTransfer(fields[1], fields[2]);
+    const auto transfer = parseTransfer((*fields)[1], (*fields)[2]);
     if (!transfer) {
         return "ignored: bad address or length";
     }
     if (m_options.omitAddresses.contains(quint16(transfer->address))) {
         return "not answered (--omit-address)";
     }
-    QByteArray answer =
-        EepromLine(eep::Answer, hexText(transfer->address, 4), hexText(transfer->length, 2),
-                   hexBytes(m_image.read(transfer->address, transfer->length)));
+    QByteArray answer = EepromLine(eep::kAnswer, hex::format(transfer->address, 4),
+                                   hex::format(transfer->length, 2),
+                                   hex::encode(m_image.read(transfer->address, transfer->length)));
     if (m_options.corruptChecksumAddresses.contains(quint16(transfer->address))) {
         corruptChecksum(answer);
     }
@@ -230,16 +189,15 @@ QByteArrayView RadioCore::handleRead(QByteArrayView line, TimePoint now) {
 }
 
 QByteArrayView RadioCore::handleWrite(QByteArrayView line) {
-    RxFields fields{};
-    DecCmdPrm(line, fields);
-    if (fields[0] != eep::WriteRequest || tabCount(line) != 4 || fields[4].size() != 2) {
+    const auto fields = requestFields(line, eep::kWriteRequest, 1);
+    if (!fields) {
         return "ignored: malformed write request";
     }
-    const auto transfer = parseTransfer(fields[1], fields[2]);
+    const auto transfer = parseTransfer((*fields)[1], (*fields)[2]);
     if (!transfer) {
         return "ignored: bad address or length";
     }
-    const auto data = parseHexBytes(fields[3]);
+    const auto data = hex::decode((*fields)[3]);
     if (!data || data->size() != transfer->length) {
         return "ignored: data does not match the length";
     }

@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <algorithm>
 
+#include "hex.h"
+
 namespace pelora::sim {
 
 namespace {
@@ -12,24 +14,25 @@ constexpr int kMaxDelayMs = 3'600'000;
 constexpr int kMaxCount = 1'000'000;
 constexpr int kMaxFloodBytes = 10'000'000;
 
-bool isHexDigit(QChar c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-}
-
 /// One or two hex digits (a byte), either case.
 std::optional<quint8> parseByte(const QString& text) {
-    if (text.isEmpty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), isHexDigit)) {
+    if (text.size() > 2) {
         return std::nullopt;
     }
-    return static_cast<quint8>(text.toUInt(nullptr, 16));
+    const auto value = hex::parse(text.toLatin1());
+    if (!value) {
+        return std::nullopt;
+    }
+    return static_cast<quint8>(*value);
 }
 
 /// Exactly four hex digits (an EEPROM address), either case.
 std::optional<quint16> parseAddress(const QString& text) {
-    if (text.size() != 4 || !std::all_of(text.begin(), text.end(), isHexDigit)) {
+    const auto value = hex::parse(text.toLatin1(), 4);
+    if (!value) {
         return std::nullopt;
     }
-    return static_cast<quint16>(text.toUInt(nullptr, 16));
+    return static_cast<quint16>(*value);
 }
 
 std::optional<int> parseCount(const QString& text, int maximum) {

@@ -11,6 +11,8 @@ inline constexpr char kBanner[] = "Image1";
 inline constexpr char kMmsiGroup[] = "GroupBox11";
 inline constexpr char kMmsiLabel[] = "Label111";
 inline constexpr char kMmsiEdit[] = "Edit111";
+/// The line under the entry box that says what the number is (kind, country of its MID).
+inline constexpr char kMmsiNote[] = "Label112";
 inline constexpr char kSetButton[] = "Button111";
 inline constexpr char kReadButton[] = "Button113";
 inline constexpr char kPortGroup[] = "GroupBox1";

@@ -2,11 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QColor>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPalette>
 #include <QPixmap>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -27,6 +29,9 @@ constexpr int kBodyHeight = 234;
 
 const QString kConnect = QStringLiteral("Connect");
 const QString kDisconnect = QStringLiteral("Disconnect");
+
+// Dark red: readable on the window's grey, and apart from the black of the other texts.
+const QColor kWarningColour(0xB0, 0x00, 0x20);
 
 // The window is laid out for Tahoma. Linux systems rarely have it registered, but Wine ships a
 // free font of the same metrics (Debian's fonts-wine); without either, Qt picks a fallback.
@@ -112,6 +117,11 @@ void TForm1::buildControls(QWidget* body) {
     m_mmsiEdit->setFont(tahoma(19));
     m_mmsiEdit->installEventFilter(this);
     m_mmsiLabel->setBuddy(m_mmsiEdit);
+    m_mmsiNote = place(new QLabel(m_mmsiGroup), control::kMmsiNote, {16, 56, 238, 46});
+    m_mmsiNote->setFont(tahoma(12));
+    m_mmsiNote->setWordWrap(true);
+    m_mmsiNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(m_mmsiEdit, &QLineEdit::textChanged, this, &TForm1::describeEntry);
     m_setButton = place(new QPushButton(QStringLiteral("Set"), m_mmsiGroup), control::kSetButton, {260, 20, 117, 31});
     m_setButton->setFont(tahoma(21, true));
     m_readButton = place(new QPushButton(QStringLiteral("Read"), m_mmsiGroup), control::kReadButton, {260, 68, 117, 30});
@@ -145,16 +155,19 @@ void TForm1::setAccessibleNames() {
     const QString mmsi = QStringLiteral("MMSI");
     m_mmsiLabel->setAccessibleName(mmsi);
     m_mmsiEdit->setAccessibleName(mmsi);
-    m_mmsiEdit->setAccessibleDescription(QStringLiteral("The radio's nine-digit MMSI"));
+    m_mmsiEdit->setAccessibleDescription(entryDescription());
+    // The line is named by its text, so Qt tells screen readers of each change.
+    m_mmsiNote->setAccessibleDescription(
+        tr("What the MMSI in the box is: its kind and the country of its MID"));
     const QString port = QStringLiteral("Serial port");
     m_portLabel->setAccessibleName(port);
     m_portCombo->setAccessibleName(port);
-    m_portCombo->setAccessibleDescription(QStringLiteral("The port the radio's cable is on"));
+    m_portCombo->setAccessibleDescription(tr("The port the radio's cable is on"));
     m_banner->setAccessibleName(QStringLiteral("PELORA MMSI Setup Tool"));
-    m_connectButton->setAccessibleDescription(QStringLiteral("Connects to the radio, or disconnects"));
+    m_connectButton->setAccessibleDescription(tr("Connects to the radio, or disconnects"));
     m_setButton->setAccessibleDescription(
-        QStringLiteral("Writes the MMSI to the radio; it cannot be erased afterwards"));
-    m_readButton->setAccessibleDescription(QStringLiteral("Reads the MMSI from the radio again"));
+        tr("Writes the MMSI to the radio; it cannot be erased afterwards"));
+    m_readButton->setAccessibleDescription(tr("Reads the MMSI from the radio again"));
 }
 
 void TForm1::FormCreate() {
@@ -186,6 +199,7 @@ void TForm1::showAbout() {
 // Port list ------------------------------------------------------------------------------
 
 void TForm1::ComboBox1DropDown() {
+    describeEntry();
     m_portCombo->clear();
     try {
         for (const PortEntry& entry : GetSerialPort(m_extraPorts)) {
@@ -211,6 +225,7 @@ void TForm1::runCommand(Command&& command) {
         return;
     }
     const QScopedValueRollback running(m_commandRunning, true);
+    describeEntry();
     try {
         command();
     } catch (const PortError& error) {
@@ -244,7 +259,18 @@ void TForm1::connectToRadio() {
     // The window stays responsive while the radio wakes; the cursor says that it works.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    (void)m_session.connectTo(chosenPortName());
+    const QString portName = chosenPortName();
+    switch (m_session.connectTo(portName)) {
+        case ConnectResult::NoCpMode:
+            showNote({messages::noCpMode(portName), true});
+            break;
+        case ConnectResult::NoAnswer:
+            showNote({messages::noAnswer(portName), true});
+            break;
+        case ConnectResult::Blank:
+        case ConnectResult::HoldsMmsi:
+            break;
+    }
 }
 
 // The session's news ---------------------------------------------------------------------
@@ -276,6 +302,8 @@ void TForm1::onMmsiFieldAnswered(const MmsiFieldAnswer& answer) {
         m_mmsiEdit->setEnabled(false);
         m_setButton->setEnabled(false);
     }
+    // The radio answered: whatever the line said of it before is over.
+    describeEntry();
 }
 
 void TForm1::onMmsiWriteStarted() {
@@ -299,6 +327,26 @@ void TForm1::onRecordingFailed(const RecordError& error) {
             warn(text);
         }
     });
+}
+
+// The line under the entry box ----------------------------------------------------------
+
+QString TForm1::entryDescription() { return tr("The radio's nine-digit MMSI"); }
+
+void TForm1::describeEntry() { showNote(NoteForEntry(m_mmsiEdit->text())); }
+
+void TForm1::showNote(const MmsiNote& note) {
+    QPalette palette = m_mmsiGroup->palette();
+    if (note.warning) {
+        palette.setColor(QPalette::WindowText, kWarningColour);
+    }
+    m_mmsiNote->setPalette(palette);
+    m_mmsiNote->setText(note.text);
+    // Empty, it would be read by its group's title; hidden, it is not read at all.
+    m_mmsiNote->setVisible(!note.text.isEmpty());
+    // Typing, a screen reader user is in the entry box; its description carries the line too.
+    m_mmsiEdit->setAccessibleDescription(
+        note.text.isEmpty() ? entryDescription() : entryDescription() + ". " + note.text);
 }
 
 // Set ------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "mmsi_note.h"
 #include "port_combo_box.h"
 #include "record.h"
 #include "record_window.h"
@@ -65,6 +66,11 @@ private:
     void onRecordingFailed(const RecordError& error);
     void showDisconnectedState();
 
+    // The line under the entry box
+    void describeEntry();
+    void showNote(const MmsiNote& note);
+    [[nodiscard]] static QString entryDescription();
+
     void connectToRadio();
     void setMmsi();
     void showSetResult(const SetResult& result);
@@ -94,6 +100,7 @@ private:
     QGroupBox* m_mmsiGroup = nullptr;
     QLabel* m_mmsiLabel = nullptr;
     QLineEdit* m_mmsiEdit = nullptr;
+    QLabel* m_mmsiNote = nullptr;
     QPushButton* m_setButton = nullptr;
     QPushButton* m_readButton = nullptr;
     QGroupBox* m_portGroup = nullptr;

@@ -9,6 +9,9 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
+#include <pty.h>
+#include <unistd.h>
 
 #include "eeprom_image.h"
 #include "sim_process.h"
@@ -50,17 +53,23 @@ private slots:
     void initTestCase() {
         QVERIFY2(!qEnvironmentVariableIsEmpty("RADIO_SIM"), "RADIO_SIM is not set");
         QVERIFY2(!qEnvironmentVariableIsEmpty("PELORA_MMSI_CLI"), "PELORA_MMSI_CLI is not set");
-        // The program records every connect and Set: into a folder of the test's own, never
-        // into the record of the user who runs the tests.
-        qputenv("XDG_DATA_HOME", m_dataHome.path().toLocal8Bit());
         qunsetenv("PELORA_RECORD");
+    }
+
+    // The program records every connect and Set: into a new folder of each test's own, never
+    // into the record of the user who runs the tests, so that no test meets the MMSIs that
+    // another one wrote.
+    void init() {
+        m_dataHome = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", m_dataHome->path().toLocal8Bit());
     }
 
     void commandsAgainstTheRadio_data() {
         QTest::addColumn<QStringList>("radio");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("output");  // standard output, or a JSON field as key=value
+        // Standard output, or JSON fields as key=value,key=value (null: empty value).
+        QTest::addColumn<QString>("output");
         // What the radio's EEPROM holds afterwards; empty: nothing was written at all.
         QTest::addColumn<QByteArray>("mmsiAfter");
         QTest::addColumn<QByteArray>("wcAfter");
@@ -71,15 +80,19 @@ private slots:
                                     << 0 << "blank\n" << nothing << nothing;
         QTest::newRow("read blank, json")
             << QStringList{"--wc", "07"} << QStringList{"read", "--port", "{port}", "--json"} << 0
-            << R"({"ec":"00","mmsi":null,"port":"{port}","wc":"07"})" << nothing << nothing;
+            << R"({"country":null,"ec":"00","kind":null,"mid":null,"mmsi":null,"port":"{port}",)"
+               R"("wc":"07"})"
+            << nothing << nothing;
         QTest::newRow("read stored, json")
             << QStringList{"--mmsi", "431234560"}
             << QStringList{"read", "--port", "{port}", "--json"} << 0
-            << R"({"ec":"00","mmsi":"431234560","port":"{port}","wc":"00"})"
+            << R"({"country":"JP","ec":"00","kind":"ship-station","mid":431,"mmsi":"431234560",)"
+               R"("port":"{port}","wc":"00"})"
             << nothing << nothing;
         QTest::newRow("confirmed set")
             << QStringList{} << set + QStringList{"431234560", "--yes", "--json"} << 0
-            << "result=confirmed" << QByteArray("4312345600") << QByteArray("01");
+            << "result=confirmed,kind=ship-station,mid=431,country=JP" << QByteArray("4312345600")
+            << QByteArray("01");
         QTest::newRow("radio drops writes")
             << QStringList{"--drop-writes"} << set + QStringList{"431234560", "--yes"} << 5
             << "not-confirmed\n" << nothing << nothing;
@@ -89,6 +102,14 @@ private slots:
                                       << 4 << "refused\n" << nothing << nothing;
         QTest::newRow("not digits") << QStringList{} << set + QStringList{"+31234567", "--yes"}
                                     << 4 << "refused\n" << nothing << nothing;
+        QTest::newRow("MID no country holds")
+            << QStringList{} << set + QStringList{"217123456", "--yes"} << 4 << "refused\n"
+            << nothing << nothing;
+        QTest::newRow("MID no country holds, allowed")
+            << QStringList{}
+            << set + QStringList{"217123456", "--yes", "--allow-unallocated-mid", "--json"} << 0
+            << "result=confirmed,kind=ship-station,mid=217,country=" << QByteArray("2171234560")
+            << QByteArray("01");
         QTest::newRow("radio already set")
             << QStringList{"--mmsi", "431234560"} << set + QStringList{"431999990", "--yes", "--json"}
             << 4 << "result=refused" << nothing << nothing;
@@ -116,9 +137,12 @@ private slots:
         const CliRun run = runCli(args, sim.path);
         QVERIFY2(run.exitCode == exitCode, qPrintable(QString("exit %1: %2").arg(run.exitCode).arg(run.err)));
         output.replace("{port}", sim.path);
-        if (const auto field = output.split('='); field.size() == 2 && !output.contains('\n')) {
+        if (output.contains('=') && !output.contains('\n')) {
             const QJsonObject json = QJsonDocument::fromJson(run.out).object();
-            QCOMPARE(json.value(field[0]).toString(), field[1]);
+            for (const QString& field : output.split(',')) {
+                QCOMPARE(json.value(field.section('=', 0, 0)).toVariant().toString(),
+                         field.section('=', 1));
+            }
             QCOMPARE(json.value("mmsi").toString(), args.at(args.indexOf("--mmsi") + 1));
             QVERIFY(!json.value("message").toString().isEmpty());
         } else if (output.startsWith('{')) {
@@ -169,6 +193,44 @@ private slots:
         QCOMPARE(sim.receivedLines(), QStringList({"#CMDSY", "#CMDSY"}));
     }
 
+    void refusalAndQuestionInTheOperatorsLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("ja") << "ja" << "MMSIの桁数が間違っています。\nMMSIの桁数は９桁です。\n"
+                            << "設定するMSIは正しいですか?\n一度MMSIの設定すると消去できません。\n"
+                               "よろしいですか?\n[y/N] ";
+        QTest::newRow("en") << "en"
+                            << "The MMSI has the wrong number of digits.\nAn MMSI has nine digits.\n"
+                            << "Is the MMSI to be set correct?\nOnce set, an MMSI cannot be erased.\n"
+                               "Do you want to go on?\n[y/N] ";
+    }
+    void refusalAndQuestionInTheOperatorsLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, refusal);
+        QFETCH(QString, question);
+        const CliRun refused =
+            runCli({"set", "--simulate", "--mmsi", "43123456", "--yes", "--language", language});
+        QCOMPARE(refused.exitCode, 4);
+        QCOMPARE(refused.err, refusal);
+
+        // The operator at a terminal answers the first question with "n".
+        int terminal = -1;
+        int operatorSide = -1;
+        QVERIFY(::openpty(&operatorSide, &terminal, nullptr, nullptr, nullptr) == 0);
+        QVERIFY(::write(operatorSide, "n\n", 2) == 2);
+        QProcess cli;
+        cli.setStandardInputFile(QString::fromLocal8Bit(::ttyname(terminal)));
+        cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"),
+                  {"set", "--simulate", "--mmsi", "431234560", "--language", language});
+        QVERIFY(cli.waitForFinished(30000));
+        ::close(terminal);
+        ::close(operatorSide);
+        QCOMPARE(cli.exitCode(), 6);
+        QVERIFY2(QString::fromUtf8(cli.readAllStandardError()).startsWith(question),
+                 qPrintable(question));
+    }
+
     void failuresBeforeTheRadio_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
@@ -191,7 +253,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dataHome;
+    std::unique_ptr<QTemporaryDir> m_dataHome;
 };
 
 QTEST_GUILESS_MAIN(TestCli)

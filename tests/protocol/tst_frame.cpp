@@ -29,11 +29,11 @@ private slots:
 
     void builtLinesAreByteExact() {
         // The worked example: nineteen bytes for the read request of the MMSI field.
-        QCOMPARE(EepromLine(eep::ReadRequest, "0400", "05"),
+        QCOMPARE(EepromLine(eep::kReadRequest, "0400", "05"),
                  QByteArray::fromHex("23434550524409303430300930350936420D0A"));
-        QCOMPARE(EepromLine(eep::Answer, "0400", "05", "FFFFFFFFFF"),
+        QCOMPARE(EepromLine(eep::kAnswer, "0400", "05", "FFFFFFFFFF"),
                  QByteArray("#CEPDT\t0400\t05\tFFFFFFFFFF\t64\r\n"));
-        QCOMPARE(SpecialCommandLine(cmd::Sync), QByteArray("#CMDSY\r\n"));
+        QCOMPARE(SpecialCommandLine(cmd::kSync), QByteArray("#CMDSY\r\n"));
     }
 
     void receivedChecksumTest_data() {

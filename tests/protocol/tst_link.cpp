@@ -189,34 +189,36 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(SequenceEnded, link.WaitSlp(60000));
     }
 
-    void cpModeEntryTakesAnOkAfterTheSecondSync() {
-        Bench bench;
-        int syncs = 0;
-        connect(&bench.port, &QIODevice::bytesWritten, this, [&] {
-            if (bench.port.takeWritten() == "#CMDSY\r\n" && ++syncs == 2) {
-                QTimer::singleShot(20, [&] { bench.port.inject("#CMDOK\r"); });
-            }
-        });
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(bench.link.GotoCpMode());
-        QCOMPARE(syncs, 2);
-        QVERIFY(clock.elapsed() < 1000);
-        QCOMPARE(bench.link.SendData, QByteArray("#CMDSY\r\n"));
+    // The radio's OK counts only after the second sync: CP-mode entry clears the flag before
+    // each one.
+    void cpModeEntry_data() {
+        QTest::addColumn<int>("okAfterSync");
+        QTest::addColumn<int>("okDelayMs");
+        QTest::addColumn<bool>("entered");
+        QTest::newRow("OK to the second sync: entered") << 2 << 20 << true;
+        QTest::newRow("OK to the first sync: forgotten, time-out") << 1 << 10 << false;
     }
-
-    void cpModeEntryForgetsAnOkToTheFirstSync() {
+    void cpModeEntry() {
+        QFETCH(int, okAfterSync);
+        QFETCH(int, okDelayMs);
+        QFETCH(bool, entered);
         Bench bench;
         int syncs = 0;
         connect(&bench.port, &QIODevice::bytesWritten, this, [&] {
-            if (bench.port.takeWritten() == "#CMDSY\r\n" && ++syncs == 1) {
-                QTimer::singleShot(10, [&] { bench.port.inject("#CMDOK\r"); });
+            if (bench.port.takeWritten() == "#CMDSY\r\n" && ++syncs == okAfterSync) {
+                QTimer::singleShot(okDelayMs, [&] { bench.port.inject("#CMDOK\r"); });
             }
         });
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!bench.link.GotoCpMode());
-        QVERIFY(clock.elapsed() >= Link::kCpModeTimeoutMs);
+        QCOMPARE(bench.link.GotoCpMode(), entered);
+        QCOMPARE(syncs, 2);
+        QCOMPARE(bench.link.SendData, QByteArray("#CMDSY\r\n"));
+        if (entered) {
+            QVERIFY(clock.elapsed() < 1000);
+        } else {
+            QVERIFY(clock.elapsed() >= Link::kCpModeTimeoutMs);
+        }
     }
 };
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "pty_server.h"
 #include "serial_test_port.h"
@@ -16,6 +17,7 @@ using pelora::sim::PtyServer;
 using pelora::sim::SimOptions;
 
 Q_DECLARE_METATYPE(PtyServer::ClientDetection)
+Q_DECLARE_METATYPE(PtyServer::StopReason)
 
 namespace {
 
@@ -63,13 +65,28 @@ public:
 
 using Port = SerialTestPort;
 
+/// Both ways of noticing the program, by row name.
+constexpr std::pair<const char*, PtyServer::ClientDetection> kDetections[] = {
+    {"inotify", PtyServer::ClientDetection::Auto},
+    {"hangup polling", PtyServer::ClientDetection::Hangup},
+};
+
 void addDetectionRows() {
     QTest::addColumn<PtyServer::ClientDetection>("detection");
-    QTest::newRow("inotify") << PtyServer::ClientDetection::Auto;
-    QTest::newRow("hangup polling") << PtyServer::ClientDetection::Hangup;
+    for (const auto& [name, detection] : kDetections) {
+        QTest::newRow(name) << detection;
+    }
 }
 
+/// Bytes the program sends, and all it has received once the radio has answered them.
+struct Exchange {
+    QByteArray sent;
+    QByteArray receivedSoFar;
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Exchange)
 
 class TestPtyServer : public QObject {
     Q_OBJECT
@@ -147,36 +164,44 @@ private slots:
         QCOMPARE(sim.reason.load(), PtyServer::StopReason::Stopped);
     }
 
-    void exitAfterReadsDeliversTheAnswer_data() { addDetectionRows(); }
-    void exitAfterReadsDeliversTheAnswer() {
-        QFETCH(PtyServer::ClientDetection, detection);
-        SimOptions options;
-        options.exitAfterReads = 1;
-        ServerThread sim(options, detection);
-        QVERIFY(sim.opened);
-        Port port;
-        QVERIFY(port.open(sim.path));
-        port.send("#CMDSY\r\n#CEPRD\t0420\t01\t6D\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(port.received,
-                                  QByteArray("#CMDOK\r\n#CEPDT\t0420\t01\t00\t62\r\n"), kTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(sim.done, kTimeoutMs);
-        QCOMPARE(sim.reason.load(), PtyServer::StopReason::ExitAfterReads);
+    // The radio goes away after the last read or write it was told to take, and the answer
+    // to a last read still reaches the program.
+    void exitsAfterTheLastRequest_data() {
+        QTest::addColumn<PtyServer::ClientDetection>("detection");
+        QTest::addColumn<int>("exitAfterReads");
+        QTest::addColumn<int>("exitAfterWrites");
+        QTest::addColumn<QList<Exchange>>("exchanges");
+        QTest::addColumn<PtyServer::StopReason>("reason");
+        const QList<Exchange> read{{"#CMDSY\r\n#CEPRD\t0420\t01\t6D\r\n",
+                                    "#CMDOK\r\n#CEPDT\t0420\t01\t00\t62\r\n"}};
+        const QList<Exchange> write{{"#CMDSY\r\n", "#CMDOK\r\n"},
+                                    {"#CEPWR\t0405\t01\t07\t77\r\n", "#CMDOK\r\n"}};
+        for (const auto& [name, detection] : kDetections) {
+            QTest::addRow("last read, %s", name)
+                << detection << 1 << 0 << read << PtyServer::StopReason::ExitAfterReads;
+            QTest::addRow("last write, %s", name)
+                << detection << 0 << 1 << write << PtyServer::StopReason::ExitAfterWrites;
+        }
     }
-
-    void exitAfterWrites_data() { addDetectionRows(); }
-    void exitAfterWrites() {
+    void exitsAfterTheLastRequest() {
         QFETCH(PtyServer::ClientDetection, detection);
+        QFETCH(int, exitAfterReads);
+        QFETCH(int, exitAfterWrites);
+        QFETCH(QList<Exchange>, exchanges);
+        QFETCH(PtyServer::StopReason, reason);
         SimOptions options;
-        options.exitAfterWrites = 1;
+        options.exitAfterReads = exitAfterReads;
+        options.exitAfterWrites = exitAfterWrites;
         ServerThread sim(options, detection);
         QVERIFY(sim.opened);
         Port port;
         QVERIFY(port.open(sim.path));
-        port.send("#CMDSY\r\n");
-        QTRY_COMPARE_WITH_TIMEOUT(port.received, QByteArray("#CMDOK\r\n"), kTimeoutMs);
-        port.send("#CEPWR\t0405\t01\t07\t77\r\n");
+        for (const Exchange& exchange : exchanges) {
+            port.send(exchange.sent);
+            QTRY_COMPARE_WITH_TIMEOUT(port.received, exchange.receivedSoFar, kTimeoutMs);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(sim.done, kTimeoutMs);
-        QCOMPARE(sim.reason.load(), PtyServer::StopReason::ExitAfterWrites);
+        QCOMPARE(sim.reason.load(), reason);
     }
 
     void noiseLeavesLinesWhole() {

@@ -1,4 +1,4 @@
-// Unit tests of the simulator's pure parts: options, EEPROM image, RadioCore, wire pacing.
+// RadioCore: what the simulated radio answers, line by line, and how its fault options act.
 // Protocol bytes are spelled out literally here on purpose: this is the independent check.
 
 #include <QTest>
@@ -8,23 +8,12 @@
 #include "eeprom_image.h"
 #include "frame.h"
 #include "radio_core.h"
-#include "sim_options.h"
-#include "wire.h"
+#include "sim_test_helpers.h"
 
 using namespace pelora::sim;
-using namespace std::chrono_literals;
+using namespace simtest;
 
 namespace {
-
-const TimePoint t0 = TimePoint{} + 1h;
-
-SimOptions optionsFrom(const QStringList& args) {
-    const ParseResult parsed = parseSimOptions(QStringList{QStringLiteral("radio-sim")} + args);
-    if (parsed.status != ParseResult::Status::Run) {
-        qFatal("bad test options: %s", qPrintable(parsed.message));
-    }
-    return parsed.options;
-}
 
 RadioCore makeCore(const QStringList& args = {}) {
     const SimOptions options = optionsFrom(args);
@@ -48,10 +37,6 @@ void enterCpMode(RadioCore& core) {
     QVERIFY(core.cpMode());
 }
 
-qint64 microsBetween(TimePoint from, TimePoint to) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(to - from).count();
-}
-
 }  // namespace
 
 class TestRadioCore : public QObject {
@@ -63,7 +48,7 @@ private slots:
         // The read request of the protocol description, 19 bytes.
         const QByteArray request = QByteArray::fromHex("23434550524409303430300930350936420D0A");
         QCOMPARE(request, QByteArray("#CEPRD\t0400\t05\t6B\r\n"));
-        QCOMPARE(pelora::EepromLine(pelora::eep::ReadRequest, "0400", "05"), request);
+        QCOMPARE(pelora::EepromLine(pelora::eep::kReadRequest, "0400", "05"), request);
 
         RadioCore core = makeCore();
         enterCpMode(core);
@@ -371,90 +356,6 @@ private slots:
         QCOMPARE(readFlags("#CEPRD\t0405\t01\t6A"), std::vector<bool>{true});
     }
 
-    // --- options --------------------------------------------------------------------------------
-    void parseOptions_data() {
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<int>("status");  // ParseResult::Status
-        const int run = int(ParseResult::Status::Run), help = int(ParseResult::Status::Help),
-                  error = int(ParseResult::Status::Error);
-        QTest::newRow("none") << QStringList() << run;
-        QTest::newRow("all") << QStringList{"--mmsi",
-                                            "211234567",
-                                            "--wc",
-                                            "1",
-                                            "--ec",
-                                            "FF",
-                                            "--eeprom",
-                                            "x.img",
-                                            "--silent",
-                                            "--cmdok-delay-ms",
-                                            "10",
-                                            "--answer-delay-ms",
-                                            "0",
-                                            "--omit-address",
-                                            "0400",
-                                            "--drop-writes",
-                                            "--corrupt-checksum",
-                                            "abcd",
-                                            "--noise",
-                                            "--trace",
-                                            "--sync-answer-limit",
-                                            "3",
-                                            "--reply-cmdun",
-                                            "--flood-bytes",
-                                            "5000",
-                                            "--exit-after-writes",
-                                            "1",
-                                            "--exit-after-reads",
-                                            "0",
-                                            "--seed",
-                                            "42"}
-                             << run;
-        QTest::newRow("--opt=value") << QStringList{"--mmsi=211234567"} << run;
-        QTest::newRow("help") << QStringList{"--help"} << help;
-        QTest::newRow("-h") << QStringList{"-h"} << help;
-        QTest::newRow("mmsi 8 digits") << QStringList{"--mmsi", "21123456"} << error;
-        QTest::newRow("mmsi 10 digits") << QStringList{"--mmsi", "2112345670"} << error;
-        QTest::newRow("mmsi letter") << QStringList{"--mmsi", "21123456a"} << error;
-        QTest::newRow("mmsi missing value") << QStringList{"--mmsi"} << error;
-        QTest::newRow("wc 3 digits") << QStringList{"--wc", "100"} << error;
-        QTest::newRow("wc empty") << QStringList{"--wc", ""} << error;
-        QTest::newRow("ec not hex") << QStringList{"--ec", "zz"} << error;
-        QTest::newRow("eeprom empty") << QStringList{"--eeprom", ""} << error;
-        QTest::newRow("address 3 digits") << QStringList{"--omit-address", "400"} << error;
-        QTest::newRow("address 5 digits") << QStringList{"--corrupt-checksum", "04000"} << error;
-        QTest::newRow("negative delay") << QStringList{"--cmdok-delay-ms", "-5"} << error;
-        QTest::newRow("delay not a number") << QStringList{"--answer-delay-ms", "abc"} << error;
-        QTest::newRow("flood too big") << QStringList{"--flood-bytes", "99999999999"} << error;
-        QTest::newRow("limit not a number") << QStringList{"--sync-answer-limit", "x"} << error;
-        QTest::newRow("exit count negative") << QStringList{"--exit-after-reads", "-1"} << error;
-        QTest::newRow("seed negative") << QStringList{"--seed", "-1"} << error;
-        QTest::newRow("unknown option") << QStringList{"--foo"} << error;
-        QTest::newRow("positional") << QStringList{"extra"} << error;
-    }
-    void parseOptions() {
-        QFETCH(QStringList, args);
-        QFETCH(int, status);
-        const ParseResult result = parseSimOptions(QStringList{"radio-sim"} + args);
-        QCOMPARE(int(result.status), status);
-        if (result.status != ParseResult::Status::Run) {
-            QVERIFY(!result.message.isEmpty());
-        }
-    }
-
-    void parsedValues() {
-        const SimOptions o = optionsFrom({"--mmsi", "211234567", "--wc", "1", "--ec", "fF",
-                                          "--omit-address", "0400", "--omit-address", "abcd",
-                                          "--sync-answer-limit", "0", "--flood-bytes", "17"});
-        QCOMPARE(o.mmsi.value_or(""), QByteArray("211234567"));
-        QCOMPARE(int(o.wc.value_or(0)), 1);
-        QCOMPARE(int(o.ec.value_or(0)), 0xFF);
-        QCOMPARE(o.omitAddresses, (std::set<quint16>{0x0400, 0xABCD}));
-        QCOMPARE(o.syncAnswerLimit.value_or(-1), 0);
-        QCOMPARE(o.floodBytes, 17);
-        QVERIFY(!optionsFrom({}).syncAnswerLimit.has_value());
-    }
-
     void mmsiPacking() {
         QCOMPARE(packMmsi("211234567"), QByteArray::fromHex("2112345670"));
         const EepromImage image = initialImage(optionsFrom({"--mmsi", "211234567"}));
@@ -464,114 +365,6 @@ private slots:
         QCOMPARE(image.read(0x03FF, 1), QByteArray::fromHex("FF"));
         QCOMPARE(image.read(0x0406, 1), QByteArray::fromHex("FF"));
         QCOMPARE(initialImage(SimOptions{}).read(0x0400, 5), QByteArray::fromHex("FFFFFFFFFF"));
-    }
-
-    // --- EEPROM image text
-    // ------------------------------------------------------------------------
-    void eepromTextRoundTrip() {
-        EepromImage image = initialImage(optionsFrom({"--mmsi", "211234567", "--ec", "5A"}));
-        image.write(0xFFFF, QByteArray::fromHex("12"));
-        const QByteArray text = image.toText();
-        QVERIFY(text.contains("\n0400 21 12 34 56 70 00 FF FF FF FF FF FF FF FF FF FF\n"));
-        const auto back = EepromImage::fromText(text);
-        QVERIFY(back.has_value());
-        QVERIFY(*back == image);
-    }
-
-    void eepromTextErrors_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::newRow("short address") << QByteArray("040 21\n");
-        QTest::newRow("bad byte") << QByteArray("0400 2G\n");
-        QTest::newRow("three-digit byte") << QByteArray("0400 211\n");
-        QTest::newRow("past the end") << QByteArray("FFFF 01 02\n");
-    }
-    void eepromTextErrors() {
-        QFETCH(QByteArray, text);
-        QString error;
-        QVERIFY(!EepromImage::fromText(text, &error).has_value());
-        QVERIFY(error.startsWith("line 1:"));
-    }
-
-    // --- wire pacing
-    // --------------------------------------------------------------------------------
-    void byteTime() {
-        // 10 bits at 57600 baud.
-        QCOMPARE(kByteTime.count(), 173611);
-    }
-
-    void receivedLineCompletesAfterItsWireTime() {
-        WireReceiver rx;
-        rx.push("#CEPRD\t0400\t05\t6B\r\n", t0);
-        QVERIFY(rx.nextLineTime().has_value());
-        // The CR is byte 18 of 19: the line is complete when it has arrived.
-        QCOMPARE(microsBetween(t0, *rx.nextLineTime()), (18 * kByteTime).count() / 1000);
-        QVERIFY(!rx.takeLine(t0 + 18 * kByteTime - 1ns).has_value());
-        const auto line = rx.takeLine(t0 + 18 * kByteTime);
-        QVERIFY(line.has_value());
-        QCOMPARE(line->text, QByteArray("#CEPRD\t0400\t05\t6B"));
-        QVERIFY(!rx.takeLine(t0 + 1s).has_value());  // the trailing LF makes no line
-    }
-
-    void receivedBytesQueueBehindEachOther() {
-        WireReceiver rx;
-        rx.push("#CMD", t0);
-        rx.push("SY\r", t0 + 1ns);  // read right after: still behind the first four bytes
-        QCOMPARE(microsBetween(t0, *rx.nextLineTime()), (7 * kByteTime).count() / 1000);
-        rx.push("#CMDOK\r", t0 + 1s);  // after a pause: starts when read
-        QVERIFY(rx.takeLine(t0 + 7 * kByteTime).has_value());
-        QCOMPARE(rx.nextLineTime().value() - (t0 + 1s), 7 * kByteTime);
-        rx.reset();
-        QVERIFY(!rx.nextLineTime().has_value());
-    }
-
-    void transmittedBytesLeaveAtLinePace() {
-        WireTransmitter tx;
-        tx.reset(t0);
-        tx.enqueue(Output{Output::Kind::Line, t0, "#CMDOK\r\n", false});
-        QCOMPARE(tx.takeDue(t0 + kByteTime - 1ns).bytes, QByteArray());
-        QCOMPARE(tx.nextDue(t0).value() - t0, kByteTime);
-        WireTransmitter::Sent sent = tx.takeDue(t0 + 3 * kByteTime);
-        QCOMPARE(sent.bytes, QByteArray("#CM"));
-        QVERIFY(sent.lines.empty());
-        sent = tx.takeDue(t0 + 8 * kByteTime);
-        QCOMPARE(sent.bytes, QByteArray("DOK\r\n"));
-        QCOMPARE(sent.lines, std::vector<QByteArray>{"#CMDOK\r\n"});
-        QVERIFY(!tx.nextDue(t0 + 8 * kByteTime).has_value());
-
-        // A later output waits for its time, then follows at line pace.
-        tx.enqueue(Output{Output::Kind::Line, t0 + 1s, "#CMDSM\r\n", true});
-        QCOMPARE(tx.nextDue(t0 + 9 * kByteTime).value() - (t0 + 1s), kByteTime);
-        QCOMPARE(tx.takeDue(t0 + 1s).bytes, QByteArray());
-        sent = tx.takeDue(t0 + 1s + 8 * kByteTime);
-        QCOMPARE(sent.bytes, QByteArray("#CMDSM\r\n"));
-        QVERIFY(sent.exitReached);
-    }
-
-    void outputsQueueBehindEachOther() {
-        WireTransmitter tx;
-        tx.reset(t0);
-        tx.enqueue(Output{Output::Kind::Line, t0, "#CMDOK\r\n", false});
-        tx.enqueue(Output{Output::Kind::Flood, t0, QByteArray(10, 'x'), false});
-        tx.enqueue(Output{Output::Kind::Line, t0, "#CMDSM\r\n", false});
-        const WireTransmitter::Sent sent = tx.takeDue(t0 + 26 * kByteTime);
-        QCOMPARE(sent.bytes, QByteArray("#CMDOK\r\n") + QByteArray(10, 'x') + "#CMDSM\r\n");
-        QCOMPARE(sent.lines, (std::vector<QByteArray>{"#CMDOK\r\n", "#CMDSM\r\n"}));
-        QVERIFY(!tx.reset(t0 + 1s));
-    }
-
-    void noiseFillsTheIdleLineAndEndsAtACrBeforeALine() {
-        WireTransmitter tx(kByteTime, 7);
-        tx.setNoise(true);
-        tx.reset(t0);
-        QCOMPARE(tx.takeDue(t0 + 100 * kByteTime).bytes.size(), 100);
-        tx.enqueue(Output{Output::Kind::Line, t0 + 150 * kByteTime, "#CMDOK\r\n", false});
-        const WireTransmitter::Sent sent = tx.takeDue(t0 + 200 * kByteTime);
-        QCOMPARE(sent.bytes.size(), 100);
-        QCOMPARE(sent.bytes.mid(50, 9), QByteArray("\r#CMDOK\r\n"));
-        QCOMPARE(sent.lines, std::vector<QByteArray>{"#CMDOK\r\n"});
-        // After a long stall the line catches up at most kMaxNoiseCatchUp worth of bytes.
-        const qsizetype catchUp = tx.takeDue(t0 + 10s).bytes.size();
-        QVERIFY(catchUp <= WireTransmitter::kMaxNoiseCatchUp / kByteTime + 1);
     }
 };
 

@@ -2,14 +2,19 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "control_names.h"
 #include "form1.h"
+#include "language.h"
 #include "message_box_answerer.h"
 #include "test_radio.h"
+
+// A simulated radio's options as a column of a data-driven test.
+Q_DECLARE_METATYPE(pelora::sim::SimOptions)
 
 // The real window on a simulated radio's pseudo-terminal, with its controls at hand.
 class FormSession {
@@ -43,10 +48,17 @@ public:
             .join('|');
     }
 
+    // The radio's port as the port layer names it: its device path without "/dev/".
+    [[nodiscard]] QString portName() const { return radio.devicePath().mid(5); }
+
     [[nodiscard]] QPushButton* button(const char* name) {
         return form.findChild<QPushButton*>(QString::fromLatin1(name));
     }
     [[nodiscard]] QLineEdit* edit() { return form.findChild<QLineEdit*>(QString::fromLatin1(pelora::control::kMmsiEdit)); }
+    // The line under the entry box that says what the number is.
+    [[nodiscard]] QLabel* note() {
+        return form.findChild<QLabel*>(QString::fromLatin1(pelora::control::kMmsiNote));
+    }
     [[nodiscard]] QComboBox* combo() {
         return form.findChild<QComboBox*>(QString::fromLatin1(pelora::control::kPortCombo));
     }

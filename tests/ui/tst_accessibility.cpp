@@ -71,10 +71,14 @@ class TestAccessibility : public QObject {
     Q_OBJECT
 
 private slots:
+    // These tests check the product's own Japanese words.
+    void initTestCase() { QVERIFY(pelora::useLanguage(pelora::Language::Japanese)); }
+
     void controlsHaveRoleAndName_data();
     void controlsHaveRoleAndName();
     void connectButtonReadsItsCurrentCaption();
     void messageBoxIsAnAlertThatReadsItsText();
+    void lineUnderTheEntryIsReadAsItChanges();
 };
 
 void TestAccessibility::controlsHaveRoleAndName_data() {
@@ -136,6 +140,33 @@ void TestAccessibility::messageBoxIsAnAlertThatReadsItsText() {
     QCOMPARE(box.name, QStringLiteral("Warning"));
     QCOMPARE(box.text, pelora::messages::wrongLength());
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+}
+
+// The line is a static text named by what it says, hidden while it says nothing; Qt announces
+// a label's name changes. A screen reader user types in the entry box, whose description
+// carries the line as well.
+void TestAccessibility::lineUnderTheEntryIsReadAsItChanges() {
+    FormSession session;
+    session.clickConnect();
+    QAccessibleInterface* line = accessible(session.note());
+    QAccessibleInterface* entry = accessible(session.edit());
+    QCOMPARE(line->role(), QAccessible::StaticText);
+    QVERIFY(line->state().invisible);  // nothing to say
+    const QString entryDescription = entry->text(QAccessible::Description);
+
+    const pelora::MidCountry& japan = *pelora::FindMid(431);
+    QTest::keyClicks(session.edit(), "431");
+    QVERIFY(!line->state().invisible);
+    QCOMPARE(line->text(QAccessible::Name), pelora::messages::midCountry(japan));
+    QVERIFY(entry->text(QAccessible::Description).startsWith(entryDescription));
+    QVERIFY(entry->text(QAccessible::Description).endsWith(pelora::messages::midCountry(japan)));
+
+    QTest::keyClicks(session.edit(), "234560");
+    QCOMPARE(line->text(QAccessible::Name), pelora::messages::shipStation(japan));
+
+    session.edit()->clear();
+    QVERIFY(line->state().invisible);
+    QCOMPARE(entry->text(QAccessible::Description), entryDescription);
 }
 
 QTEST_MAIN(TestAccessibility)

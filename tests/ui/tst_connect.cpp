@@ -8,6 +8,7 @@
 
 #include "form_session.h"
 #include "frame.h"
+#include "messages.h"
 
 using namespace pelora;
 
@@ -18,7 +19,7 @@ const QList<QByteArray> kSyncs = {"#CMDSY", "#CMDSY"};
 QList<QByteArray> readBack() {
     QList<QByteArray> lines;
     for (auto [address, length] : {std::pair{"0400", "05"}, {"0405", "01"}, {"0420", "01"}}) {
-        lines.append(EepromLine(eep::ReadRequest, address, length).chopped(2));
+        lines.append(EepromLine(eep::kReadRequest, address, length).chopped(2));
     }
     return lines;
 }
@@ -35,6 +36,9 @@ class TestConnect : public QObject {
     Q_OBJECT
 
 private slots:
+    // These tests check the product's own Japanese words.
+    void initTestCase() { QVERIFY(pelora::useLanguage(pelora::Language::Japanese)); }
+
     void startsDisconnectedWithAnEmptyPortList() {
         QTemporaryDir recordFolder;
         TForm1 form({}, RecordLocation::file(recordFolder.filePath("record.sqlite")));
@@ -105,6 +109,10 @@ private slots:
         options.silent = true;
         FormSession session(options);
         connectTimesOutQuietly(session);
+        // No box, but the line under the entry box says so until the operator acts again.
+        QCOMPARE(session.note()->text(), messages::noCpMode(session.radio.devicePath()));
+        session.choosePort(session.radio.devicePath());
+        QCOMPARE(session.note()->text(), QString());
     }
 
     void connectShowsABusyCursorUntilItEnds() {
@@ -168,7 +176,11 @@ private slots:
         session.radio.pullCable();
         QTRY_COMPARE_WITH_TIMEOUT(session.row(), kRowDisconnected, 5000);
         QTRY_COMPARE(session.boxes.seen().size(), 1);
-        QVERIFY(session.boxes.seen().first().text.contains(session.radio.devicePath().section('/', -1)));
+        // The operator is told which port went away and what to look at.
+        QVERIFY2(session.boxes.seen().first().text.startsWith(
+                     "無線機との接続が切れました（" + session.portName() +
+                     "）。\r\nケーブルと無線機の電源を確認してください。"),
+                 qPrintable(session.boxes.seen().first().text));
         QTest::qWait(200);
         QCOMPARE(session.boxes.seen().size(), 1);
         QVERIFY(!session.form.session().link().isAttached());
@@ -190,11 +202,18 @@ private slots:
         sim::SimOptions options;
         options.cmdOkDelayMs = 3000;
         FormSession session(options);
-        QTimer::singleShot(300, &session.form, &QWidget::close);
+        // Closed while the connect waits for the radio's OK to its two syncs.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (session.radio.receivedTexts() == kSyncs) {
+                session.form.close();
+            }
+        });
+        closer.start(5);
         QElapsedTimer clock;
         clock.start();
         session.clickConnect();
-        QVERIFY2(clock.elapsed() < 2000, "the connect went on after the window closed");
+        QVERIFY2(clock.elapsed() < 2500, "the connect went on after the window closed");
         QVERIFY(!session.form.session().link().isAttached());
         QTest::qWait(100);
         QCOMPARE(session.radio.receivedTexts(), kSyncs);
@@ -203,7 +222,8 @@ private slots:
 
     void answersBeforeCpModeChangeNothing() {
         FormSession session;
-        session.form.session().link().receive(EepromLine(eep::Answer, "0400", "05", "FFFFFFFFFF").chopped(1));
+        session.form.session().link().receive(
+            EepromLine(eep::kAnswer, "0400", "05", "FFFFFFFFFF").chopped(1));
         QCOMPARE(session.row(), kRowDisconnected);
     }
 

@@ -14,21 +14,15 @@
 #include "form_session.h"
 #include "frame.h"
 #include "line_assembler.h"
+#include "messages.h"
 #include "radio_core.h"
 
 using namespace pelora;
-
-Q_DECLARE_METATYPE(pelora::sim::SimOptions)
 
 namespace {
 
 using Button = QMessageBox::StandardButton;
 
-const QString kMmsiSet = QStringLiteral("MMSIを設定しました。");
-const QString kMmsiNotConfirmed =
-    QStringLiteral("MMSIの設定を確認できませんでした。\r\n無線機の状態を確認してください。");
-const QString kSecondConfirmation =
-    QStringLiteral("MMSIを 211234567 で設定します。\r\n本当によろしいですか?");
 const QString kDigits = QStringLiteral("211234567");
 const QString kRowConnectedNothingShown = QStringLiteral("Disconnect|off||off|off");
 
@@ -211,6 +205,10 @@ class TestFaults : public QObject {
     Q_OBJECT
 
 private slots:
+    // On the operator's Japanese desktop; the texts these tests look for come from the
+    // message unit, in whatever language it speaks.
+    void initTestCase() { QVERIFY(pelora::useLanguage(pelora::Language::Japanese)); }
+
     void noiseFromTheRadioDuringAConnectShowsNothingMadeOfIt() {
         sim::SimOptions options = storedRadio();
         options.noise = true;
@@ -266,8 +264,9 @@ private slots:
         QVERIFY(noise.longestReceiveData() <= LineAssembler::kMaxLineLength);
         const QStringList texts = session.boxes.texts();
         QCOMPARE(texts.size(), 3);
-        QCOMPARE(texts[1], kSecondConfirmation);
-        QVERIFY2(texts[2] == kMmsiSet || texts[2] == kMmsiNotConfirmed, qPrintable(texts[2]));
+        QCOMPARE(texts[1], messages::secondConfirmation(kDigits));
+        QVERIFY2(texts[2] == messages::mmsiSet() || texts[2] == messages::mmsiNotConfirmed(),
+                 qPrintable(texts[2]));
         // The record holds what the Set wrote and, if the read-back got through, what the
         // radio answered: the same values.
         const MmsiRecord& record = session.form.session().record();
@@ -343,8 +342,8 @@ private slots:
         session.clickSet();
 
         QCOMPARE(session.boxes.texts().size(), 3);
-        QCOMPARE(session.boxes.texts()[1], kSecondConfirmation);
-        QCOMPARE(session.boxes.texts()[2], kMmsiNotConfirmed);
+        QCOMPARE(session.boxes.texts()[1], messages::secondConfirmation(kDigits));
+        QCOMPARE(session.boxes.texts()[2], messages::mmsiNotConfirmed());
         const sim::EepromImage expected = written(eeprom.before(), kDigits, true);
         QTRY_VERIFY2(eeprom.now() == expected, describe(eeprom.now()).constData());
         // The read-back's answer, when it comes, shows what the radio now holds.
@@ -389,7 +388,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(session.boxes.seen().size(), 1, 10000);
         const auto& box = session.boxes.seen().first();
         QCOMPARE(box.icon, QMessageBox::Critical);
-        QVERIFY2(box.text.startsWith("無線機との接続が切れました"), qPrintable(box.text));
+        QVERIFY2(box.text.startsWith(messages::deviceLost(session.portName(), {})),
+                 qPrintable(box.text));
         QCOMPARE(session.row(), kRowDisconnected);
         QVERIFY(!session.form.session().link().isAttached());
         QTest::qWait(200);
@@ -407,9 +407,9 @@ private slots:
         session.clickSet();
 
         QTRY_COMPARE_WITH_TIMEOUT(session.boxes.seen().size(), 3, 10000);
-        QCOMPARE(session.boxes.texts()[1], kSecondConfirmation);
+        QCOMPARE(session.boxes.texts()[1], messages::secondConfirmation(kDigits));
         QCOMPARE(session.boxes.seen()[2].icon, QMessageBox::Critical);
-        QVERIFY2(session.boxes.texts()[2].startsWith("無線機との接続が切れました"),
+        QVERIFY2(session.boxes.texts()[2].startsWith(messages::deviceLost(session.portName(), {})),
                  qPrintable(session.boxes.texts()[2]));
         QCOMPARE(session.row(), kRowDisconnected);
         // The one case where the radio is left half-written: it holds the confirmed MMSI,
@@ -418,7 +418,7 @@ private slots:
         QVERIFY2(eeprom.now() == expected, describe(eeprom.now()).constData());
         QTest::qWait(200);
         QCOMPARE(session.boxes.seen().size(), 3);
-        QVERIFY(!session.boxes.texts().contains(kMmsiSet));
+        QVERIFY(!session.boxes.texts().contains(messages::mmsiSet()));
     }
 
     void cpModeEntryFailsAfterItsTime_data() {

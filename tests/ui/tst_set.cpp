@@ -3,6 +3,7 @@
 
 #include "form_session.h"
 #include "frame.h"
+#include "messages.h"
 
 using namespace pelora;
 
@@ -11,13 +12,13 @@ namespace {
 using Button = QMessageBox::StandardButton;
 
 QByteArray writeRequest(QByteArrayView address, QByteArrayView length, QByteArrayView data) {
-    return EepromLine(eep::WriteRequest, address, length, data).chopped(2);
+    return EepromLine(eep::kWriteRequest, address, length, data).chopped(2);
 }
 
 QList<QByteArray> writesIn(const QList<QByteArray>& lines) {
     QList<QByteArray> writes;
     for (const QByteArray& line : lines) {
-        if (line.startsWith(eep::WriteRequest.toByteArray())) {
+        if (line.startsWith(eep::kWriteRequest.toByteArray())) {
             writes.append(line);
         }
     }
@@ -32,7 +33,7 @@ struct ConnectedSession : FormSession {
     }
     // Injects what a radio would answer for the MMSI field, as if it had arrived.
     void radioAnswersMmsiField(QByteArrayView data) {
-        form.session().link().receive(EepromLine(eep::Answer, "0400", "05", data).chopped(1));
+        form.session().link().receive(EepromLine(eep::kAnswer, "0400", "05", data).chopped(1));
     }
 };
 
@@ -45,6 +46,9 @@ class TestSet : public QObject {
     Q_OBJECT
 
 private slots:
+    // These tests check the product's own Japanese words.
+    void initTestCase() { QVERIFY(pelora::useLanguage(pelora::Language::Japanese)); }
+
     void setOnABlankRadioWritesMmsiAndCounterThenConfirms() {
         ConnectedSession session;
         QCOMPARE(session.row(), kRowBlank);
@@ -82,7 +86,7 @@ private slots:
     void entryIsCheckedBeforeAnythingIsSent_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<Button>>("answers");
-        QTest::addColumn<QString>("firstBox");
+        QTest::addColumn<QString>("lastBox");
         const QString wrongLength = "MMSIの桁数が間違っています。\r\nMMSIの桁数は９桁です。";
         const QString outOfRange =
             "MMSIの値が範囲外です。\r\nMMSIの範囲は、200000000 から 799999999 です。";
@@ -97,25 +101,54 @@ private slots:
                                           << "'+23456789' is not a valid integer value";
         QTest::newRow("pasted blank") << " 23456789" << QList<Button>{Button::Ok}
                                       << "' 23456789' is not a valid integer value";
-        QTest::newRow("200000000, No at first") << "200000000" << QList<Button>{Button::No}
+        // No country holds 200 or 799: one more question comes before the confirmations.
+        QTest::newRow("200000000, No at first") << "200000000"
+                                                << QList<Button>{Button::Yes, Button::No}
                                                 << kConfirmSet;
-        QTest::newRow("799999999, No at second") << "799999999"
-                                                 << QList<Button>{Button::Yes, Button::No}
-                                                 << kConfirmSet;
+        QTest::newRow("799999999, No at second")
+            << "799999999" << QList<Button>{Button::Yes, Button::Yes, Button::No}
+            << "MMSIを 799999999 で設定します。\r\n本当によろしいですか?";
     }
     void entryIsCheckedBeforeAnythingIsSent() {
         QFETCH(QString, text);
         QFETCH(QList<Button>, answers);
-        QFETCH(QString, firstBox);
+        QFETCH(QString, lastBox);
         ConnectedSession session;
         session.edit()->setText(text);  // as pasted: the key filter does not see it
         session.boxes.expect(answers);
         session.clickSet();
         QCOMPARE(session.boxes.seen().size(), answers.size());
-        QCOMPARE(session.boxes.seen().first().text, firstBox);
+        QCOMPARE(session.boxes.seen().last().text, lastBox);
         QTest::qWait(150);
         QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>());
         QCOMPARE(session.row(), "Disconnect|on|" + text + "|on|on");
+    }
+
+    void unallocatedMidIsAskedAboutBeforeTheConfirmations_data() {
+        QTest::addColumn<QList<Button>>("answers");
+        QTest::addColumn<QStringList>("boxes");
+        const QString question = messages::unallocatedMidQuestion(217);
+        QTest::newRow("No sends nothing") << QList<Button>{Button::No} << QStringList{question};
+        QTest::newRow("Yes goes on to the first confirmation")
+            << QList<Button>{Button::Yes, Button::No} << QStringList{question, kConfirmSet};
+    }
+    void unallocatedMidIsAskedAboutBeforeTheConfirmations() {
+        QFETCH(QList<Button>, answers);
+        QFETCH(QStringList, boxes);
+        ConnectedSession session;
+        QTest::keyClicks(session.edit(), "217123456");
+        session.boxes.expect(answers);
+        session.clickSet();
+
+        QCOMPARE(session.boxes.texts(), boxes);
+        const auto& question = session.boxes.seen().first();
+        QVERIFY(question.text.contains("217"));
+        QCOMPARE(question.icon, QMessageBox::Warning);
+        QCOMPARE(question.buttons, Button::Yes | Button::No);
+        QCOMPARE(question.defaultButton, Button::No);
+        QTest::qWait(150);
+        QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>());
+        QCOMPARE(session.row(), "Disconnect|on|217123456|on|on");
     }
 
     void keyFilterTypesOnlyDigitsAndBackspace() {
@@ -141,20 +174,8 @@ private slots:
         QCOMPARE(session.boxes.texts().last(),
                  QString("MMSIの設定を確認できませんでした。\r\n無線機の状態を確認してください。"));
         QCOMPARE(session.boxes.seen().last().icon, QMessageBox::Warning);
-        QVERIFY(!session.boxes.texts().contains("MMSIを設定しました。"));
+        QVERIFY(!session.boxes.texts().contains(messages::mmsiSet()));
         QCOMPARE(session.row(), kRowBlank);  // the read-back found the field still blank
-    }
-
-    void unansweredCounterStopsTheSetBeforeAnyWrite() {
-        sim::SimOptions options;
-        options.omitAddresses = {0x0405};
-        ConnectedSession session(options);
-        QTest::keyClicks(session.edit(), "211234567");
-        session.boxes.expect({Button::Yes, Button::Yes, Button::Ok});
-        session.clickSet();
-        QCOMPARE(session.boxes.texts().last(), QString("'$' is not a valid integer value"));
-        QTest::qWait(150);
-        QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>());
     }
 
     void replacingAnEarlierMmsiAlsoAdvancesEc() {
@@ -173,14 +194,32 @@ private slots:
                                     writeRequest("0420", "01", "01")}));
     }
 
-    void sameMmsiAsBeforeSendsNothing() {
-        ConnectedSession session;
-        session.radioAnswersMmsiField("2112345670");
-        session.radioAnswersMmsiField("FFFFFFFFFF");
+    // A Set refused after both questions were answered Yes writes nothing and says why.
+    void refusedAfterTheQuestionsSendsNothing_data() {
+        QTest::addColumn<sim::SimOptions>("radio");
+        QTest::addColumn<QList<QByteArray>>("mmsiFieldAnswers");  // earlier on the connection
+        QTest::addColumn<QString>("message");
+        sim::SimOptions wcNeverAnswered;
+        wcNeverAnswered.omitAddresses = {0x0405};
+        QTest::newRow("WC counter never answered")
+            << wcNeverAnswered << QList<QByteArray>() << "'$' is not a valid integer value";
+        // The radio showed this MMSI on this connection, then read blank again.
+        QTest::newRow("same MMSI as before")
+            << sim::SimOptions() << QList<QByteArray>{"2112345670", "FFFFFFFFFF"}
+            << "MMSIが変更前と同じです。";
+    }
+    void refusedAfterTheQuestionsSendsNothing() {
+        QFETCH(sim::SimOptions, radio);
+        QFETCH(QList<QByteArray>, mmsiFieldAnswers);
+        QFETCH(QString, message);
+        ConnectedSession session(radio);
+        for (const QByteArray& data : mmsiFieldAnswers) {
+            session.radioAnswersMmsiField(data);
+        }
         QTest::keyClicks(session.edit(), "211234567");
         session.boxes.expect({Button::Yes, Button::Yes, Button::Ok});
         session.clickSet();
-        QCOMPARE(session.boxes.texts().last(), QString("MMSIが変更前と同じです。"));
+        QCOMPARE(session.boxes.texts().last(), message);
         QTest::qWait(150);
         QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>());
     }

@@ -1,4 +1,4 @@
-#include "system_error.h"
+#include "os_calls.h"
 
 #include <grp.h>
 #include <sys/ioctl.h>
@@ -26,13 +26,16 @@ QString groupOwning(const QString& path) {
 
 int lastError() { return errno; }
 
-qint64 outputQueue(qintptr handle) {
+qint64 outputQueue(const QSerialPort& openPort) {
     int pending = 0;
-    if (::ioctl(static_cast<int>(handle), TIOCOUTQ, &pending) != 0) {
+    if (::ioctl(openPort.handle(), TIOCOUTQ, &pending) != 0) {
         return 0;
     }
     return pending;
 }
+
+// Qt reports what a pseudo-terminal answers (ENOTTY, EINVAL) as an unsupported operation.
+bool meansNoModemLines(int) { return false; }
 
 PortError::Kind openFailureKind(int code) {
     switch (code) {

@@ -1,20 +1,23 @@
-#include "system_error.h"
+#include "os_calls.h"
 
 #include <windows.h>
-
 
 namespace pelora::os {
 
 int lastError() { return static_cast<int>(::GetLastError()); }
 
-qint64 outputQueue(qintptr handle) {
+qint64 outputQueue(const QSerialPort& openPort) {
     COMSTAT status{};
     DWORD errors = 0;
-    if (!::ClearCommError(reinterpret_cast<HANDLE>(handle), &errors, &status)) {
+    if (!::ClearCommError(openPort.handle(), &errors, &status)) {
         return 0;
     }
     return status.cbOutQue;
 }
+
+// A driver without modem lines turns their requests down as not supported; Qt leaves that
+// code unclassified. Wine answers so for a port that is a pseudo-terminal.
+bool meansNoModemLines(int code) { return code == ERROR_NOT_SUPPORTED; }
 
 PortError::Kind openFailureKind(int code) {
     // Windows answers "access denied" for a port that another program has open.

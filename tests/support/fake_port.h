@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QIODevice>
 
+#include <algorithm>
+#include <utility>
+
 // A serial port stand-in: records what is written and hands out what a test injects, raising
 // readyRead as a port would.
 class FakePort : public QIODevice {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSerialPort>
+#include <QString>
+#include <QtGlobal>
+
+#include "errors.h"
+
+/// @file
+/// The operating-system calls of the port layer, beyond what Qt Serial Port offers: one
+/// implementation per system.
+
+namespace pelora::os {
+
+/// The system's error code of the call that failed last on this thread.
+[[nodiscard]] int lastError();
+
+/// Bytes in the driver's output queue of @p openPort; 0 when unknown.
+[[nodiscard]] qint64 outputQueue(const QSerialPort& openPort);
+
+/// True when setting a modem line failed with the system's error @p code because the port has
+/// no such lines, as a pseudo-terminal or a virtual port may not; Qt tells some of these codes
+/// apart itself, not all.
+[[nodiscard]] bool meansNoModemLines(int code);
+
+/// What it means when opening a port failed with the system's error @p code.
+[[nodiscard]] PortError::Kind openFailureKind(int code);
+
+/// The group whose members may use the port at @p portPath, where the system has one.
+[[nodiscard]] QString groupAllowedToUse(const QString& portPath);
+
+}  // namespace pelora::os

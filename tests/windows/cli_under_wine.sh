@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# pelora-mmsi.exe under Wine: its answers, its exit codes, and what it sends to a radio.
+#   cli_under_wine.sh PROGRAM.exe VERSION
+# COM5 is pointed at the pseudo-terminal of radio-sim, the Linux simulator. This Wine opens and
+# writes such a port but delivers nothing that QSerialPort can read, so the radio's "#CMDOK"
+# never arrives: the program sends both "#CMDSY", waits out the CP-mode time-out and ends with
+# exit 3. The round trip is tested on Linux.
+set -euo pipefail
+program=$1
+version=$2
+here=$(dirname "$0")
+source "$here/radio_on_com5.sh"
+
+scratch=$(mktemp -d)
+trap 'stop_radio; rm -rf "$scratch"' EXIT
+
+failures=0
+# Runs the program with the given arguments; sets status, out and err (their lines end in
+# CR LF, as text does on Windows; compared without the CR).
+run() {
+    status=0
+    "$here/wine.sh" "$program" "$@" >"$scratch/out" 2>"$scratch/err" || status=$?
+    out=$(tr -d '\r' <"$scratch/out")
+    err=$(tr -d '\r' <"$scratch/err")
+}
+# expect NAME ACTUAL EXPECTED [FILE]: compared whole; FILE is shown when they differ.
+expect() {
+    if [ "$2" == "$3" ]; then
+        echo "PASS: $1"
+        return
+    fi
+    printf 'FAIL: %s\n--- got\n%s\n--- expected\n%s\n' "$1" "$2" "$3" >&2
+    [ -z "${4:-}" ] || { echo "--- $4" && cat "$4"; } >&2
+    failures=$((failures + 1))
+}
+
+run --help
+expect "--help" "exit $status: $(head -n 1 <<<"$out")" "exit 0: Usage: pelora-mmsi COMMAND [OPTIONS]"
+
+run --version
+expect "--version" "exit $status: $out" "exit 0: pelora-mmsi $version"
+
+run frobnicate
+expect "unknown command" "exit $status: $(head -n 1 <<<"$err")" "exit 1: Unknown command: frobnicate"
+
+# No COM9 in this prefix: Windows' ERROR_FILE_NOT_FOUND (2), with Wine's text for it (Windows
+# itself says "The system cannot find the file specified.").
+run read --port COM9
+expect "missing COM9" "exit $status: $err" $'exit 2: Unable to open com port (Error: 2)\nFile not found.'
+
+start_radio_on_com5 "$scratch/radio.log"
+run read --port COM5
+expect "read on COM5, no answer delivered" "exit $status: $err" \
+    "exit 3: The radio on COM5 did not answer: it did not enter its programming mode."
+stop_radio
+# The lines the radio received (its log shows each without its CR, with LFs dropped): exactly
+# the two of CP-mode entry, after the opens at 1200 baud, at 57600 baud, and for the connection.
+received=$(sed -n 's/^radio-sim [0-9:.]* RX \([^ ]*\).*/\1/p' "$scratch/radio.log")
+opens=$(grep -c -- '-- port opened by the program' "$scratch/radio.log" || true)
+expect "what the radio on COM5 received" "$opens opens: $received" $'3 opens: #CMDSY\n#CMDSY' \
+    "$scratch/radio.log"
+
+[ "$failures" -eq 0 ]

@@ -1,0 +1,543 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>Cli</name>
+    <message>
+        <source>Prints the result as one JSON object.</source>
+        <translation>結果を1つのJSONオブジェクトとして出力します。</translation>
+    </message>
+    <message>
+        <source>The language of messages: ja or en.</source>
+        <translation>メッセージの言語: ja または en。</translation>
+    </message>
+    <message>
+        <source>The serial port the radio is on.</source>
+        <translation>無線機が接続されているシリアルポート。</translation>
+    </message>
+    <message>
+        <source>Uses a simulated radio instead of a port.</source>
+        <translation>ポートの代わりに模擬無線機を使います。</translation>
+    </message>
+    <message>
+        <source>The simulated radio already holds this nine-digit MMSI.</source>
+        <translation>模擬無線機にこの9桁のMMSIがすでに設定されています。</translation>
+    </message>
+    <message>
+        <source>Lists the serial ports present: device, TAB, label.</source>
+        <translation>接続されているシリアルポートを一覧表示します: デバイス、TAB、名前。</translation>
+    </message>
+    <message>
+        <source>Connects to the radio and prints its MMSI, or &quot;blank&quot;.</source>
+        <translation>無線機に接続し、MMSIまたは &quot;blank&quot; を出力します。</translation>
+    </message>
+    <message>
+        <source>The nine digits to write.</source>
+        <translation>書き込む9桁の数字。</translation>
+    </message>
+    <message>
+        <source>Answers Yes to every question.</source>
+        <translation>すべての質問に「はい」と答えます。</translation>
+    </message>
+    <message>
+        <source>Goes up to the first write, prints the lines it would send, sends nothing.</source>
+        <translation>最初の書き込みの直前まで進み、送信する行を出力します。何も送信しません。</translation>
+    </message>
+    <message>
+        <source>Connects to a radio without an MMSI, writes the MMSI once asked twice, and reads it back.</source>
+        <translation>MMSIが未設定の無線機に接続し、2回確認したうえでMMSIを書き込み、読み出して確認します。</translation>
+    </message>
+    <message>
+        <source>Writes a number whose MID no country holds, once asked; without it such a number is refused.</source>
+        <translation>どの国にも割り当てられていないMIDの番号も、確認のうえ書き込みます。指定しなければ、そのような番号は拒否します。</translation>
+    </message>
+    <message>
+        <source>Prints CSV (RFC 4180) with a header row.</source>
+        <translation>見出し行付きのCSV（RFC 4180）で出力します。</translation>
+    </message>
+    <message>
+        <source>Only rows from DATE (YYYY-MM-DD, local time) on.</source>
+        <translation>DATE（YYYY-MM-DD、現地時刻）以降の行だけを出します。</translation>
+    </message>
+    <message>
+        <source>Only rows whose MMSI before or asked for begins with DIGITS.</source>
+        <translation>設定前または設定したMMSIが DIGITS で始まる行だけを出します。</translation>
+    </message>
+    <message>
+        <source>Prints the record, newest first: time, event, host, port, MMSI before, MMSI asked for, outcome; a Set whose program died is &quot;interrupted&quot;.</source>
+        <translation>記録を新しい順に出力します: 時刻、種類、ホスト、ポート、設定前のMMSI、設定したMMSI、結果。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>The MMSI has the wrong number of digits.<byte value="xd"/>
+An MMSI has nine digits.</source>
+        <translation>MMSIの桁数が間違っています。<byte value="xd"/>
+MMSIの桁数は９桁です。</translation>
+    </message>
+    <message>
+        <source>The MMSI is out of range.<byte value="xd"/>
+An MMSI lies between 200000000 and 799999999.</source>
+        <translation>MMSIの値が範囲外です。<byte value="xd"/>
+MMSIの範囲は、200000000 から 799999999 です。</translation>
+    </message>
+    <message>
+        <source>Is the MMSI to be set correct?<byte value="xd"/>
+Once set, an MMSI cannot be erased.<byte value="xd"/>
+Do you want to go on?</source>
+        <translation>設定するMSIは正しいですか?<byte value="xd"/>
+一度MMSIの設定すると消去できません。<byte value="xd"/>
+よろしいですか?</translation>
+    </message>
+    <message>
+        <source>The MMSI will be set to %1.<byte value="xd"/>
+Are you really sure?</source>
+        <translation>MMSIを %1 で設定します。<byte value="xd"/>
+本当によろしいですか?</translation>
+    </message>
+    <message>
+        <source>The MMSI is the same as before.</source>
+        <translation>MMSIが変更前と同じです。</translation>
+    </message>
+    <message>
+        <source>The MMSI has been set.</source>
+        <translation>MMSIを設定しました。</translation>
+    </message>
+    <message>
+        <source>The MMSI could not be confirmed.<byte value="xd"/>
+Check the state of the radio.</source>
+        <translation>MMSIの設定を確認できませんでした。<byte value="xd"/>
+無線機の状態を確認してください。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+    <message>
+        <source>The connection to the radio was lost (%1).<byte value="xd"/>
+Check the cable and the radio&apos;s power.</source>
+        <translation>無線機との接続が切れました（%1）。<byte value="xd"/>
+ケーブルと無線機の電源を確認してください。</translation>
+    </message>
+    <message>
+        <source>Unable to open com port (Error: %1)</source>
+        <translation>Unable to open com port (Error: %1)</translation>
+    </message>
+    <message>
+        <source>No port is chosen in the COM list.</source>
+        <translation>COMリストでポートが選択されていません。</translation>
+    </message>
+    <message>
+        <source>Another program is using this port. Close that program.</source>
+        <translation>このポートは他のプログラムが使用中です。そのプログラムを終了してください。</translation>
+    </message>
+    <message>
+        <source>You may not use this port. Add your user to the group %1 (sudo adduser $USER %1), then log in again.</source>
+        <translation>このポートを使う権限がありません。ユーザーを %1 グループに追加し（sudo adduser $USER %1）、ログインし直してください。</translation>
+    </message>
+    <message>
+        <source>EscapeCommFunction function failed (Error: %1)</source>
+        <translation>EscapeCommFunction function failed (Error: %1)</translation>
+    </message>
+    <message>
+        <source>Port not open</source>
+        <translation>Port not open</translation>
+    </message>
+    <message>
+        <source>Write timeout</source>
+        <translation>Write timeout</translation>
+    </message>
+    <message>
+        <source>The radio already holds the MMSI %1; an MMSI cannot be changed.</source>
+        <translation>この無線機にはすでにMMSI %1 が設定されています。MMSIは変更できません。</translation>
+    </message>
+    <message>
+        <source>The radio is not connected.</source>
+        <translation>無線機が接続されていません。</translation>
+    </message>
+    <message>
+        <source>The radio on %1 did not answer: it did not enter its programming mode.</source>
+        <translation>%1 の無線機が応答しません。CPモードに入りませんでした。</translation>
+    </message>
+    <message>
+        <source>The radio on %1 did not answer the read of its MMSI.</source>
+        <translation>%1 の無線機がMMSIの読み出しに応答しません。</translation>
+    </message>
+    <message>
+        <source>Nothing was written.</source>
+        <translation>何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Nothing was written: there is no terminal to ask on; give --yes to answer the questions.</source>
+        <translation>確認できる端末がないため、何も書き込んでいません。質問に答えるには --yes を指定してください。</translation>
+    </message>
+    <message>
+        <source>Dry run: these lines would be sent; nothing was sent.</source>
+        <translation>ドライラン: 次の行を送信するところでした。何も送信していません。</translation>
+    </message>
+    <message>
+        <source>Interrupted: the port is closed.</source>
+        <translation>中断しました。ポートを閉じました。</translation>
+    </message>
+    <message>
+        <source>[y/N] </source>
+        <translation>[y/N] </translation>
+    </message>
+    <message>
+        <source>Give the radio&apos;s port with --port DEVICE (see: %1 ports).</source>
+        <translation>無線機のポートを --port DEVICE で指定してください（一覧: %1 ports）。</translation>
+    </message>
+    <message>
+        <source>Give the MMSI to write with --mmsi DIGITS.</source>
+        <translation>書き込むMMSIを --mmsi DIGITS で指定してください。</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>不要な引数です: %1</translation>
+    </message>
+    <message>
+        <source>No command given.</source>
+        <translation>コマンドが指定されていません。</translation>
+    </message>
+    <message>
+        <source>Unknown command: %1</source>
+        <translation>不明なコマンドです: %1</translation>
+    </message>
+    <message>
+        <source>--language takes ja or en, not &apos;%1&apos;.</source>
+        <translation>--language には ja または en を指定してください（&apos;%1&apos; は使えません）。</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>Language of the country names of the MID table: en or ja</comment>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>Ship station</source>
+        <translation>船舶局</translation>
+    </message>
+    <message>
+        <source>Group call number</source>
+        <translation>グループ呼出番号</translation>
+    </message>
+    <message>
+        <source>Coast station number</source>
+        <translation>海岸局の番号</translation>
+    </message>
+    <message>
+        <source>SAR aircraft number</source>
+        <translation>捜索救助航空機の番号</translation>
+    </message>
+    <message>
+        <source>Handheld radio number</source>
+        <translation>携帯型無線機の番号</translation>
+    </message>
+    <message>
+        <source>Number of a craft associated with a parent ship</source>
+        <translation>親船に付属する船艇の番号</translation>
+    </message>
+    <message>
+        <source>AIS aid to navigation number</source>
+        <translation>AIS航路標識の番号</translation>
+    </message>
+    <message>
+        <source>AIS-SART number</source>
+        <translation>AIS-SARTの番号</translation>
+    </message>
+    <message>
+        <source>MOB device number</source>
+        <translation>MOB装置の番号</translation>
+    </message>
+    <message>
+        <source>EPIRB-AIS number</source>
+        <translation>EPIRB-AISの番号</translation>
+    </message>
+    <message>
+        <source>Autonomous maritime radio device number</source>
+        <translation>自律型海上無線機器の番号</translation>
+    </message>
+    <message>
+        <source>%1 (MID %2)</source>
+        <comment>country, MID</comment>
+        <translation>%1 (MID %2)</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>kind of MMSI, country (MID)</comment>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>MID %1: not allocated to any country</source>
+        <translation>MID %1: どの国にも未割り当て</translation>
+    </message>
+    <message>
+        <source>%1: not a ship station&apos;s MMSI</source>
+        <translation>%1: 船舶局のMMSIではありません</translation>
+    </message>
+    <message>
+        <source>Not a valid MMSI</source>
+        <translation>有効なMMSIではありません</translation>
+    </message>
+    <message>
+        <source>The MID %1 of this MMSI is not allocated to any country.<byte value="xd"/>
+An MMSI cannot be erased once set.<byte value="xd"/>
+Set it all the same?</source>
+        <translation>このMMSIのMID %1 は、どの国にも割り当てられていません。<byte value="xd"/>
+一度MMSIを設定すると消去できません。<byte value="xd"/>
+それでも設定しますか?</translation>
+    </message>
+    <message>
+        <source>Nothing was written: the MID %1 is not allocated to any country. Give --allow-unallocated-mid to write it all the same.</source>
+        <translation>MID %1 はどの国にも割り当てられていないため、何も書き込んでいません。それでも書き込むには --allow-unallocated-mid を指定してください。</translation>
+    </message>
+    <message>
+        <source>The record shows the MMSI %1 already written and confirmed on %2, at the bench %3 on the port %4.<byte value="xd"/>
+A replacement radio for the same vessel may take it again.<byte value="xd"/>
+Write it into this radio too?</source>
+        <translation>記録によると、MMSI %1 は %2 に作業台 %3 のポート %4 で設定され、確認済みです。<byte value="xd"/>
+同じ船の交換用の無線機であれば、もう一度設定してかまいません。<byte value="xd"/>
+この無線機にも設定しますか?</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>ディスクがいっぱいです</translation>
+    </message>
+    <message>
+        <source>it cannot be written (read-only, or no permission)</source>
+        <translation>書き込めません（読み取り専用、または権限がありません）</translation>
+    </message>
+    <message>
+        <source>the database server does not answer</source>
+        <translation>データベースサーバーが応答しません</translation>
+    </message>
+    <message>
+        <source>the database server refused the login (user, password in PGPASSWORD or ~/.pgpass, or database name)</source>
+        <translation>データベースサーバーがログインを拒否しました（ユーザー、PGPASSWORD または ~/.pgpass のパスワード、データベース名を確認してください）</translation>
+    </message>
+    <message>
+        <source>a newer version of this program made it; update this program</source>
+        <translation>新しい版のプログラムが作った記録です。このプログラムを更新してください</translation>
+    </message>
+    <message>
+        <source>the database driver is not installed</source>
+        <translation>データベースのドライバーがインストールされていません</translation>
+    </message>
+    <message>
+        <source>the address may not carry a password; give it in PGPASSWORD or ~/.pgpass</source>
+        <translation>アドレスにパスワードは書けません。PGPASSWORD または ~/.pgpass に設定してください</translation>
+    </message>
+    <message>
+        <source>the address cannot be used</source>
+        <translation>このアドレスは使えません</translation>
+    </message>
+    <message>
+        <source>the database reported an error</source>
+        <translation>データベースがエラーを返しました</translation>
+    </message>
+    <message>
+        <source>Record: %1<byte value="xd"/>
+Problem: %2.<byte value="xd"/>
+%3</source>
+        <translation>記録: %1<byte value="xd"/>
+問題: %2。<byte value="xd"/>
+%3</translation>
+    </message>
+    <message>
+        <source>Nothing was written to the radio: the Set could not be entered in the record first.</source>
+        <translation>無線機には何も書き込んでいません: 設定を先に記録に残せませんでした。</translation>
+    </message>
+    <message>
+        <source>This could not be entered in the record.</source>
+        <translation>この操作を記録に残せませんでした。</translation>
+    </message>
+    <message>
+        <source>The connection ended before the read-back.</source>
+        <translation>読み出しの前に接続が終わりました。</translation>
+    </message>
+    <message>
+        <source>  (nothing is recorded)</source>
+        <translation>  （記録なし）</translation>
+    </message>
+    <message>
+        <source>read</source>
+        <comment>a connect in the record</comment>
+        <translation>読み出し</translation>
+    </message>
+    <message>
+        <source>in progress</source>
+        <comment>a Set in the record</comment>
+        <translation>実行中</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <comment>a Set in the record</comment>
+        <translation>中断</translation>
+    </message>
+    <message>
+        <source>confirmed</source>
+        <comment>a Set in the record</comment>
+        <translation>確認済み</translation>
+    </message>
+    <message>
+        <source>not confirmed</source>
+        <comment>a Set in the record</comment>
+        <translation>未確認</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <comment>a Set in the record</comment>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>The record: %1</source>
+        <translation>記録の場所: %1</translation>
+    </message>
+    <message>
+        <source>PELORA MMSI Setup Tool %1<byte value="xd"/>
+Licence: proprietary, all rights reserved.</source>
+        <translation>PELORA MMSI Setup Tool %1<byte value="xd"/>
+ライセンス: プロプライエタリ、無断転載・複製を禁じます。</translation>
+    </message>
+    <message>
+        <source>Nothing is recorded (--no-record).</source>
+        <translation>記録は行いません（--no-record）。</translation>
+    </message>
+    <message>
+        <source>Keeps the record in FILE, or on the PostgreSQL server at postgresql://USER@HOST:PORT/DB (password from PGPASSWORD or ~/.pgpass). Default: $PELORA_RECORD, else a file in the user&apos;s data folder.</source>
+        <translation>記録を FILE に、または postgresql://USER@HOST:PORT/DB のPostgreSQLサーバーに残します（パスワードは PGPASSWORD または ~/.pgpass から）。既定: $PELORA_RECORD、なければユーザーのデータフォルダーのファイル。</translation>
+    </message>
+    <message>
+        <source>Records nothing.</source>
+        <translation>何も記録しません。</translation>
+    </message>
+    <message>
+        <source>--since takes a date: YYYY-MM-DD.</source>
+        <translation>--since には日付を YYYY-MM-DD で指定してください。</translation>
+    </message>
+    <message>
+        <source>--mmsi takes up to nine digits.</source>
+        <translation>--mmsi には9桁までの数字を指定してください。</translation>
+    </message>
+    <message>
+        <source>Give --csv or --json, not both.</source>
+        <translation>--csv と --json のどちらか一方を指定してください。</translation>
+    </message>
+    <message>
+        <source>Usage: pelora-mmsi COMMAND [OPTIONS]
+
+Reads, and sets once, the MMSI of a marine radio on a serial port.
+
+Commands:
+  ports [--json]                       the serial ports present: device, TAB, label
+  read --port DEVICE [--json]          the radio&apos;s MMSI, or &quot;blank&quot;
+  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
+                                       writes the MMSI into a radio that has none
+  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
+                                       the record, newest first; interrupted Sets marked
+  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
+  read, set and history take --record FILE|postgresql://USER@HOST:PORT/DB (or the
+  environment variable PELORA_RECORD) and --no-record; the default record is a file in the
+  user&apos;s data folder. A server&apos;s password comes from PGPASSWORD or ~/.pgpass.
+  Every command takes --language ja|en.
+  pelora-mmsi COMMAND --help           the options of one command
+
+Exit status:
+  0  done (for set: the read-back shows the digits)
+  1  usage error
+  2  the port could not be opened, or was lost
+  3  the radio did not enter CP mode, or did not answer
+  4  refused, nothing written (entry checks, a MID no country holds, radio already set,
+     unusable counter, same MMSI)
+  5  written, but the read-back does not show the digits
+  6  declined, nothing written (a question answered No, or no --yes and no terminal)
+  7  the record could not be read or written (for set: nothing was written)
+  130 interrupted by Ctrl-C: the port is closed, nothing more was sent
+
+Data goes to standard output, messages to standard error.
+</source>
+        <translation>使い方: pelora-mmsi コマンド [オプション]
+
+シリアルポートに接続した船舶無線機のMMSIを読み出し、一度だけ設定します。
+
+コマンド:
+  ports [--json]                       接続されているシリアルポート: デバイス、TAB、名前
+  read --port DEVICE [--json]          無線機のMMSI、または &quot;blank&quot;
+  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
+                                       MMSIが未設定の無線機にMMSIを書き込みます
+  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
+                                       記録を新しい順に表示（中断した設定に印）
+  read と set では --port の代わりに --simulate [--simulate-mmsi DIGITS] も使えます。
+  read、set、history は --record FILE|postgresql://USER@HOST:PORT/DB（または環境変数
+  PELORA_RECORD）と --no-record を受け付けます。既定の記録はユーザーのデータフォルダーの
+  ファイルです。サーバーのパスワードは PGPASSWORD または ~/.pgpass から取ります。
+  どのコマンドでも --language ja|en が使えます。
+  pelora-mmsi コマンド --help           各コマンドのオプション
+
+終了コード:
+  0  完了（set: 読み出しで数字を確認済み）
+  1  使い方の誤り
+  2  ポートを開けない、または接続が切れた
+  3  無線機がCPモードに入らない、または応答しない
+  4  拒否、書き込みなし（入力チェック、どの国のものでもないMID、設定済みの無線機、
+     使えないカウンタ、同じMMSI）
+  5  書き込んだが、読み出しで数字を確認できない
+  6  取りやめ、書き込みなし（質問に「いいえ」、または --yes も端末もない）
+  7  記録を読み書きできない（set: 何も書き込んでいません）
+  130 Ctrl-C で中断: ポートを閉じ、それ以上は何も送信していません
+
+データは標準出力に、メッセージは標準エラー出力に出します。
+</translation>
+    </message>
+</context>
+<context>
+    <name>Program</name>
+    <message>
+        <source>Reads, and sets once, the MMSI of a marine radio on a serial port.</source>
+        <translation>シリアルポートに接続した船舶無線機のMMSIを読み出し、一度だけ設定します。</translation>
+    </message>
+    <message>
+        <source>Offers DEVICE in the port list (repeatable).</source>
+        <translation>DEVICE をポート一覧に加えます（複数指定可）。</translation>
+    </message>
+    <message>
+        <source>Offers a simulated radio in the port list.</source>
+        <translation>模擬無線機をポート一覧に加えます。</translation>
+    </message>
+    <message>
+        <source>The simulated radio already holds this nine-digit MMSI.</source>
+        <translation>模擬無線機にこの9桁のMMSIがすでに設定されています。</translation>
+    </message>
+    <message>
+        <source>The language of messages: ja or en.</source>
+        <translation>メッセージの言語: ja または en。</translation>
+    </message>
+</context>
+<context>
+    <name>pelora::TForm1</name>
+    <message>
+        <source>The radio&apos;s nine-digit MMSI</source>
+        <translation>無線機の9桁のMMSI</translation>
+    </message>
+    <message>
+        <source>The port the radio&apos;s cable is on</source>
+        <translation>無線機のケーブルが接続されているポート</translation>
+    </message>
+    <message>
+        <source>Connects to the radio, or disconnects</source>
+        <translation>無線機に接続、または切断します</translation>
+    </message>
+    <message>
+        <source>Writes the MMSI to the radio; it cannot be erased afterwards</source>
+        <translation>MMSIを無線機に書き込みます。書き込み後は消去できません</translation>
+    </message>
+    <message>
+        <source>Reads the MMSI from the radio again</source>
+        <translation>無線機からMMSIを読み出し直します</translation>
+    </message>
+    <message>
+        <source>What the MMSI in the box is: its kind and the country of its MID</source>
+        <translation>入力欄のMMSIの種類と、そのMIDの国</translation>
+    </message>
+</context>
+</TS>

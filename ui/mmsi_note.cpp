@@ -1,0 +1,31 @@
+#include "mmsi_note.h"
+
+#include "messages.h"
+#include "mmsi_kind.h"
+
+namespace pelora {
+
+namespace {
+constexpr qsizetype kMmsiDigits = 9;
+}  // namespace
+
+MmsiNote NoteForEntry(const QString& entry) {
+    if (const auto mid = LeadingMid(entry)) {
+        const MidCountry* country = FindMid(*mid);
+        if (!country) {
+            return {messages::unallocatedMid(*mid), true};
+        }
+        return {entry.size() == kMmsiDigits ? messages::shipStation(*country)
+                                            : messages::midCountry(*country),
+                false};
+    }
+    // Other kinds begin with digits that may still become anything; nine digits tell.
+    if (entry.size() != kMmsiDigits) {
+        return {};
+    }
+    const MmsiKind kind = ClassifyMmsi(entry).kind;
+    return {kind == MmsiKind::NotAnMmsi ? messages::notAnMmsi() : messages::notAShipStation(kind),
+            true};
+}
+
+}  // namespace pelora
