@@ -90,8 +90,8 @@ Database::Connection Database::connect() {
 void Database::open() {
     const QString driver = isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     if (!QSqlDatabase::contains(m_connectionName)) {
-        const QSqlDatabase database = QSqlDatabase::addDatabase(driver, m_connectionName);
-        if (!database.isValid()) {
+        if (!QSqlDatabase::isDriverAvailable(driver) ||
+            !QSqlDatabase::addDatabase(driver, m_connectionName).isValid()) {
             QSqlDatabase::removeDatabase(m_connectionName);
             throw error(RecordError::Kind::DriverMissing,
                         QStringLiteral("Qt's %1 driver is not installed").arg(driver));

@@ -101,17 +101,6 @@ const RecordLocation& Record::location() const {
     return m_database->location();
 }
 
-void Record::prepare() {
-    if (location().kind() != RecordLocation::Kind::File) {
-        return;
-    }
-    try {
-        connect();
-    } catch (const RecordError&) {
-        // The entry that needs the record tries again, and tells.
-    }
-}
-
 void Record::connect() {
     if (m_database->connect() == Database::Connection::New) {
         m_schemaChecked = false;

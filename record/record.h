@@ -33,11 +33,6 @@ public:
 
     [[nodiscard]] const RecordLocation& location() const;
 
-    // Opens a file record now, so that its first entry takes no longer than the others. A
-    // server is left to the first entry, as it may keep the caller waiting. Throws nothing: a
-    // record that cannot be opened says so at the entry.
-    void prepare();
-
     // A connect that reached CP mode.
     void addConnect(const ConnectEvent& event);
     // Commits the row of a Set about to be sent and returns its id. When this throws, the

@@ -2,7 +2,6 @@
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QTimer>
 
 #include "errors.h"
 #include "messages.h"
@@ -68,9 +67,6 @@ ConnectResult Session::connectTo(const QString& portName) {
         setState(ConnectionState::Disconnected);
     });
     m_portName = portName;
-    // Done while the radio settles, so that neither the wake-up nor the end of the connect
-    // waits for it.
-    QTimer::singleShot(0, this, &Session::prepareRecording);
     ComPortSetup(portName, kWakeBaudRate);
     m_link.WaitSlp(kSettleMs);
     ComPortSetup(portName, kLinkBaudRate);
@@ -272,23 +268,14 @@ bool Session::readBackConfirms(const QByteArray& mmsiField) {
 
 // The record ------------------------------------------------------------------------------
 
-void Session::prepareRecording() {
-    if (!m_eventRecord) {
-        return;
-    }
-    // The Set's row takes the same port identity as the connect's.
-    const UsbAdapter adapter = usbAdapterOf(m_portName);
-    m_portIdentity = {m_portName, adapter.vendorId, adapter.productId, adapter.serialNumber};
-    m_eventRecord->prepare();
-}
-
 void Session::recordConnect() {
     if (!m_eventRecord || m_state != ConnectionState::Connected) {
         return;
     }
-    if (m_portIdentity.portName != m_portName) {
-        prepareRecording();
-    }
+    // Asked once the radio has answered, so that the wake-up is not kept waiting; the Set's
+    // row takes the same.
+    const UsbAdapter adapter = usbAdapterOf(m_portName);
+    m_portIdentity = {m_portName, adapter.vendorId, adapter.productId, adapter.serialNumber};
     try {
         m_eventRecord->addConnect({m_portIdentity, storedMmsi(),
                                    QString::fromLatin1(m_record.SMmsi_WC),

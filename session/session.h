@@ -147,7 +147,6 @@ private:
     [[nodiscard]] bool readBackConfirms(const QByteArray& mmsiField);
 
     // The record
-    void prepareRecording();
     void recordConnect();
     [[nodiscard]] std::optional<PriorWrite> earlierWriteOf(const QString& digits);
     [[nodiscard]] std::optional<qint64> beginSetRow(const MmsiWritePlan& writes);

@@ -10,7 +10,7 @@ objdump=$2
 
 # Loaded at run time rather than imported, so the import check cannot find them missing.
 readonly kRequired=(PELORA_MMSI.exe pelora-mmsi.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll
-    README.txt)
+    sqldrivers/qsqlite.dll README.txt)
 # DLLs that every 64-bit Windows 10 and 11 has; the API sets, api-ms-win-*, are part of it too.
 readonly kWindowsDlls=(advapi32 authz comdlg32 d3d9 d3d11 dwmapi dwrite dxgi gdi32 imm32 kernel32
     mpr msvcrt netapi32 ole32 oleaut32 setupapi shcore shell32 shlwapi user32 userenv uxtheme

@@ -48,6 +48,10 @@ expect "unknown command" "exit $status: $(head -n 1 <<<"$err")" "exit 1: Unknown
 run read --port COM9
 expect "missing COM9" "exit $status: $err" $'exit 2: Unable to open com port (Error: 2)\nFile not found.'
 
+# The record: a SQLite file made on first use, with the zip's SQLite driver.
+run history --csv --record 'C:\pelora\record.sqlite'
+expect "history of a new record" "exit $status: $out" "exit 0: time,event,host,user,version,process,port,usb vendor id,usb product id,usb serial number,mmsi before,mmsi asked for,wc,ec,outcome,error,completed"
+
 start_radio_on_com5 "$scratch/radio.log"
 run read --port COM5
 expect "read on COM5, no answer delivered" "exit $status: $err" \

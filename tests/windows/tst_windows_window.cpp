@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -73,7 +74,8 @@ private slots:
     void initTestCase() { QVERIFY(useLanguage(Language::Japanese)); }
 
     void startsInItsStartState() {
-        TForm1 form;
+        QTemporaryDir recordFolder;
+        TForm1 form({}, RecordLocation::file(recordFolder.filePath("record.sqlite")));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -97,6 +99,8 @@ private slots:
     }
     void setWithAWrongLengthSaysSo() {
         QFETCH(QString, typed);
+        // Nothing recorded: under Wine, a SQLite file opened while the program has the radio's
+        // port open can hang (the port is a pseudo-terminal, served by Wine's server).
         TForm1 form({describedPort({}, testPort())});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
