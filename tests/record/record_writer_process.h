@@ -1,7 +1,5 @@
 #pragma once
 
-#include <signal.h>
-
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStringList>
@@ -39,8 +37,9 @@ public:
         return false;
     }
 
+    // SIGKILL, or TerminateProcess on Windows: the program gets no chance to tidy up.
     void killHard() {
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+        m_process.kill();
         m_process.waitForFinished(30000);
     }
 

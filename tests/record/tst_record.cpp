@@ -1,5 +1,6 @@
 // What the record keeps and how it reads back, the same on a SQLite file and on a PostgreSQL
-// server: every test runs once for each.
+// server: every test runs once for each. Built for Windows, it runs on the SQLite file alone:
+// the Windows run has no PostgreSQL server.
 
 #include <QProcess>
 #include <QSet>
@@ -7,7 +8,9 @@
 #include <QTest>
 #include <memory>
 
+#ifndef Q_OS_WIN
 #include "postgres_cluster.h"
+#endif
 #include "record.h"
 #include "record_writer_process.h"
 
@@ -31,10 +34,10 @@ void letTimePass() {
     }
 }
 
-// A process id that was in use and no longer is.
+// A process id that was in use and no longer is: record-writer without arguments ends at once.
 qint64 endedProcessId() {
     QProcess process;
-    process.start(QStringLiteral("true"), {});
+    process.start(RecordWriterProcess::path(), {});
     process.waitForStarted();
     const qint64 id = process.processId();
     process.waitForFinished();
@@ -50,9 +53,12 @@ private slots:
     void initTestCase_data() {
         QTest::addColumn<bool>("server");
         QTest::newRow("SQLite file") << false;
+#ifndef Q_OS_WIN
         QTest::newRow("PostgreSQL server") << true;
+#endif
     }
 
+#ifndef Q_OS_WIN
     void initTestCase() {
         // Logins take the password from libpq's environment, never from the address.
         qputenv("PGPASSWORD", PostgresCluster::kPassword);
@@ -60,18 +66,20 @@ private slots:
         QString error;
         QVERIFY2(m_cluster.start(&error), qPrintable(error));
     }
+#endif
 
     // Each test gets a record of its own, new and empty.
     void init() {
+        m_address = m_folder.filePath(QStringLiteral("record-%1.sqlite").arg(++m_files));
+#ifndef Q_OS_WIN
         QFETCH_GLOBAL(bool, server);
         if (server) {
             QString error;
             const QString database = m_cluster.createDatabase(&error);
             QVERIFY2(!database.isEmpty(), qPrintable(error));
             m_address = m_cluster.url(database);
-        } else {
-            m_address = m_folder.filePath(QStringLiteral("record-%1.sqlite").arg(++m_files));
         }
+#endif
     }
 
     [[nodiscard]] std::unique_ptr<Record> openRecord(Bench bench = Bench::current()) const {
@@ -319,7 +327,9 @@ private slots:
     }
 
 private:
+#ifndef Q_OS_WIN
     PostgresCluster m_cluster;
+#endif
     QTemporaryDir m_folder;
     QString m_address;
     int m_files = 0;
