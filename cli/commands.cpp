@@ -70,10 +70,11 @@ struct RadioOptions {
         QStringLiteral("simulate-mmsi"),
         Cli::tr("The simulated radio already holds this nine-digit MMSI."),
         QStringLiteral("DIGITS")};
+    QCommandLineOption json = jsonOption();
     RecordOptions recording;
 
     void addTo(QCommandLineParser& parser) const {
-        parser.addOptions({port, simulate, simulateMmsi, jsonOption()});
+        parser.addOptions({port, simulate, simulateMmsi, json});
         recording.addTo(parser);
     }
 };
@@ -340,7 +341,7 @@ int runRead(const QStringList& arguments) {
     QCommandLineParser parser;
     const RadioOptions options;
     options.addTo(parser);
-    const QCommandLineOption json = jsonOption();
+    const QCommandLineOption& json = options.json;
     parse(parser, QStringLiteral("read"),
           Cli::tr("Connects to the radio and prints its MMSI, or \"blank\"."), arguments);
     RadioRun run(parser, options);
@@ -367,7 +368,7 @@ int runSet(const QStringList& arguments) {
     QCommandLineParser parser;
     const RadioOptions options;
     options.addTo(parser);
-    const QCommandLineOption json = jsonOption();
+    const QCommandLineOption& json = options.json;
     const QCommandLineOption mmsiOption(QStringLiteral("mmsi"), Cli::tr("The nine digits to write."),
                                         QStringLiteral("DIGITS"));
     const QCommandLineOption yesOption(QStringLiteral("yes"), Cli::tr("Answers Yes to every question."));
