@@ -11,6 +11,7 @@
 #include "messages.h"
 #include "record_location.h"
 #include "simulated_radio.h"
+#include "version.h"
 
 using namespace pelora;
 

@@ -6,6 +6,7 @@
 #include "exit_codes.h"
 #include "language.h"
 #include "messages.h"
+#include "version.h"
 
 using namespace pelora;
 using namespace pelora::cli;

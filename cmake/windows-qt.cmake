@@ -15,14 +15,10 @@ function(pelora_windows_qt_source out)
         set(source "$ENV{PELORA_WINDOWS_QT}")
     endif()
     if(NOT source)
-        # CI builds a clean clone of main in a folder of its own choosing, which need not have
-        # ../shared beside it; this machine keeps the shared folder at /work/shared.
-        foreach(shared_dir "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../../shared" /work/shared)
-            if(EXISTS "${shared_dir}/windows-qt/${PELORA_WINDOWS_QT_TARBALL_NAME}")
-                set(source "${shared_dir}/windows-qt/${PELORA_WINDOWS_QT_TARBALL_NAME}")
-                break()
-            endif()
-        endforeach()
+        set(beside "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../../shared/windows-qt")
+        if(EXISTS "${beside}/${PELORA_WINDOWS_QT_TARBALL_NAME}")
+            set(source "${beside}/${PELORA_WINDOWS_QT_TARBALL_NAME}")
+        endif()
     endif()
     if(NOT source OR NOT EXISTS "${source}")
         message(FATAL_ERROR "No Windows Qt: set PELORA_WINDOWS_QT to the tarball that "

@@ -4,6 +4,7 @@
 #include <QSysInfo>
 
 #include "this_machine.h"
+#include "version.h"
 
 namespace pelora {
 
