@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 
 source scripts/packages.sh
 scripts/ensure-packages.sh "${WINE_PACKAGES[@]}"
-scripts/windows-build.sh --zip --all
+scripts/windows-build.sh --package --all
 # The Linux simulator is the radio on the other end of pelora-mmsi.exe's port.
 cmake --preset default >/dev/null
 cmake --build --preset default --target radio-sim
