@@ -17,7 +17,10 @@ case "${1:-}" in
     "") ;;
     --install-check) install_check=true ;;
     --windows) shift; exec "$(dirname "$0")/scripts/windows-build.sh" --package "$@" ;;
-    *) echo "usage: $0 [--install-check | --windows [--sign CERT.pfx [--timestamp URL]]]" >&2; exit 2 ;;
+    *)
+        echo "usage: $0 [--install-check | --windows [--sign CERT.pfx [--timestamp URL]]]" >&2
+        exit 2
+        ;;
 esac
 cd "$(dirname "$0")"
 source scripts/packages.sh

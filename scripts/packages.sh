@@ -14,9 +14,9 @@ DOC_PACKAGES=("${DISPLAY_PACKAGES[@]}" imagemagick)
 # The Windows programs, built here (scripts/windows-build.sh) with the posix-threads MinGW-w64
 # compilers the Windows Qt is built with.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
-# The Windows installer and its signature (./package.sh --windows): wixl (msitools) makes the MSI from
-# packaging/windows/pelora-mmsi.wxs.in, osslsigncode signs the programs and the MSI and checks
-# the signatures in the tests.
+# The Windows installer and its signature (./package.sh --windows): wixl makes the MSI from
+# packaging/windows/pelora-mmsi.wxs and msitools' msibuild adds to it; osslsigncode signs the
+# programs and the MSI, and checks the signatures in the tests.
 WINDOWS_INSTALLER_PACKAGES=(wixl msitools osslsigncode)
 # Building the Windows Qt from Debian's sources (packaging/windows/build-qt.sh): the sources
 # (dpkg-dev), SQLite's single-file form (tcl), Qt's host tools and C and C++ compilers.

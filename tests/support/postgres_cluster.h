@@ -101,7 +101,9 @@ public:
 
 private:
     [[nodiscard]] QString dataDir() const { return m_folder.filePath(QStringLiteral("data")); }
-    [[nodiscard]] QString keyFile() const { return m_folder.filePath(QStringLiteral("server.key")); }
+    [[nodiscard]] QString keyFile() const {
+        return m_folder.filePath(QStringLiteral("server.key"));
+    }
     [[nodiscard]] QString program(const QString& name) const { return m_binDir + u'/' + name; }
     [[nodiscard]] static bool isRoot() { return geteuid() == 0; }
 

@@ -17,8 +17,9 @@ readonly kInstallDir='C:\Program Files\PELORA MMSI'
 readonly kUninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 readonly kSystemEnvironmentKey='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
 # The record that the installed programs make by default, in the user's profile.
-record=$(find "$WINEPREFIX/drive_c/users" -maxdepth 1 -mindepth 1 -type d ! -name Public | head -n 1)
-record="$record/AppData/Local/PELORA_MMSI/record.sqlite"
+user_folder=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public |
+    head -n 1)
+record="$user_folder/AppData/Local/PELORA_MMSI/record.sqlite"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -56,12 +57,13 @@ shortcut() {
     find "$WINEPREFIX/drive_c" -path "*Start Menu/Programs/$kProduct.lnk" | head -n 1
 }
 
-if msiexec /i "$(windows_path "$msi")"; then pass "silent install"; else fail "silent install"; fi
+check "silent install" msiexec /i "$(windows_path "$msi")"
 expect_entries="$kProduct|$version|PELORA Marine Electronics"
 [ "$(uninstall_entries)" = "$expect_entries" ] && pass "the uninstall entry" ||
     fail "uninstall entries: $(uninstall_entries) (expected $expect_entries)"
-[ -f "$(installed_dir)/licenses/LGPL-3.txt" ] && [ -f "$(installed_dir)/sqldrivers/qsqlpsql.dll" ] ||
-    fail "the installed folder lacks files of the zip"
+for file in sqldrivers/qsqlpsql.dll libpq.dll licenses/LGPL-3.txt; do
+    [ -f "$(installed_dir)/$file" ] || fail "the installed folder lacks $file"
+done
 
 # The programs, from their installed folder and, for pelora-mmsi, from the PATH as a command
 # prompt finds it. (Wine's uninstall leaves the PATH's separator behind, and its command prompt
@@ -93,7 +95,7 @@ fi
 # The user's record, made by the installed program, outlives the program.
 run "$here/wine.sh" "$kInstallDir\\pelora-mmsi.exe" history --csv >/dev/null
 [ -f "$record" ] || fail "the installed pelora-mmsi made no record at $record"
-if msiexec /x "$(windows_path "$msi")"; then pass "silent uninstall"; else fail "silent uninstall"; fi
+check "silent uninstall" msiexec /x "$(windows_path "$msi")"
 [ ! -e "$(installed_dir)" ] && pass "the program's folder is gone" ||
     fail "left behind: $(find "$(installed_dir)" | head)"
 [ -z "$(uninstall_entries)" ] || fail "the uninstall entry is still there"

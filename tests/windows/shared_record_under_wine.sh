@@ -21,13 +21,14 @@ fail() {
 }
 
 # Rows from Linux: a Set of a blank radio, and a read of one that holds an MMSI.
-"$LINUX_PELORA_MMSI" set --simulate --mmsi 431234560 --yes --record "$address" >/dev/null 2>&1 ||
-    fail "the Linux pelora-mmsi did not set and record"
-"$LINUX_PELORA_MMSI" read --simulate --simulate-mmsi 211000001 --record "$address" >/dev/null 2>&1 ||
-    fail "the Linux pelora-mmsi did not read and record"
+linux() { "$LINUX_PELORA_MMSI" "$@" --record "$address"; }
+linux set --simulate --mmsi 431234560 --yes >/dev/null 2>&1 || fail "Linux did not set and record"
+linux read --simulate --simulate-mmsi 211000001 >/dev/null 2>&1 ||
+    fail "Linux did not read and record"
 # Compared without CRs: CSV lines end in CR LF, and Windows' text output adds a CR of its own.
-"$LINUX_PELORA_MMSI" history --csv --record "$address" | tr -d '\r' >"$scratch/linux.csv"
-[ "$(wc -l <"$scratch/linux.csv")" -ge 4 ] || fail "Linux recorded too few rows: $(cat "$scratch/linux.csv")"
+linux history --csv | tr -d '\r' >"$scratch/linux.csv"
+rows=$(($(wc -l <"$scratch/linux.csv") - 1))
+[ "$rows" -ge 3 ] || fail "Linux recorded $rows rows, not 3"
 
 # The same rows from Windows, over TLS.
 status=0
@@ -40,7 +41,7 @@ if [ "$status" -ne 0 ] || ! cmp -s "$scratch/linux.csv" "$scratch/windows-lf.csv
     diff "$scratch/linux.csv" "$scratch/windows-lf.csv" >&2 || true
     cat "$scratch/windows.err" >&2
 else
-    echo "PASS: pelora-mmsi.exe lists the $(($(wc -l <"$scratch/linux.csv") - 1)) rows Linux wrote, over TLS"
+    echo "PASS: pelora-mmsi.exe lists the $rows rows Linux wrote, over TLS"
 fi
 
 # A certificate that does not vouch for the server: the record cannot be read (exit 7).

@@ -17,7 +17,9 @@ fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
-verified() { osslsigncode verify -CAfile "$scratch/signer.crt" -in "$1" >"$scratch/verify.log" 2>&1; }
+verified() {
+    osslsigncode verify -CAfile "$scratch/signer.crt" -in "$1" >"$scratch/verify.log" 2>&1
+}
 
 readonly kPassword="throwaway password"
 openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=PELORA test signer" \
