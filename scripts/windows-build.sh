@@ -28,7 +28,9 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
+# Signing goes with packaging, and a time stamp with a certificate.
 [ ${#signing[@]} -eq 0 ] || $package || usage
+[[ " ${signing[*]} " != *" --timestamp "* || " ${signing[*]} " == *" --sign "* ]] || usage
 
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
