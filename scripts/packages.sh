@@ -14,6 +14,10 @@ DOC_PACKAGES=("${DISPLAY_PACKAGES[@]}" imagemagick)
 # The Windows programs, built here (scripts/windows-build.sh) with the posix-threads MinGW-w64
 # compilers the Windows Qt is built with.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+# The Windows installer and its signature (./package.sh --windows): wixl makes the MSI from
+# packaging/windows/pelora-mmsi.wxs and msitools' msibuild adds to it; osslsigncode signs the
+# programs and the MSI, and checks the signatures in the tests.
+WINDOWS_INSTALLER_PACKAGES=(wixl msitools osslsigncode)
 # Building the Windows Qt from Debian's sources (packaging/windows/build-qt.sh): the sources
 # (dpkg-dev), SQLite's single-file form (tcl), Qt's host tools and C and C++ compilers.
 WINDOWS_QT_BUILD_PACKAGES=("${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" dpkg-dev tcl xz-utils
@@ -24,4 +28,5 @@ WINE_PACKAGES=(wine wine64 fonts-dejavu-core)
 # an unprivileged user or in a namespace of their own (setpriv, unshare: util-linux).
 TEST_PACKAGES=(clang libclang-rt-14-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     "${PACKAGE_PACKAGES[@]}" "${DISPLAY_PACKAGES[@]}" desktop-file-utils appstream
-    "${WINDOWS_PACKAGES[@]}" "${WINE_PACKAGES[@]}" postgresql util-linux)
+    "${WINDOWS_PACKAGES[@]}" "${WINDOWS_INSTALLER_PACKAGES[@]}" "${WINE_PACKAGES[@]}" postgresql
+    util-linux openssl)

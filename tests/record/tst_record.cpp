@@ -1,6 +1,7 @@
 // What the record keeps and how it reads back, the same on a SQLite file and on a PostgreSQL
-// server: every test runs once for each. Built for Windows, it runs on the SQLite file alone:
-// the Windows run has no PostgreSQL server.
+// server: every test runs once for each. Built for Windows and run under Wine, it uses the
+// server that tests/windows/run.sh started on this machine, once in the clear and once over
+// TLS with the server's certificate checked.
 
 #include <QProcess>
 #include <QSet>
@@ -8,7 +9,9 @@
 #include <QTest>
 #include <memory>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include "shared_postgres_server.h"
+#else
 #include "postgres_cluster.h"
 #endif
 #include "record.h"
@@ -50,36 +53,50 @@ class TestRecord : public QObject {
     Q_OBJECT
 
 private slots:
+    // How the server is reached: libpq's sslmode, which it takes from PGSSLMODE; empty for its
+    // default.
     void initTestCase_data() {
         QTest::addColumn<bool>("server");
-        QTest::newRow("SQLite file") << false;
-#ifndef Q_OS_WIN
-        QTest::newRow("PostgreSQL server") << true;
+        QTest::addColumn<QString>("sslMode");
+        QTest::newRow("SQLite file") << false << QString();
+#ifdef Q_OS_WIN
+        QTest::newRow("PostgreSQL server") << true << QStringLiteral("disable");
+        QTest::newRow("PostgreSQL server over TLS") << true << QStringLiteral("verify-full");
+#else
+        QTest::newRow("PostgreSQL server") << true << QString();
 #endif
     }
 
-#ifndef Q_OS_WIN
     void initTestCase() {
+#ifdef Q_OS_WIN
+        // The server's password is in PGPASSWORD already (tests/windows/run.sh).
+        QVERIFY2(qEnvironmentVariableIsSet("PGPASSWORD"), "PGPASSWORD is not set");
+        qputenv("PGSSLROOTCERT", SharedPostgresServer::certificateFile().toLocal8Bit());
+#else
         // Logins take the password from libpq's environment, never from the address.
         qputenv("PGPASSWORD", PostgresCluster::kPassword);
+#endif
         qputenv("PGPASSFILE", m_folder.filePath(QStringLiteral("no-such-file")).toLocal8Bit());
         QString error;
-        QVERIFY2(m_cluster.start(&error), qPrintable(error));
+        QVERIFY2(m_server.start(&error), qPrintable(error));
     }
-#endif
 
     // Each test gets a record of its own, new and empty.
     void init() {
         m_address = m_folder.filePath(QStringLiteral("record-%1.sqlite").arg(++m_files));
-#ifndef Q_OS_WIN
+        QFETCH_GLOBAL(QString, sslMode);
+        if (sslMode.isEmpty()) {
+            qunsetenv("PGSSLMODE");
+        } else {
+            qputenv("PGSSLMODE", sslMode.toLatin1());
+        }
         QFETCH_GLOBAL(bool, server);
         if (server) {
             QString error;
-            const QString database = m_cluster.createDatabase(&error);
+            const QString database = m_server.createDatabase(&error);
             QVERIFY2(!database.isEmpty(), qPrintable(error));
-            m_address = m_cluster.url(database);
+            m_address = m_server.url(database);
         }
-#endif
     }
 
     [[nodiscard]] std::unique_ptr<Record> openRecord(Workstation bench = Workstation::current()) const {
@@ -327,8 +344,10 @@ private slots:
     }
 
 private:
-#ifndef Q_OS_WIN
-    PostgresCluster m_cluster;
+#ifdef Q_OS_WIN
+    SharedPostgresServer m_server;
+#else
+    PostgresCluster m_server;
 #endif
     QTemporaryDir m_folder;
     QString m_address;

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -15,13 +16,15 @@
 // A throwaway PostgreSQL server for a test: a cluster made with initdb in a temporary folder,
 // listening on a free port of 127.0.0.1 and on a socket in that folder. TCP logins need the
 // password kPassword; logins on the socket are trusted, for setting up. The server refuses to
-// run as root, so under root its programs run as the user nobody.
+// run as root, so under root its programs run as the user nobody. With Tls::On it also takes
+// TLS, with a self-signed certificate for 127.0.0.1 made for it (certificateFile()).
 class PostgresCluster {
 public:
     static constexpr const char* kUser = "pelora";
     static constexpr const char* kPassword = "throwaway-test-password";
+    enum class Tls { Off, On };
 
-    PostgresCluster() = default;
+    explicit PostgresCluster(Tls tls = Tls::Off) : m_tls(tls) {}
     ~PostgresCluster() {
         if (m_running) {
             runAsServerUser(
@@ -43,10 +46,13 @@ public:
         if (m_binDir.isEmpty() && !initialise(error)) {
             return false;
         }
-        const QString options =
-            QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
-                .arg(m_port)
-                .arg(m_folder.path());
+        QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
+                              .arg(m_port)
+                              .arg(m_folder.path());
+        if (m_tls == Tls::On) {
+            options += QStringLiteral(" -c ssl=on -c ssl_cert_file=%1 -c ssl_key_file=%2")
+                           .arg(certificateFile(), keyFile());
+        }
         if (!runAsServerUser(QStringLiteral("pg_ctl"),
                              {QStringLiteral("-D"), dataDir(), QStringLiteral("-l"),
                               m_folder.filePath(QStringLiteral("server.log")), QStringLiteral("-o"),
@@ -87,10 +93,17 @@ public:
             .arg(database);
     }
     [[nodiscard]] int port() const { return m_port; }
+    // The server's certificate, which is its own authority: a client's PGSSLROOTCERT.
+    [[nodiscard]] QString certificateFile() const {
+        return m_folder.filePath(QStringLiteral("server.crt"));
+    }
     [[nodiscard]] bool isRunning() const { return m_running; }
 
 private:
     [[nodiscard]] QString dataDir() const { return m_folder.filePath(QStringLiteral("data")); }
+    [[nodiscard]] QString keyFile() const {
+        return m_folder.filePath(QStringLiteral("server.key"));
+    }
     [[nodiscard]] QString program(const QString& name) const { return m_binDir + u'/' + name; }
     [[nodiscard]] static bool isRoot() { return geteuid() == 0; }
 
@@ -120,6 +133,9 @@ private:
             *error = QStringLiteral("cannot hand the cluster's folder to nobody");
             return false;
         }
+        if (m_tls == Tls::On && !makeCertificate(error)) {
+            return false;
+        }
         m_port = freePort();
         return runAsServerUser(
             QStringLiteral("initdb"),
@@ -129,6 +145,27 @@ private:
              QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("--no-sync"),
              QStringLiteral("--no-instructions")},
             error);
+    }
+
+    // A self-signed certificate that names 127.0.0.1, so that a client can check the host
+    // (sslmode=verify-full); its key readable by the server alone, as the server demands.
+    bool makeCertificate(QString* error) {
+        if (!run(QStringLiteral("openssl"),
+                 {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                  QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                  QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                  QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                  QStringLiteral("-keyout"), keyFile(), QStringLiteral("-out"), certificateFile()},
+                 error)) {
+            return false;
+        }
+        const QByteArray key = keyFile().toLocal8Bit();
+        if (chmod(key.constData(), 0600) != 0 ||
+            (isRoot() && chown(key.constData(), kNobody, kNobody) != 0)) {
+            *error = QStringLiteral("cannot hand the server its key");
+            return false;
+        }
+        return true;
     }
 
     bool runAsServerUser(const QString& name, const QStringList& arguments,
@@ -179,4 +216,5 @@ private:
     int m_port = 0;
     int m_databases = 0;
     bool m_running = false;
+    Tls m_tls;
 };

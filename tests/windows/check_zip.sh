@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Checks the Windows zip, so that a missing DLL is caught here and not on a customer's machine:
-# it holds one folder with the programs, the plugins they load and the read-me, and every DLL
-# that a program or DLL in it imports is either in the folder, exporting each function imported
-# from it (a runtime of the wrong MinGW-w64 variant lacks some), or part of Windows.
+# it holds one folder with the programs, the plugins they load, the read-me and the licences,
+# and every DLL that a program or DLL in it imports is either in the folder, exporting each
+# function imported from it (a runtime of the wrong MinGW-w64 variant lacks some), or part of
+# Windows.
 #   check_zip.sh ZIP OBJDUMP
 set -euo pipefail
 zip=$(realpath "$1")
 objdump=$2
 
-# Loaded at run time rather than imported, so the import check cannot find them missing.
+# Loaded at run time rather than imported, so the import check cannot find them missing; the
+# PostgreSQL driver brings libpq and OpenSSL into that check. Then the licences of all of it.
 readonly kRequired=(PELORA_MMSI.exe pelora-mmsi.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll
-    sqldrivers/qsqlite.dll README.txt)
+    sqldrivers/qsqlite.dll sqldrivers/qsqlpsql.dll README.txt
+    licenses/{Qt-base-copyright,Qt-serialport-copyright,LGPL-3,GPL-3}.txt
+    licenses/{MinGW-w64-GCC-runtime-copyright,MinGW-w64-winpthreads-copyright}.txt
+    licenses/{PostgreSQL-COPYRIGHT,OpenSSL-LICENSE,SQLite}.txt)
 # DLLs that every 64-bit Windows 10 and 11 has; the API sets, api-ms-win-*, are part of it too.
 readonly kWindowsDlls=(advapi32 authz comdlg32 d3d9 d3d11 dwmapi dwrite dxgi gdi32 imm32 kernel32
-    mpr msvcrt netapi32 ole32 oleaut32 setupapi shcore shell32 shlwapi user32 userenv uxtheme
-    version winmm ws2_32 wtsapi32)
+    mpr msvcrt netapi32 ole32 oleaut32 secur32 setupapi shcore shell32 shlwapi user32 userenv
+    uxtheme version winmm ws2_32 wtsapi32)
 
 failures=0
 fail() {
