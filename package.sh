@@ -27,7 +27,7 @@ source scripts/packages.sh
 
 scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 cmake --preset release >/dev/null
-cmake --build --preset release --target PELORA_MMSI pelora-mmsi radio-sim
+cmake --build --preset release --target PELORA_MMSI pelora-mmsi radio-sim debian_documents
 (cd build/release && cpack -G DEB)
 deb=$(ls -t build/release/pelora-mmsi_*.deb | head -n 1)
 echo "Package: $deb"

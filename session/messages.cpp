@@ -450,7 +450,7 @@ Exit status:
   5  written, but the read-back does not show the digits
   6  declined, nothing written (a question answered No, or no --yes and no terminal)
   7  the record could not be read or written (for set: nothing was written)
-  130 interrupted by Ctrl-C: the port is closed, nothing more was sent
+  130  interrupted by Ctrl-C: the port is closed, nothing more was sent
 
 Data goes to standard output, messages to standard error.
 )");

@@ -436,7 +436,7 @@ Exit status:
   5  written, but the read-back does not show the digits
   6  declined, nothing written (a question answered No, or no --yes and no terminal)
   7  the record could not be read or written (for set: nothing was written)
-  130 interrupted by Ctrl-C: the port is closed, nothing more was sent
+  130  interrupted by Ctrl-C: the port is closed, nothing more was sent
 
 Data goes to standard output, messages to standard error.
 </source>
@@ -468,7 +468,7 @@ Data goes to standard output, messages to standard error.
   5  書き込んだが、読み出しで数字を確認できない
   6  取りやめ、書き込みなし（質問に「いいえ」、または --yes も端末もない）
   7  記録を読み書きできない（set: 何も書き込んでいません）
-  130 Ctrl-C で中断: ポートを閉じ、それ以上は何も送信していません
+  130  Ctrl-C で中断: ポートを閉じ、それ以上は何も送信していません
 
 データは標準出力に、メッセージは標準エラー出力に出します。
 </translation>

@@ -34,6 +34,12 @@ expected=(./usr/bin/PELORA_MMSI ./usr/bin/pelora-mmsi ./usr/bin/radio-sim
 for size in "${icon_sizes[@]}"; do
     expected+=("./usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
 done
+# Debian's documents, the manual pages and the completion (packaging/linux/).
+expected+=(./usr/share/doc/pelora-mmsi/copyright ./usr/share/doc/pelora-mmsi/changelog.gz
+    ./usr/share/bash-completion/completions/pelora-mmsi)
+for program in PELORA_MMSI pelora-mmsi radio-sim; do
+    expected+=("./usr/share/man/man1/$program.1.gz")
+done
 for path in "${expected[@]}"; do
     grep -qxF "$path" <<<"$contents" || fail "the package does not install $path"
 done
