@@ -22,6 +22,7 @@
 #include "serial_ports.h"
 #include "session.h"
 #include "simulated_radio.h"
+#include "this_machine.h"
 
 namespace pelora::cli {
 
@@ -79,22 +80,84 @@ struct RadioOptions {
     }
 };
 
-/// Parses @p arguments for @p command; answers --help and usage errors and exits.
+/// Parses @p arguments for @p command, which takes up to @p positionals arguments besides
+/// its options; answers --help and usage errors and exits.
 void parse(QCommandLineParser& parser, const QString& command, const QString& description,
-           const QStringList& arguments) {
+           const QStringList& arguments, qsizetype positionals = 0) {
     parser.setApplicationDescription(description);
     parser.addHelpOption();
     const QCommandLineOption language = languageOption();
     parser.addOption(language);
     parser.process(QStringList{QCoreApplication::applicationName() + ' ' + command} + arguments);
-    if (!parser.positionalArguments().isEmpty()) {
-        printHuman(messages::unexpectedArgument(parser.positionalArguments().first()));
+    if (parser.positionalArguments().size() > positionals) {
+        printHuman(messages::unexpectedArgument(parser.positionalArguments().value(positionals)));
         std::exit(kUsage);
     }
     if (parser.isSet(language) && !languageFromCode(parser.value(language))) {
         printHuman(messages::unknownLanguage(parser.value(language)));
         std::exit(kUsage);
     }
+}
+
+/// The options that name a Set's job, one for each detail.
+struct JobOptions {
+    QCommandLineOption vessel{QStringLiteral("vessel"), Cli::tr("The vessel's name."),
+                              QStringLiteral("NAME")};
+    QCommandLineOption callSign{QStringLiteral("call-sign"), Cli::tr("The vessel's call sign."),
+                                QStringLiteral("TEXT")};
+    QCommandLineOption licence{QStringLiteral("licence"),
+                               Cli::tr("The number of the licence or certificate the MMSI is on."),
+                               QStringLiteral("NUMBER")};
+    QCommandLineOption radioModel{QStringLiteral("radio-model"), Cli::tr("The radio's model."),
+                                  QStringLiteral("TEXT")};
+    QCommandLineOption radioSerial{QStringLiteral("radio-serial"),
+                                   Cli::tr("The radio's serial number."), QStringLiteral("TEXT")};
+    QCommandLineOption technician{QStringLiteral("technician"),
+                                  Cli::tr("Who programs the radio; the user's name by default."),
+                                  QStringLiteral("NAME")};
+    QCommandLineOption note{QStringLiteral("note"), Cli::tr("A note for the record."),
+                            QStringLiteral("TEXT")};
+    QCommandLineOption mmsiAgain{
+        QStringLiteral("mmsi-again"),
+        Cli::tr("The MMSI a second time, from the licence; required when the record requires "
+                "retype and --yes is given."),
+        QStringLiteral("DIGITS")};
+
+    void addTo(QCommandLineParser& parser) const {
+        parser.addOptions(
+            {vessel, callSign, licence, radioModel, radioSerial, technician, note, mmsiAgain});
+    }
+
+    [[nodiscard]] JobDetails details(const QCommandLineParser& parser) const {
+        return {parser.value(vessel),
+                parser.value(callSign),
+                parser.value(licence),
+                parser.value(radioModel),
+                parser.value(radioSerial),
+                parser.isSet(technician) ? parser.value(technician) : technicianName(),
+                parser.value(note)};
+    }
+
+    [[nodiscard]] std::optional<QString> again(const QCommandLineParser& parser) const {
+        return parser.isSet(mmsiAgain) ? std::optional(parser.value(mmsiAgain)) : std::nullopt;
+    }
+};
+
+/// The option that gives what a requirement asks for: "--vessel", "--mmsi-again"...
+QString optionFor(const QString& requirementCodeText) {
+    return requirementCodeText == requirementCode(JobRequirement::Retype)
+               ? QStringLiteral("--mmsi-again")
+               : QStringLiteral("--") + requirementCodeText;
+}
+
+QJsonObject jsonOf(const JobDetails& job) {
+    return {{QStringLiteral("vessel"), job.vessel},
+            {QStringLiteral("call_sign"), job.callSign},
+            {QStringLiteral("licence"), job.licence},
+            {QStringLiteral("radio_model"), job.radioModel},
+            {QStringLiteral("radio_serial"), job.radioSerial},
+            {QStringLiteral("technician"), job.technician},
+            {QStringLiteral("note"), job.note}};
 }
 
 /// Why a command ended before its work was done.
@@ -240,6 +303,17 @@ QString refusalText(const SetResult& result) {
             return messages::alreadySet(result.subject);
         case Refusal::NotRecorded:
             return messages::setNotRecorded(*result.recordError);
+        case Refusal::RetypeDiffers:
+            return messages::retypeDiffers();
+        case Refusal::DetailsMissing: {
+            QStringList options;
+            for (const QString& code : result.subject.split(QLatin1String(", "))) {
+                options.append(optionFor(code));
+            }
+            return messages::detailsRequired(options);
+        }
+        case Refusal::DetailTooLong:
+            return messages::detailTooLong(optionFor(result.subject));
         case Refusal::NotConnected:
         case Refusal::None:
             break;
@@ -281,6 +355,10 @@ SetReport reportOf(const SetResult& result, const ConsoleQuestions& questions,
     if (result.refusal == Refusal::NotRecorded) {
         return {QStringLiteral("not-recorded"), refusalText(result), kRecordFailed};
     }
+    // An option the record requires, or one too long: the command line was wrong.
+    if (result.refusal == Refusal::DetailsMissing || result.refusal == Refusal::DetailTooLong) {
+        return {QStringLiteral("refused"), refusalText(result), kUsage};
+    }
     return {QStringLiteral("refused"), refusalText(result), kRefused};
 }
 
@@ -309,7 +387,9 @@ QString lineOf(const RecordEntry& entry) {
                        entry.port.portName,
                        entry.mmsiBefore.isEmpty() ? QStringLiteral("-") : entry.mmsiBefore,
                        entry.mmsiRequested.isEmpty() ? QStringLiteral("-") : entry.mmsiRequested,
-                       statusCode(entry.status)}
+                       statusCode(entry.status),
+                       entry.job.vessel.isEmpty() ? QStringLiteral("-") : entry.job.vessel,
+                       entry.job.radioSerial.isEmpty() ? QStringLiteral("-") : entry.job.radioSerial}
         .join(u'\t');
 }
 
@@ -342,6 +422,11 @@ int runRead(const QStringList& arguments) {
     const RadioOptions options;
     options.addTo(parser);
     const QCommandLineOption& json = options.json;
+    const QCommandLineOption expectOption(
+        QStringLiteral("expect"),
+        Cli::tr("Ends with exit status 8 unless the radio holds exactly this MMSI."),
+        QStringLiteral("DIGITS"));
+    parser.addOption(expectOption);
     parse(parser, QStringLiteral("read"),
           Cli::tr("Connects to the radio and prints its MMSI, or \"blank\"."), arguments);
     RadioRun run(parser, options);
@@ -351,15 +436,26 @@ int runRead(const QStringList& arguments) {
     }
     const QString mmsi = run.session().storedMmsi();
     const MmsiRecord& record = run.session().record();
+    const bool expects = parser.isSet(expectOption);
+    const QString expected = parser.value(expectOption);
+    const bool matches = !expects || mmsi == expected;
     if (parser.isSet(json)) {
-        printJson(
-            withKindOf({{QStringLiteral("port"), run.portName()},
-                        {QStringLiteral("mmsi"), mmsi.isEmpty() ? QJsonValue() : QJsonValue(mmsi)},
-                        {QStringLiteral("wc"), textOrNull(record.SMmsi_WC)},
-                        {QStringLiteral("ec"), textOrNull(record.SMmsi_EC)}},
-                       mmsi));
+        QJsonObject object{
+            {QStringLiteral("port"), run.portName()},
+            {QStringLiteral("mmsi"), mmsi.isEmpty() ? QJsonValue() : QJsonValue(mmsi)},
+            {QStringLiteral("wc"), textOrNull(record.SMmsi_WC)},
+            {QStringLiteral("ec"), textOrNull(record.SMmsi_EC)}};
+        if (expects) {
+            object.insert(QStringLiteral("expected"), expected);
+            object.insert(QStringLiteral("matches"), matches);
+        }
+        printJson(withKindOf(object, mmsi));
     } else {
         printData(mmsi.isEmpty() ? QStringLiteral("blank") : mmsi);
+    }
+    if (!matches) {
+        printHuman(messages::notTheExpectedMmsi(expected, mmsi));
+        return kNotExpected;
     }
     return kDone;
 }
@@ -380,6 +476,8 @@ int runSet(const QStringList& arguments) {
         Cli::tr("Writes a number whose MID no country holds, once asked; without it such a "
                 "number is refused."));
     parser.addOptions({mmsiOption, yesOption, dryRunOption, allowUnallocatedMidOption});
+    const JobOptions jobOptions;
+    jobOptions.addTo(parser);
     parse(parser, QStringLiteral("set"),
           Cli::tr("Connects to a radio without an MMSI, writes the MMSI once asked twice, and "
                   "reads it back."),
@@ -390,7 +488,9 @@ int runSet(const QStringList& arguments) {
     }
     const QString digits = parser.value(mmsiOption);
     RadioRun run(parser, options);
-    ConsoleQuestions questions(parser.isSet(yesOption), parser.isSet(allowUnallocatedMidOption));
+    const JobDetails job = jobOptions.details(parser);
+    ConsoleQuestions questions(parser.isSet(yesOption), parser.isSet(allowUnallocatedMidOption),
+                               job, jobOptions.again(parser));
 
     std::optional<SetResult> result;
     std::optional<Failure> failed = run.connect();
@@ -408,7 +508,8 @@ int runSet(const QStringList& arguments) {
                                   {QStringLiteral("result"), QStringLiteral("failed")},
                                   {QStringLiteral("message"), failed->message},
                                   {QStringLiteral("warnings"),
-                                   QJsonArray::fromStringList(questions.answeredWarnings())}},
+                                   QJsonArray::fromStringList(questions.answeredWarnings())},
+                                  {QStringLiteral("job"), jsonOf(trimmedJob(job))}},
                                  digits));
         }
         return failed->exitCode;
@@ -420,7 +521,8 @@ int runSet(const QStringList& arguments) {
                            {QStringLiteral("mmsi"), digits},
                            {QStringLiteral("result"), report.result},
                            {QStringLiteral("message"), report.message},
-                           {QStringLiteral("warnings"), QJsonArray::fromStringList(questions.answeredWarnings())}};
+                           {QStringLiteral("warnings"), QJsonArray::fromStringList(questions.answeredWarnings())},
+                           {QStringLiteral("job"), jsonOf(trimmedJob(job))}};
         if (!result->lines.isEmpty()) {
             QJsonArray lines;
             for (const QByteArray& line : result->lines) {
@@ -451,10 +553,14 @@ int runHistory(const QStringList& arguments) {
     const QCommandLineOption mmsiOption(
         QStringLiteral("mmsi"), Cli::tr("Only rows whose MMSI before or asked for begins with DIGITS."),
         QStringLiteral("DIGITS"));
-    parser.addOptions({json, csvOption, sinceOption, mmsiOption});
+    const QCommandLineOption vesselOption(
+        QStringLiteral("vessel"), Cli::tr("Only Sets whose vessel name or call sign contains TEXT."),
+        QStringLiteral("TEXT"));
+    parser.addOptions({json, csvOption, sinceOption, mmsiOption, vesselOption});
     parse(parser, QStringLiteral("history"),
           Cli::tr("Prints the record, newest first: time, event, host, port, MMSI before, MMSI "
-                  "asked for, outcome; a Set whose program died is \"interrupted\"."),
+                  "asked for, outcome, vessel, radio serial number; a Set whose program died is "
+                  "\"interrupted\"."),
           arguments);
 
     RecordFilter filter;
@@ -466,6 +572,7 @@ int runHistory(const QStringList& arguments) {
         }
     }
     filter.mmsi = parser.value(mmsiOption);
+    filter.vessel = parser.value(vesselOption);
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
     if (parser.isSet(mmsiOption) && !digits.match(filter.mmsi).hasMatch()) {
         printHuman(messages::notAnMmsiFilter());
@@ -498,6 +605,62 @@ int runHistory(const QStringList& arguments) {
         } else {
             printData(lineOf(entry));
         }
+    }
+    return kDone;
+}
+
+int runRecord(const QStringList& arguments) {
+    if (arguments.value(0) != QLatin1String("require")) {
+        printHuman(messages::unknownCommand(QStringLiteral("record ") + arguments.value(0)));
+        return kUsage;
+    }
+    QCommandLineParser parser;
+    const RecordOptions recording;
+    recording.addTo(parser);
+    const QCommandLineOption noneOption(QStringLiteral("none"),
+                                        Cli::tr("Requires nothing of a Set any more."));
+    parser.addOption(noneOption);
+    parse(parser, QStringLiteral("record require"),
+          Cli::tr("Sets what every bench sharing the record requires of a Set: a comma-separated "
+                  "list of %1. Without a list, prints it.")
+              .arg(requirementCodes().join(QLatin1String(", "))),
+          arguments.mid(1), 1);
+    const QStringList given = parser.positionalArguments();
+    if (!given.isEmpty() && parser.isSet(noneOption)) {
+        printHuman(messages::unexpectedArgument(given.first()));
+        return kUsage;
+    }
+    QList<JobRequirement> required;
+    for (const QString& code : given.value(0).split(u',', Qt::SkipEmptyParts)) {
+        const auto requirement = requirementFromCode(code.trimmed());
+        if (!requirement) {
+            printHuman(messages::unknownRequirement(code.trimmed()));
+            return kUsage;
+        }
+        if (!required.contains(*requirement)) {
+            required.append(*requirement);
+        }
+    }
+    const auto record = Record::open(recording.location(parser));
+    if (!record) {
+        printHuman(messages::nothingRecorded());
+        return kUsage;
+    }
+    try {
+        if (!given.isEmpty() || parser.isSet(noneOption)) {
+            record->requireDetails(required);
+        }
+        QStringList codes;
+        for (const JobRequirement requirement : record->requiredDetails()) {
+            codes.append(requirementCode(requirement));
+        }
+        if (!codes.isEmpty()) {
+            printData(codes.join(u','));
+        }
+        printHuman(messages::requirementsSet(codes));
+    } catch (const RecordError& error) {
+        printHuman(messages::recordProblem(error));
+        return kRecordFailed;
     }
     return kDone;
 }

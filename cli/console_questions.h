@@ -10,12 +10,21 @@ namespace pelora::cli {
 /// (y/N, default No). Without a terminal and without --yes every question is answered No, so
 /// a script that forgot --yes writes nothing. A number whose MID no country holds is refused
 /// without asking unless --allow-unallocated-mid was given.
+///
+/// The job's details come from the options. The MMSI is typed a second time on the terminal
+/// unless --yes was given (a script's number comes from a database, not from typing), or taken
+/// from --mmsi-again when given.
 class ConsoleQuestions : public SetQuestions {
 public:
-    ConsoleQuestions(bool assumeYes, bool allowUnallocatedMid)
-        : m_assumeYes(assumeYes), m_allowUnallocatedMid(allowUnallocatedMid) {}
+    ConsoleQuestions(bool assumeYes, bool allowUnallocatedMid, JobDetails job,
+                     std::optional<QString> mmsiAgain)
+        : m_assumeYes(assumeYes),
+          m_allowUnallocatedMid(allowUnallocatedMid),
+          m_job(std::move(job)),
+          m_mmsiAgain(std::move(mmsiAgain)) {}
 
     bool confirm(const Question& question) override;
+    std::optional<JobAnswer> askJob(const JobRequest& request) override;
 
     /// True when a question found nobody to ask.
     [[nodiscard]] bool hadNobodyToAsk() const { return m_nobodyToAsk; }
@@ -29,6 +38,8 @@ private:
     bool m_allowUnallocatedMid;
     bool m_nobodyToAsk = false;
     bool m_refusedUnallocatedMid = false;
+    JobDetails m_job;
+    std::optional<QString> m_mmsiAgain;
     QStringList m_answeredWarnings;
 };
 

@@ -35,6 +35,9 @@ int main(int argc, char* argv[]) {
     if (command == QLatin1String("history")) {
         return runHistory(arguments);
     }
+    if (command == QLatin1String("record")) {
+        return runRecord(arguments);
+    }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         QTextStream(stdout) << messages::cliUsage();
         return kDone;

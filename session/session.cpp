@@ -20,13 +20,13 @@ constexpr quint32 kSettleMs = 50;
 constexpr qsizetype kMmsiDigits = 9;
 
 SetResult refused(Refusal why, QString subject = {}) {
-    return {SetResult::Outcome::Refused, why, std::move(subject), {}, {}};
+    return {SetResult::Outcome::Refused, why, std::move(subject), {}, {}, {}, {}};
 }
 
-SetResult declined() { return {SetResult::Outcome::Declined, Refusal::None, {}, {}, {}}; }
+SetResult declined() { return {SetResult::Outcome::Declined, Refusal::None, {}, {}, {}, {}, {}}; }
 
 SetResult notRecorded(const RecordError& error) {
-    return {SetResult::Outcome::Refused, Refusal::NotRecorded, {}, {}, error};
+    return {SetResult::Outcome::Refused, Refusal::NotRecorded, {}, {}, error, {}, {}};
 }
 
 QString digitsOf(const QByteArray& mmsiField) {
@@ -179,6 +179,10 @@ SetResult Session::set(const QString& digits, SetQuestions& questions, bool dryR
         case MmsiEntryCheck::Valid:
             break;
     }
+    JobDetails job;
+    if (auto ended = takeJob(digits, questions, job)) {
+        return *std::move(ended);
+    }
     // A MID that no country holds is mostly a typing error, and the MMSI stays for good.
     if (const auto mid = LeadingMid(digits); mid && !FindMid(*mid)) {
         if (!questions.confirm(
@@ -210,10 +214,50 @@ SetResult Session::set(const QString& digits, SetQuestions& questions, bool dryR
     if (m_record.SMmsi_Old == mmsiField) {
         return refused(Refusal::SameAsBefore, digits);
     }
-    return writeAndConfirm(mmsiField, dryRun);
+    return writeAndConfirm(mmsiField, job, dryRun);
 }
 
-SetResult Session::writeAndConfirm(const QByteArray& mmsiField, bool dryRun) {
+std::optional<SetResult> Session::takeJob(const QString& digits, SetQuestions& questions,
+                                          JobDetails& job) {
+    JobRequest request;
+    try {
+        if (m_eventRecord) {
+            request.required = m_eventRecord->requiredDetails();
+        }
+    } catch (const RecordError& error) {
+        return notRecorded(error);
+    }
+    const std::optional<JobAnswer> answer = questions.askJob(request);
+    if (!answer) {
+        return declined();
+    }
+    // A transposed pair of digits passes every other check; only a second entry catches it.
+    if (answer->retypedMmsi && *answer->retypedMmsi != digits) {
+        return refused(Refusal::RetypeDiffers);
+    }
+    job = trimmedJob(answer->details);
+    QStringList missing;
+    for (const JobRequirement requirement : request.required) {
+        const bool given = requirement == JobRequirement::Retype
+                               ? answer->retypedMmsi.has_value()
+                               : !detailFor(job, requirement).isEmpty();
+        if (!given) {
+            missing.append(requirementCode(requirement));
+        }
+    }
+    if (!missing.isEmpty()) {
+        return refused(Refusal::DetailsMissing, missing.join(QLatin1String(", ")));
+    }
+    for (const JobRequirement requirement : allJobRequirements()) {
+        if (detailFor(job, requirement).size() > kJobDetailMaxLength) {
+            return refused(Refusal::DetailTooLong, requirementCode(requirement));
+        }
+    }
+    return std::nullopt;
+}
+
+SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job,
+                                   bool dryRun) {
     // Nothing is sent unless every write of the sequence can be sent.
     const auto plan = PlanMmsiWrite(m_record, mmsiField);
     if (const auto* unusable = std::get_if<UnusableCounter>(&plan)) {
@@ -221,11 +265,11 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, bool dryRun) {
     }
     const auto& writes = std::get<MmsiWritePlan>(plan);
     if (dryRun) {
-        return {SetResult::Outcome::DryRun, Refusal::None, {}, MmsiWriteLines(writes), {}};
+        return {SetResult::Outcome::DryRun, Refusal::None, {}, MmsiWriteLines(writes), {}, job, {}};
     }
     std::optional<qint64> row;
     try {
-        row = beginSetRow(writes);
+        row = beginSetRow(writes, job);
     } catch (const RecordError& error) {
         return notRecorded(error);
     }
@@ -249,7 +293,7 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, bool dryRun) {
         const bool confirmed = readBackConfirms(writes.mmsiField);
         completeSetRow(row, confirmed ? SetOutcome::Confirmed : SetOutcome::NotConfirmed);
         return {confirmed ? SetResult::Outcome::Confirmed : SetResult::Outcome::NotConfirmed,
-                Refusal::None, {}, {}, {}};
+                Refusal::None, {}, {}, {}, job, row};
     } catch (const PortError& error) {
         completeSetRow(row, SetOutcome::Failed, messages::portError(error));
         throw;
@@ -289,13 +333,14 @@ std::optional<PriorWrite> Session::earlierWriteOf(const QString& digits) {
     return m_eventRecord ? m_eventRecord->lastConfirmedWrite(digits) : std::nullopt;
 }
 
-std::optional<qint64> Session::beginSetRow(const MmsiWritePlan& writes) {
+std::optional<qint64> Session::beginSetRow(const MmsiWritePlan& writes, const JobDetails& job) {
     if (!m_eventRecord) {
         return std::nullopt;
     }
     return m_eventRecord->beginSet({m_portIdentity, digitsOf(m_record.SMmsi_Old),
                                     digitsOf(writes.mmsiField), QString::fromLatin1(writes.nextWC),
-                                    QString::fromLatin1(writes.nextEC.value_or(QByteArray()))});
+                                    QString::fromLatin1(writes.nextEC.value_or(QByteArray())),
+                                    job});
 }
 
 void Session::completeSetRow(std::optional<qint64> row, SetOutcome outcome,

@@ -44,12 +44,35 @@ struct Question {
     QString text;
 };
 
+/// What a Set asks of its job before its questions: what the workshop requires of every Set.
+struct JobRequest {
+    QList<JobRequirement> required;
+
+    [[nodiscard]] bool isRequired(JobRequirement requirement) const {
+        return required.contains(requirement);
+    }
+};
+
+/// The job of a Set as the front end took it: the details, and the MMSI typed a second time
+/// where it was typed again (from the licence, not copied from the first entry).
+struct JobAnswer {
+    JobDetails details;
+    std::optional<QString> retypedMmsi;
+};
+
 /// Answers a Set's questions: the window with message boxes, the command line with a prompt.
 class SetQuestions {
 public:
     virtual ~SetQuestions() = default;
     /// True to go on; false ends the Set with nothing sent.
     [[nodiscard]] virtual bool confirm(const Question& question) = 0;
+    /// The job of this Set, asked after the entry checks and before every question; none
+    /// ends the Set with nothing sent. Unless overridden there are no details and no second
+    /// entry, which a workshop that requires them refuses.
+    [[nodiscard]] virtual std::optional<JobAnswer> askJob(const JobRequest& request) {
+        Q_UNUSED(request);
+        return JobAnswer{};
+    }
 };
 
 /// Why a Set wrote nothing.
@@ -63,6 +86,9 @@ enum class Refusal {
     SameAsBefore,    ///< the MMSI read on this connection
     UnusableCounter, ///< a counter to advance was not answered as a hexadecimal number
     NotRecorded,     ///< the record could not be read or could not take the Set's row
+    RetypeDiffers,   ///< the MMSI typed again is not the first entry
+    DetailsMissing,  ///< the record requires details (subject: their codes, comma-separated)
+    DetailTooLong,   ///< a detail longer than kJobDetailMaxLength (subject: its code)
 };
 
 struct SetResult {
@@ -81,6 +107,10 @@ struct SetResult {
     QList<QByteArray> lines;
     /// For NotRecorded: where the record is and why it failed.
     std::optional<RecordError> recordError;
+    /// The job as it went into the record, once taken.
+    JobDetails job;
+    /// The Set's row in the record, once committed.
+    std::optional<qint64> recordRow;
 };
 
 class Session : public QObject {
@@ -114,8 +144,10 @@ public:
 
     /// Checks @p digits, asks @p questions, writes the MMSI and its counters in one go and
     /// reads them back. With @p dryRun it stops before the first write and returns the lines.
-    /// When the record holds a confirmed write of the same MMSI, a question about it comes
-    /// before the two confirmations.
+    /// The job is asked first, after the entry checks; an MMSI typed again must equal
+    /// @p digits, and the details the record requires must be there. When the record holds a
+    /// confirmed write of the same MMSI, a question about it comes before the two
+    /// confirmations.
     /// @throws PortError, SequenceEnded (nothing more is sent).
     SetResult set(const QString& digits, SetQuestions& questions, bool dryRun = false);
 
@@ -143,13 +175,17 @@ private:
     void setState(ConnectionState state);
     void onEepromAnswer(const RxFields& fields);
     void onDeviceLost(const QString& portName, const QString& reason);
-    [[nodiscard]] SetResult writeAndConfirm(const QByteArray& mmsiField, bool dryRun);
+    [[nodiscard]] std::optional<SetResult> takeJob(const QString& digits, SetQuestions& questions,
+                                                   JobDetails& job);
+    [[nodiscard]] SetResult writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job,
+                                            bool dryRun);
     [[nodiscard]] bool readBackConfirms(const QByteArray& mmsiField);
 
     // The record
     void recordConnect();
     [[nodiscard]] std::optional<PriorWrite> earlierWriteOf(const QString& digits);
-    [[nodiscard]] std::optional<qint64> beginSetRow(const MmsiWritePlan& writes);
+    [[nodiscard]] std::optional<qint64> beginSetRow(const MmsiWritePlan& writes,
+                                                    const JobDetails& job);
     void completeSetRow(std::optional<qint64> row, SetOutcome outcome, const QString& error = {});
 
     ComPort ComPort1;

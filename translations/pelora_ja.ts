@@ -64,8 +64,56 @@
         <translation>設定前または設定したMMSIが DIGITS で始まる行だけを出します。</translation>
     </message>
     <message>
-        <source>Prints the record, newest first: time, event, host, port, MMSI before, MMSI asked for, outcome; a Set whose program died is &quot;interrupted&quot;.</source>
-        <translation>記録を新しい順に出力します: 時刻、種類、ホスト、ポート、設定前のMMSI、設定したMMSI、結果。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
+        <source>The vessel&apos;s name.</source>
+        <translation>船名。</translation>
+    </message>
+    <message>
+        <source>The vessel&apos;s call sign.</source>
+        <translation>船舶の呼出符号。</translation>
+    </message>
+    <message>
+        <source>The number of the licence or certificate the MMSI is on.</source>
+        <translation>MMSIが記載された免許状または証明書の番号。</translation>
+    </message>
+    <message>
+        <source>The radio&apos;s model.</source>
+        <translation>無線機の型式。</translation>
+    </message>
+    <message>
+        <source>The radio&apos;s serial number.</source>
+        <translation>無線機の製造番号。</translation>
+    </message>
+    <message>
+        <source>Who programs the radio; the user&apos;s name by default.</source>
+        <translation>無線機を設定する作業者。既定はユーザーの名前です。</translation>
+    </message>
+    <message>
+        <source>A note for the record.</source>
+        <translation>記録に残すメモ。</translation>
+    </message>
+    <message>
+        <source>The MMSI a second time, from the licence; required when the record requires retype and --yes is given.</source>
+        <translation>免許状から2回目に入力したMMSI。記録が retype を必須とし、--yes を付けたときに必要です。</translation>
+    </message>
+    <message>
+        <source>Ends with exit status 8 unless the radio holds exactly this MMSI.</source>
+        <translation>無線機のMMSIがこの値と一致しなければ終了コード 8 で終わります。</translation>
+    </message>
+    <message>
+        <source>Only Sets whose vessel name or call sign contains TEXT.</source>
+        <translation>船名または呼出符号に TEXT を含む設定のみ。</translation>
+    </message>
+    <message>
+        <source>Prints the record, newest first: time, event, host, port, MMSI before, MMSI asked for, outcome, vessel, radio serial number; a Set whose program died is &quot;interrupted&quot;.</source>
+        <translation>記録を新しい順に出力します: 時刻、種類、ホスト、ポート、設定前のMMSI、設定したMMSI、結果、船名、無線機の製造番号。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
+    </message>
+    <message>
+        <source>Requires nothing of a Set any more.</source>
+        <translation>設定に何も必須としないようにします。</translation>
+    </message>
+    <message>
+        <source>Sets what every bench sharing the record requires of a Set: a comma-separated list of %1. Without a list, prints it.</source>
+        <translation>記録を共有するすべての作業台で、設定に必須とする項目を決めます: %1 をカンマで区切って指定します。指定しなければ現在の一覧を出力します。</translation>
     </message>
 </context>
 <context>
@@ -292,14 +340,6 @@ Set it all the same?</source>
         <translation>MID %1 はどの国にも割り当てられていないため、何も書き込んでいません。それでも書き込むには --allow-unallocated-mid を指定してください。</translation>
     </message>
     <message>
-        <source>The record shows the MMSI %1 already written and confirmed on %2, at the bench %3 on the port %4.<byte value="xd"/>
-A replacement radio for the same vessel may take it again.<byte value="xd"/>
-Write it into this radio too?</source>
-        <translation>記録によると、MMSI %1 は %2 に作業台 %3 のポート %4 で設定され、確認済みです。<byte value="xd"/>
-同じ船の交換用の無線機であれば、もう一度設定してかまいません。<byte value="xd"/>
-この無線機にも設定しますか?</translation>
-    </message>
-    <message>
         <source>the disk is full</source>
         <translation>ディスクがいっぱいです</translation>
     </message>
@@ -424,15 +464,73 @@ Licence: proprietary, all rights reserved.</source>
         <translation>--csv と --json のどちらか一方を指定してください。</translation>
     </message>
     <message>
+        <source>The record shows the MMSI %1 already written and confirmed on %2, at the bench %3 on the port %4.<byte value="xd"/>
+</source>
+        <translation>記録によると、MMSI %1 は %2 に作業台 %3 のポート %4 で設定され、確認済みです。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>It went to the vessel &quot;%1&quot;, into the radio with the serial number &quot;%2&quot;.<byte value="xd"/>
+</source>
+        <translation>船「%1」の、製造番号「%2」の無線機に設定されました。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>A replacement radio for the same vessel may take it again.<byte value="xd"/>
+Write it into this radio too?</source>
+        <translation>同じ船の交換用の無線機であれば、もう一度設定してかまいません。<byte value="xd"/>
+この無線機にも設定しますか?</translation>
+    </message>
+    <message>
+        <source>The two entries differ: check the licence</source>
+        <translation>2回の入力が一致しません。免許状を確認してください</translation>
+    </message>
+    <message>
+        <source>Type the MMSI again:</source>
+        <translation>MMSIをもう一度入力してください:</translation>
+    </message>
+    <message>
+        <source>The record requires these of every Set: %1</source>
+        <translation>記録の設定により、設定には次が必要です: %1</translation>
+    </message>
+    <message>
+        <source>%1 is longer than %2 characters.</source>
+        <translation>%1 が %2 文字を超えています。</translation>
+    </message>
+    <message>
+        <source>Unknown requirement: %1 (one of %2)</source>
+        <translation>不明な必須項目: %1（%2 のいずれか）</translation>
+    </message>
+    <message>
+        <source>The record requires nothing of a Set.</source>
+        <translation>記録は設定に何も必須としていません。</translation>
+    </message>
+    <message>
+        <source>The record requires of every Set: %1</source>
+        <translation>記録はすべての設定に次を必須としています: %1</translation>
+    </message>
+    <message>
+        <source>The radio holds no MMSI, not %1.</source>
+        <translation>無線機にMMSIは設定されていません（期待値 %1）。</translation>
+    </message>
+    <message>
+        <source>The radio holds %1, not %2.</source>
+        <translation>無線機のMMSIは %1 で、%2 ではありません。</translation>
+    </message>
+    <message>
         <source>Usage: pelora-mmsi COMMAND [OPTIONS]
 
 Reads, and sets once, the MMSI of a marine radio on a serial port.
 
 Commands:
   ports [--json]                       the serial ports present: device, TAB, label
-  read --port DEVICE [--json]          the radio&apos;s MMSI, or &quot;blank&quot;
+  read --port DEVICE [--expect DIGITS] [--json]
+                                       the radio&apos;s MMSI, or &quot;blank&quot;
   set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
+      [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
+      [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
                                        writes the MMSI into a radio that has none
+  record require [LIST|--none]         what the record requires of every Set
   history [--csv|--json] [--since DATE] [--mmsi DIGITS]
                                        the record, newest first; interrupted Sets marked
   read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
@@ -452,6 +550,7 @@ Exit status:
   5  written, but the read-back does not show the digits
   6  declined, nothing written (a question answered No, or no --yes and no terminal)
   7  the record could not be read or written (for set: nothing was written)
+  8  read --expect: the radio holds another MMSI, or none
   130 interrupted by Ctrl-C: the port is closed, nothing more was sent
 
 Data goes to standard output, messages to standard error.
@@ -462,9 +561,13 @@ Data goes to standard output, messages to standard error.
 
 コマンド:
   ports [--json]                       接続されているシリアルポート: デバイス、TAB、名前
-  read --port DEVICE [--json]          無線機のMMSI、または &quot;blank&quot;
+  read --port DEVICE [--expect DIGITS] [--json]
+                                       無線機のMMSI、または &quot;blank&quot;
   set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
+      [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
+      [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
                                        MMSIが未設定の無線機にMMSIを書き込みます
+  record require [LIST|--none]         すべての設定に必須とする項目
   history [--csv|--json] [--since DATE] [--mmsi DIGITS]
                                        記録を新しい順に表示（中断した設定に印）
   read と set では --port の代わりに --simulate [--simulate-mmsi DIGITS] も使えます。
@@ -484,6 +587,7 @@ Data goes to standard output, messages to standard error.
   5  書き込んだが、読み出しで数字を確認できない
   6  取りやめ、書き込みなし（質問に「いいえ」、または --yes も端末もない）
   7  記録を読み書きできない（set: 何も書き込んでいません）
+  8  read --expect: 無線機のMMSIが違う、または未設定
   130 Ctrl-C で中断: ポートを閉じ、それ以上は何も送信していません
 
 データは標準出力に、メッセージは標準エラー出力に出します。
@@ -514,6 +618,49 @@ Data goes to standard output, messages to standard error.
     </message>
 </context>
 <context>
+    <name>pelora::JobDialog</name>
+    <message>
+        <source>Details of this MMSI</source>
+        <translation>このMMSIの詳細</translation>
+    </message>
+    <message>
+        <source>Type the MMSI again</source>
+        <translation>MMSIをもう一度入力</translation>
+    </message>
+    <message>
+        <source>Vessel name</source>
+        <translation>船名</translation>
+    </message>
+    <message>
+        <source>Call sign</source>
+        <translation>呼出符号</translation>
+    </message>
+    <message>
+        <source>Licence or certificate number</source>
+        <translation>免許状または証明書の番号</translation>
+    </message>
+    <message>
+        <source>Radio model</source>
+        <translation>無線機の型式</translation>
+    </message>
+    <message>
+        <source>Radio serial number</source>
+        <translation>無線機の製造番号</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>作業者</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>メモ</translation>
+    </message>
+    <message>
+        <source>%1 (required)</source>
+        <translation>%1（必須）</translation>
+    </message>
+</context>
+<context>
     <name>pelora::TForm1</name>
     <message>
         <source>The radio&apos;s nine-digit MMSI</source>
@@ -538,6 +685,10 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>What the MMSI in the box is: its kind and the country of its MID</source>
         <translation>入力欄のMMSIの種類と、そのMIDの国</translation>
+    </message>
+    <message>
+        <source>Ask for the job before each Set</source>
+        <translation>設定の前に作業の詳細を入力する</translation>
     </message>
 </context>
 </TS>
