@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "certificate.h"
 #include "console.h"
 #include "console_questions.h"
 #include "errors.h"
@@ -242,6 +244,8 @@ public:
     }
 
     [[nodiscard]] Session& session() { return m_session; }
+    /// The record the session writes to; null under --no-record.
+    [[nodiscard]] Record* record() { return m_record.get(); }
     [[nodiscard]] const QString& portName() const { return m_portName; }
 
     /// Connects; on anything but a radio that answered, says why.
@@ -286,6 +290,30 @@ private:
     Session m_session;
     QString m_lostMessage;
 };
+
+/// Writes the certificate or label of the row @p row of @p record to @p path; says why not.
+std::optional<Failure> certificateOfRow(Record* record, std::optional<qint64> row,
+                                        CertificatePage page, const QString& path) {
+    if (!record || !row) {
+        return Failure{kUsage, messages::nothingRecorded()};
+    }
+    std::optional<RecordEntry> entry;
+    try {
+        entry = record->entry(*row);
+    } catch (const RecordError& error) {
+        return Failure{kRecordFailed, messages::recordProblem(error)};
+    }
+    if (!entry) {
+        return Failure{kUsage, messages::noSuchRow(*row)};
+    }
+    if (const auto problem = writeCertificate(*entry, page, path)) {
+        return Failure{entry->status == RecordEntry::Status::Confirmed ? kCertificateFailed
+                                                                       : kRefused,
+                       *problem};
+    }
+    printHuman(messages::certificateWritten(QDir::toNativeSeparators(path)));
+    return std::nullopt;
+}
 
 QString refusalText(const SetResult& result) {
     switch (result.refusal) {
@@ -478,6 +506,11 @@ int runSet(const QStringList& arguments) {
     parser.addOptions({mmsiOption, yesOption, dryRunOption, allowUnallocatedMidOption});
     const JobOptions jobOptions;
     jobOptions.addTo(parser);
+    const QCommandLineOption certificateOption(
+        QStringLiteral("certificate"),
+        Cli::tr("Once the read-back confirms the MMSI, writes its certificate to FILE (PDF)."),
+        QStringLiteral("FILE"));
+    parser.addOption(certificateOption);
     parse(parser, QStringLiteral("set"),
           Cli::tr("Connects to a radio without an MMSI, writes the MMSI once asked twice, and "
                   "reads it back."),
@@ -536,6 +569,14 @@ int runSet(const QStringList& arguments) {
             printData(QString::fromLatin1(line.trimmed()));
         }
         printData(report.result);
+    }
+    if (parser.isSet(certificateOption) && result->outcome == SetResult::Outcome::Confirmed) {
+        if (const auto notWritten = certificateOfRow(run.record(), result->recordRow,
+                                                     CertificatePage::Certificate,
+                                                     parser.value(certificateOption))) {
+            printHuman(notWritten->message);
+            return notWritten->exitCode;
+        }
     }
     return report.exitCode;
 }
@@ -661,6 +702,39 @@ int runRecord(const QStringList& arguments) {
     } catch (const RecordError& error) {
         printHuman(messages::recordProblem(error));
         return kRecordFailed;
+    }
+    return kDone;
+}
+
+int runCertificate(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const RecordOptions recording;
+    recording.addTo(parser);
+    const QCommandLineOption rowOption(QStringLiteral("row"),
+                                       Cli::tr("The record's row of a confirmed Set."),
+                                       QStringLiteral("ID"));
+    const QCommandLineOption outOption(QStringLiteral("out"), Cli::tr("The PDF file to write."),
+                                       QStringLiteral("FILE"));
+    const QCommandLineOption labelOption(
+        QStringLiteral("label"), Cli::tr("A 62 x 29 mm label for the radio instead of the certificate."));
+    parser.addOptions({rowOption, outOption, labelOption});
+    parse(parser, QStringLiteral("certificate"),
+          Cli::tr("Writes the certificate of a Set confirmed by the read-back, with its QR code."),
+          arguments);
+    bool isNumber = false;
+    const qint64 row = parser.value(rowOption).toLongLong(&isNumber);
+    if (!isNumber || !parser.isSet(outOption)) {
+        printHuman(messages::certificateUsage());
+        return kUsage;
+    }
+    const auto record = Record::open(recording.location(parser));
+    if (const auto failed =
+            certificateOfRow(record.get(), row,
+                             parser.isSet(labelOption) ? CertificatePage::Label
+                                                       : CertificatePage::Certificate,
+                             parser.value(outOption))) {
+        printHuman(failed->message);
+        return failed->exitCode;
     }
     return kDone;
 }

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include "commands.h"
@@ -8,11 +9,39 @@
 #include "messages.h"
 #include "version.h"
 
+#include <memory>
+
 using namespace pelora;
 using namespace pelora::cli;
 
+namespace {
+
+// Whether the command line asks for a certificate, which needs Qt Gui's fonts and painting.
+bool makesCertificate(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "certificate" || argument.startsWith("--certificate")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> application(int& argc, char* argv[]) {
+    if (!makesCertificate(argc, argv)) {
+        return std::make_unique<QCoreApplication>(argc, argv);
+    }
+#ifndef Q_OS_WIN
+    // A console program draws without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const auto app = application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelora-mmsi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PELORA_VERSION));
 
@@ -37,6 +66,9 @@ int main(int argc, char* argv[]) {
     }
     if (command == QLatin1String("record")) {
         return runRecord(arguments);
+    }
+    if (command == QLatin1String("certificate")) {
+        return runCertificate(arguments);
     }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         QTextStream(stdout) << messages::cliUsage();

@@ -2,9 +2,10 @@
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
     qt6-l10n-tools qt6-tools-dev
-    libbenchmark-dev)  # bench/ is built with everything else
+    libbenchmark-dev   # bench/ is built with everything else
+    libqrencode-dev)   # the QR code on a Set's certificate and label
 # The record: SQLite on the bench, PostgreSQL when a workshop shares one server.
-RUN_PACKAGES=(fonts-noto-cjk fonts-wine qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql)
+RUN_PACKAGES=(fonts-noto-cjk fonts-dejavu-core fonts-wine qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql)
 # The Debian package (./package.sh): CPack's DEB generator runs dpkg-shlibdeps and file.
 PACKAGE_PACKAGES=(dpkg-dev file)
 # A window on a virtual display: the package's start check and the README's screenshot.
@@ -24,4 +25,5 @@ WINE_PACKAGES=(wine wine64 fonts-dejavu-core)
 # an unprivileged user or in a namespace of their own (setpriv, unshare: util-linux).
 TEST_PACKAGES=(clang libclang-rt-14-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     "${PACKAGE_PACKAGES[@]}" "${DISPLAY_PACKAGES[@]}" desktop-file-utils appstream
-    "${WINDOWS_PACKAGES[@]}" "${WINE_PACKAGES[@]}" postgresql util-linux)
+    "${WINDOWS_PACKAGES[@]}" "${WINE_PACKAGES[@]}" postgresql util-linux
+    poppler-utils zbar-tools)  # certificates: pages to images and text, QR codes decoded

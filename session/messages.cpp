@@ -179,6 +179,56 @@ QString sameMmsiRecorded(const QString& digits, const PriorWrite& earlier) {
                         "Write it into this radio too?");
 }
 
+QString certificateTitle() { return Messages::tr("Certificate of MMSI programming"); }
+
+QString certificateLine(CertificateLine line) {
+    switch (line) {
+        case CertificateLine::Vessel:
+            return Messages::tr("Vessel");
+        case CertificateLine::CallSign:
+            return Messages::tr("Call sign");
+        case CertificateLine::Licence:
+            return Messages::tr("Licence or certificate number");
+        case CertificateLine::RadioModel:
+            return Messages::tr("Radio model");
+        case CertificateLine::RadioSerial:
+            return Messages::tr("Radio serial number");
+        case CertificateLine::Time:
+            return Messages::tr("Date and time");
+        case CertificateLine::Bench:
+            return Messages::tr("Bench");
+        case CertificateLine::Port:
+            return Messages::tr("Port");
+        case CertificateLine::Technician:
+            return Messages::tr("Technician");
+        case CertificateLine::Row:
+            return Messages::tr("Record row");
+    }
+    return {};
+}
+
+QString confirmedByReadBack() { return Messages::tr("Confirmed by reading the radio back."); }
+
+QString notCertifiable(qint64 row) {
+    return Messages::tr("Row %1 is not a Set confirmed by reading the radio back: it gets no "
+                        "certificate.")
+        .arg(row);
+}
+
+QString noSuchRow(qint64 row) { return Messages::tr("The record has no row %1.").arg(row); }
+
+QString certificateNotWritten(const QString& path, const QString& reason) {
+    return Messages::tr("The certificate could not be written to %1: %2").arg(path, reason);
+}
+
+QString certificateWritten(const QString& path) {
+    return Messages::tr("Certificate written to %1.").arg(path);
+}
+
+QString certificateUsage() {
+    return Messages::tr("Give the row with --row ID and the file with --out FILE.pdf.");
+}
+
 QString retypeDiffers() { return Messages::tr("The two entries differ: check the licence"); }
 
 QString retypePrompt() { return Messages::tr("Type the MMSI again:"); }

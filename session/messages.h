@@ -67,6 +67,18 @@ namespace pelora::messages {
 [[nodiscard]] QString requirementsSet(const QStringList& codes);
 /// pelora-mmsi read --expect, when the radio holds something else; @p found empty for none.
 [[nodiscard]] QString notTheExpectedMmsi(const QString& expected, const QString& found);
+// A confirmed Set's certificate.
+[[nodiscard]] QString certificateTitle();
+enum class CertificateLine {
+    Vessel, CallSign, Licence, RadioModel, RadioSerial, Time, Bench, Port, Technician, Row };
+[[nodiscard]] QString certificateLine(CertificateLine line);
+[[nodiscard]] QString confirmedByReadBack();
+/// Asked for a certificate of a row that is no confirmed Set.
+[[nodiscard]] QString notCertifiable(qint64 row);
+[[nodiscard]] QString noSuchRow(qint64 row);
+[[nodiscard]] QString certificateNotWritten(const QString& path, const QString& reason);
+[[nodiscard]] QString certificateWritten(const QString& path);
+[[nodiscard]] QString certificateUsage();
 /// How a Set ended that was cut off after its writes, as its row says.
 [[nodiscard]] QString setEndedBeforeReadBack();
 /// The window's title under --no-record.

@@ -115,6 +115,26 @@
         <source>Sets what every bench sharing the record requires of a Set: a comma-separated list of %1. Without a list, prints it.</source>
         <translation>記録を共有するすべての作業台で、設定に必須とする項目を決めます: %1 をカンマで区切って指定します。指定しなければ現在の一覧を出力します。</translation>
     </message>
+    <message>
+        <source>Once the read-back confirms the MMSI, writes its certificate to FILE (PDF).</source>
+        <translation>読み出しでMMSIを確認できたら、その証明書を FILE (PDF) に書き出します。</translation>
+    </message>
+    <message>
+        <source>The record&apos;s row of a confirmed Set.</source>
+        <translation>確認済みの設定の記録の行番号。</translation>
+    </message>
+    <message>
+        <source>The PDF file to write.</source>
+        <translation>書き出すPDFファイル。</translation>
+    </message>
+    <message>
+        <source>A 62 x 29 mm label for the radio instead of the certificate.</source>
+        <translation>証明書の代わりに、無線機に貼る 62 x 29 mm のラベル。</translation>
+    </message>
+    <message>
+        <source>Writes the certificate of a Set confirmed by the read-back, with its QR code.</source>
+        <translation>読み出しで確認済みの設定の証明書を、QRコード付きで書き出します。</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -592,6 +612,74 @@ Data goes to standard output, messages to standard error.
 
 データは標準出力に、メッセージは標準エラー出力に出します。
 </translation>
+    </message>
+    <message>
+        <source>Certificate of MMSI programming</source>
+        <translation>MMSI設定証明書</translation>
+    </message>
+    <message>
+        <source>Vessel</source>
+        <translation>船名</translation>
+    </message>
+    <message>
+        <source>Call sign</source>
+        <translation>呼出符号</translation>
+    </message>
+    <message>
+        <source>Licence or certificate number</source>
+        <translation>免許状または証明書の番号</translation>
+    </message>
+    <message>
+        <source>Radio model</source>
+        <translation>無線機の型式</translation>
+    </message>
+    <message>
+        <source>Radio serial number</source>
+        <translation>無線機の製造番号</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <source>Bench</source>
+        <translation>作業台</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>作業者</translation>
+    </message>
+    <message>
+        <source>Record row</source>
+        <translation>記録の行番号</translation>
+    </message>
+    <message>
+        <source>Confirmed by reading the radio back.</source>
+        <translation>無線機から読み出して確認済み。</translation>
+    </message>
+    <message>
+        <source>Row %1 is not a Set confirmed by reading the radio back: it gets no certificate.</source>
+        <translation>行 %1 は読み出しで確認済みの設定ではないため、証明書は作れません。</translation>
+    </message>
+    <message>
+        <source>The record has no row %1.</source>
+        <translation>記録に行 %1 はありません。</translation>
+    </message>
+    <message>
+        <source>The certificate could not be written to %1: %2</source>
+        <translation>証明書を %1 に書き込めませんでした: %2</translation>
+    </message>
+    <message>
+        <source>Certificate written to %1.</source>
+        <translation>証明書を %1 に書き出しました。</translation>
+    </message>
+    <message>
+        <source>Give the row with --row ID and the file with --out FILE.pdf.</source>
+        <translation>行を --row ID で、ファイルを --out FILE.pdf で指定してください。</translation>
     </message>
 </context>
 <context>

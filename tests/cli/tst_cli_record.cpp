@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <optional>
 
 #include "postgres_cluster.h"
 #include "record.h"
@@ -57,6 +58,39 @@ QList<QJsonObject> jsonLines(const QByteArray& out) {
         }
     }
     return objects;
+}
+
+// What @p program prints for @p args; none when it fails.
+std::optional<QString> runTool(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString outputOf(const QString& program, const QStringList& args) {
+    return runTool(program, args).value_or(QString());
+}
+
+// The text of a PDF's pages, as a reader copies it.
+QString pdfText(const QString& pdf) {
+    return outputOf(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+}
+
+// What the QR codes on a PDF's first page hold: the page drawn at 300 dpi, then decoded.
+QString qrCodesOn(const QString& pdf) {
+    const QString image = pdf + QStringLiteral("-page");
+    if (!runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"),
+                                          QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                          pdf, image})) {
+        return {};
+    }
+    return outputOf(QStringLiteral("zbarimg"),
+                    {QStringLiteral("-q"), QStringLiteral("--raw"), image + QStringLiteral(".png")})
+        .trimmed();
 }
 
 bool receivedAWrite(SimProcess& sim) {
@@ -219,6 +253,49 @@ private slots:
         QCOMPARE(runCli({"set", "--simulate", "--mmsi", "431234561", "--yes", "--record", record})
                      .exitCode,
                  0);
+    }
+
+    // A confirmed Set gets a certificate and a label whose QR code decodes to its row, in the
+    // operator's language; any other row gets no file.
+    void aConfirmedSetGetsACertificate() {
+        const QString record = m_folder.filePath(QStringLiteral("certificates.sqlite"));
+        const QString certificate = m_folder.filePath(QStringLiteral("certificate.pdf"));
+        CliRun run = runCli({"set", "--simulate", "--mmsi", "431234560", "--yes", "--record",
+                             record, "--vessel", "Sakura Maru", "--call-sign", "JD2345",
+                             "--certificate", certificate});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QList<RecordEntry> rows = Record::open(RecordLocation::file(record))->history();
+        QCOMPARE(rows.size(), 2);
+        const QString setRow = QString::number(rows.at(0).id);
+        const QString qr =
+            QStringLiteral("MMSI:431234560;VESSEL:Sakura Maru;CALLSIGN:JD2345;ROW:") + setRow;
+        QCOMPARE(qrCodesOn(certificate), qr);
+        const QString text = pdfText(certificate);
+        QVERIFY2(text.contains(QLatin1String("431234560")) && text.contains("Sakura Maru"),
+                 qPrintable(text));
+
+        const QString label = m_folder.filePath(QStringLiteral("label.pdf"));
+        const QString japanese = m_folder.filePath(QStringLiteral("japanese.pdf"));
+        QCOMPARE(runCli({"certificate", "--row", setRow, "--out", label, "--label", "--record",
+                         record})
+                     .exitCode,
+                 0);
+        QCOMPARE(qrCodesOn(label), qr);
+        // 62 x 29 mm, in whole points
+        QVERIFY(outputOf("pdfinfo", {label}).contains(QLatin1String("176 x 82 pts")));
+        QCOMPARE(runCli({"certificate", "--row", setRow, "--out", japanese, "--record", record,
+                         "--language", "ja"})
+                     .exitCode,
+                 0);
+        QVERIFY(pdfText(japanese).contains(QStringLiteral("船舶局、")));
+        QVERIFY(outputOf("pdffonts", {japanese}).contains(QLatin1String("NotoSansCJK")));
+
+        const QString none = m_folder.filePath(QStringLiteral("none.pdf"));
+        run = runCli({"certificate", "--row", QString::number(rows.at(1).id), "--out", none,
+                      "--record", record});
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY(run.err.contains(QLatin1String("gets no certificate")));
+        QVERIFY(!QFile::exists(none));
     }
 
     void historyCommand_data() {
