@@ -16,12 +16,12 @@
 #include "errors.h"
 #include "exit_codes.h"
 #include "interrupt.h"
-#include "language.h"
 #include "messages.h"
 #include "mmsi_kind.h"
 #include "record.h"
 #include "record_export.h"
 #include "serial_ports.h"
+#include "program_options.h"
 #include "session.h"
 #include "simulated_radio.h"
 #include "this_machine.h"
@@ -39,65 +39,45 @@ QCommandLineOption jsonOption() {
     return {QStringLiteral("json"), Cli::tr("Prints the result as one JSON object.")};
 }
 
-QCommandLineOption languageOption() {
-    return {QStringLiteral("language"), Cli::tr("The language of messages: ja or en."),
-            QStringLiteral("LANGUAGE")};
-}
-
-/// Where the record is: --record or --no-record, else PELORA_RECORD, else the default file.
-struct RecordOptions {
-    QCommandLineOption where{QStringLiteral("record"), messages::recordOptionHelp(),
-                             QStringLiteral("WHERE")};
-    QCommandLineOption off{QStringLiteral("no-record"), messages::noRecordOptionHelp()};
-
-    void addTo(QCommandLineParser& parser) const { parser.addOptions({where, off}); }
-
-    /// The record the options name; an address that cannot be used is a usage error.
-    [[nodiscard]] RecordLocation location(const QCommandLineParser& parser) const {
-        try {
-            return RecordLocation::choose(parser.isSet(off), parser.value(where));
-        } catch (const RecordError& error) {
-            printHuman(messages::recordProblem(error));
-            std::exit(kUsage);
-        }
-    }
-};
-
 /// The options every command that talks to a radio has.
 struct RadioOptions {
-    QCommandLineOption port{QStringLiteral("port"), Cli::tr("The serial port the radio is on."),
-                            QStringLiteral("DEVICE")};
-    QCommandLineOption simulate{QStringLiteral("simulate"),
-                                Cli::tr("Uses a simulated radio instead of a port.")};
-    QCommandLineOption simulateMmsi{
-        QStringLiteral("simulate-mmsi"),
-        Cli::tr("The simulated radio already holds this nine-digit MMSI."),
-        QStringLiteral("DIGITS")};
+    SharedOptions shared;
     QCommandLineOption json = jsonOption();
-    RecordOptions recording;
 
     void addTo(QCommandLineParser& parser) const {
-        parser.addOptions({port, simulate, simulateMmsi, json});
-        recording.addTo(parser);
+        shared.addTo(parser, true, true);
+        parser.addOption(json);
     }
 };
 
-/// Parses @p arguments for @p command, which takes up to @p positionals arguments besides
-/// its options; answers --help and usage errors and exits.
-void parse(QCommandLineParser& parser, const QString& command, const QString& description,
-           const QStringList& arguments, qsizetype positionals = 0) {
-    parser.setApplicationDescription(description);
-    parser.addHelpOption();
-    const QCommandLineOption language = languageOption();
-    parser.addOption(language);
-    parser.process(QStringList{QCoreApplication::applicationName() + ' ' + command} + arguments);
-    if (parser.positionalArguments().size() > positionals) {
-        printHuman(messages::unexpectedArgument(parser.positionalArguments().value(positionals)));
-        std::exit(kUsage);
+/// The record @p options name; an address that cannot be used is a usage error.
+RecordLocation recordLocation(const SharedOptions& options, const QCommandLineParser& parser) {
+    try {
+        return options.recordLocation(parser);
+    } catch (const RecordError& error) {
+        throw CommandExit{kUsage, messages::recordProblem(error)};
     }
-    if (parser.isSet(language) && !languageFromCode(parser.value(language))) {
-        printHuman(messages::unknownLanguage(parser.value(language)));
-        std::exit(kUsage);
+}
+
+/// Parses @p arguments for @p command, which takes up to @p positionals arguments besides its
+/// options. --help and usage errors end the command.
+void parse(QCommandLineParser& parser, const SharedOptions& shared, const QString& command,
+           const QString& description, const QStringList& arguments, qsizetype positionals = 0) {
+    parser.setApplicationDescription(description);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QString program = QCoreApplication::applicationName();
+    if (!parser.parse(QStringList{program + ' ' + command} + arguments)) {
+        throw CommandExit{kUsage, program + QStringLiteral(": ") + parser.errorText()};
+    }
+    if (parser.isSet(help)) {
+        throw CommandExit{kDone, {}, parser.helpText()};
+    }
+    if (parser.positionalArguments().size() > positionals) {
+        throw CommandExit{kUsage, messages::unexpectedArgument(
+                                      parser.positionalArguments().value(positionals))};
+    }
+    if (const QString problem = shared.languageProblem(parser); !problem.isEmpty()) {
+        throw CommandExit{kUsage, problem};
     }
 }
 
@@ -145,13 +125,6 @@ struct JobOptions {
     }
 };
 
-/// The option that gives what a requirement asks for: "--vessel", "--mmsi-again"...
-QString optionFor(const QString& requirementCodeText) {
-    return requirementCodeText == requirementCode(JobRequirement::Retype)
-               ? QStringLiteral("--mmsi-again")
-               : QStringLiteral("--") + requirementCodeText;
-}
-
 QJsonObject jsonOf(const JobDetails& job) {
     return {{QStringLiteral("vessel"), job.vessel},
             {QStringLiteral("call_sign"), job.callSign},
@@ -161,12 +134,6 @@ QJsonObject jsonOf(const JobDetails& job) {
             {QStringLiteral("technician"), job.technician},
             {QStringLiteral("note"), job.note}};
 }
-
-/// Why a command ended before its work was done.
-struct Failure {
-    int exitCode;
-    QString message;
-};
 
 QJsonValue textOrNull(const QByteArray& text) {
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromLatin1(text));
@@ -214,180 +181,128 @@ QJsonObject withKindOf(QJsonObject object, const QString& digits) {
     return object;
 }
 
-/// A session on the radio the options name, with what ends it early turned into exit codes.
+int exitCodeOf(const CommandFailure& failure) {
+    const bool interrupted = failure.kind == CommandFailure::Kind::Ended &&
+                             failure.endReason == SequenceEnded::Reason::Stopped;
+    return interrupted ? kInterrupted : kPortFailed;
+}
+
+void reportNotRecorded(const std::optional<RecordError>& error) {
+    if (error) {
+        printHuman(messages::notRecorded(*error));
+    }
+}
+
+/// A session on the radio the options name, with the record it writes to.
 class RadioRun {
 public:
-    RadioRun(const QCommandLineParser& parser, const RadioOptions& options)
-        : m_record(Record::open(options.recording.location(parser))) {
+    RadioRun(const QCommandLineParser& parser, const SharedOptions& options)
+        : m_record(Record::open(recordLocation(options, parser))) {
         m_session.recordEventsIn(m_record.get());
-        QObject::connect(&m_session, &Session::recordingFailed, [](const RecordError& error) {
-            printHuman(messages::notRecorded(error));
-        });
-        if (parser.isSet(options.simulate) || parser.isSet(options.simulateMmsi)) {
+        if (options.simulated(parser)) {
             m_simulator = SimulatedRadio::start(parser.value(options.simulateMmsi));
             if (!m_simulator) {
-                std::exit(kUsage);
+                throw CommandExit{kUsage, {}};
             }
             m_portName = m_simulator->devicePath();
         } else {
             m_portName = parser.value(options.port);
             if (m_portName.isEmpty()) {
-                printHuman(messages::noPortGiven(QCoreApplication::applicationName()));
-                std::exit(kUsage);
+                throw CommandExit{kUsage,
+                                  messages::noPortGiven(QCoreApplication::applicationName())};
             }
         }
-        QObject::connect(&m_session, &Session::deviceLost,
-                         [this](const QString& port, const QString& reason) {
-                             m_lostMessage = messages::deviceLost(port, reason);
-                         });
         onInterrupt([this] { m_session.stop(); });
     }
+    RadioRun(const RadioRun&) = delete;
+    RadioRun& operator=(const RadioRun&) = delete;
+
+    ~RadioRun() { m_session.disconnectFromRadio(); }
 
     [[nodiscard]] Session& session() { return m_session; }
+    [[nodiscard]] const QString& portName() const { return m_portName; }
     /// The record the session writes to; null under --no-record.
     [[nodiscard]] Record* record() { return m_record.get(); }
-    [[nodiscard]] const QString& portName() const { return m_portName; }
 
-    /// Connects; on anything but a radio that answered, says why.
-    std::optional<Failure> connect() {
-        return guarded([this]() -> std::optional<Failure> {
-            switch (m_session.connectTo(m_portName)) {
-                case ConnectResult::Blank:
-                case ConnectResult::HoldsMmsi:
-                    return std::nullopt;
-                case ConnectResult::NoCpMode:
-                    return Failure{kNoRadio, messages::noCpMode(m_portName)};
-                case ConnectResult::NoAnswer:
-                    return Failure{kNoRadio, messages::noAnswer(m_portName)};
-            }
-            return Failure{kNoRadio, messages::noAnswer(m_portName)};
-        });
-    }
-
-    /// Runs @p step, turning a port error, a lost radio or Ctrl-C into a failure.
-    template <typename Step>
-    std::optional<Failure> guarded(Step&& step) {
-        try {
-            return step();
-        } catch (const PortError& error) {
-            return Failure{kPortFailed, messages::portError(error)};
-        } catch (const SequenceEnded&) {
-            if (wasInterrupted()) {
-                return Failure{kInterrupted, messages::interrupted()};
-            }
-            return Failure{kPortFailed, m_lostMessage.isEmpty()
-                                            ? messages::portError(PortError(PortError::Kind::Lost))
-                                            : m_lostMessage};
+    /// Connects. Anything but a radio that answered is returned as the command's end.
+    [[nodiscard]] std::optional<CommandExit> connect() {
+        const ConnectResult result = m_session.connectTo(m_portName);
+        reportNotRecorded(result.notRecorded);
+        switch (result.outcome) {
+            case ConnectResult::Outcome::Blank:
+            case ConnectResult::Outcome::HoldsMmsi:
+                return std::nullopt;
+            case ConnectResult::Outcome::NoCpMode:
+            case ConnectResult::Outcome::NoAnswer:
+                return CommandExit{kNoRadio, messages::connectProblem(result)};
+            case ConnectResult::Outcome::Failed:
+                break;
         }
+        return CommandExit{exitCodeOf(result.failure), messages::connectProblem(result)};
     }
-
-    ~RadioRun() { m_session.disconnect(); }
 
 private:
     std::unique_ptr<SimulatedRadio> m_simulator;
     QString m_portName;
     std::unique_ptr<Record> m_record;  // outlives the session that writes to it
     Session m_session;
-    QString m_lostMessage;
 };
 
-/// Writes the certificate or label of the row @p row of @p record to @p path; says why not.
-std::optional<Failure> certificateOfRow(Record* record, std::optional<qint64> row,
-                                        CertificatePage page, const QString& path) {
+struct SetReport {
+    QString result;
+    int exitCode;
+};
+
+SetReport reportOf(const SetResult& result) {
+    using Outcome = SetResult::Outcome;
+    switch (result.outcome) {
+        case Outcome::Confirmed:
+            return {QStringLiteral("confirmed"), kDone};
+        case Outcome::NotConfirmed:
+            return {QStringLiteral("not-confirmed"), kNotConfirmed};
+        case Outcome::Declined:
+            return {QStringLiteral("declined"), kDeclined};
+        case Outcome::DryRun:
+            return {QStringLiteral("dry-run"), kDone};
+        case Outcome::Failed:
+            return {QStringLiteral("failed"), exitCodeOf(result.failure)};
+        case Outcome::Refused:
+            break;
+    }
+    switch (result.refusal) {
+        case Refusal::NotConnected:
+            return {QStringLiteral("failed"), kPortFailed};
+        case Refusal::NotRecorded:
+            return {QStringLiteral("not-recorded"), kRecordFailed};
+        case Refusal::DetailsMissing:
+        case Refusal::DetailTooLong:
+            // An option the record requires, or one too long: the command line was wrong.
+            return {QStringLiteral("refused"), kUsage};
+        default:
+            return {QStringLiteral("refused"), kRefused};
+    }
+}
+
+/// Writes the certificate or label of the row @p row of @p record to @p path, or says why not.
+void writeCertificateOf(Record* record, std::optional<qint64> row, CertificatePage page,
+                        const QString& path) {
     if (!record || !row) {
-        return Failure{kUsage, messages::nothingRecorded()};
+        throw CommandExit{kUsage, messages::nothingRecorded()};
     }
     std::optional<RecordEntry> entry;
     try {
         entry = record->entry(*row);
     } catch (const RecordError& error) {
-        return Failure{kRecordFailed, messages::recordProblem(error)};
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
     }
     if (!entry) {
-        return Failure{kUsage, messages::noSuchRow(*row)};
+        throw CommandExit{kUsage, messages::noSuchRow(*row)};
     }
     if (const auto problem = writeCertificate(*entry, page, path)) {
-        return Failure{entry->status == RecordEntry::Status::Confirmed ? kCertificateFailed
-                                                                       : kRefused,
-                       *problem};
+        const bool confirmed = entry->status == RecordEntry::Status::Confirmed;
+        throw CommandExit{confirmed ? kCertificateFailed : kRefused, *problem};
     }
     printHuman(messages::certificateWritten(QDir::toNativeSeparators(path)));
-    return std::nullopt;
-}
-
-QString refusalText(const SetResult& result) {
-    switch (result.refusal) {
-        case Refusal::WrongLength:
-            return messages::wrongLength();
-        case Refusal::OutOfRange:
-            return messages::outOfRange();
-        case Refusal::NotANumber:
-            return messages::notAnInteger(result.subject);
-        case Refusal::SameAsBefore:
-            return messages::sameAsBefore();
-        case Refusal::UnusableCounter:
-            return messages::notAnInteger(QStringLiteral("$") + result.subject);
-        case Refusal::AlreadySet:
-            return messages::alreadySet(result.subject);
-        case Refusal::NotRecorded:
-            return messages::setNotRecorded(*result.recordError);
-        case Refusal::RetypeDiffers:
-            return messages::retypeDiffers();
-        case Refusal::DetailsMissing: {
-            QStringList options;
-            for (const QString& code : result.subject.split(QLatin1String(", "))) {
-                options.append(optionFor(code));
-            }
-            return messages::detailsRequired(options);
-        }
-        case Refusal::DetailTooLong:
-            return messages::detailTooLong(optionFor(result.subject));
-        case Refusal::NotConnected:
-        case Refusal::None:
-            break;
-    }
-    return messages::notConnected();
-}
-
-struct SetReport {
-    QString result;
-    QString message;
-    int exitCode;
-};
-
-SetReport reportOf(const SetResult& result, const ConsoleQuestions& questions,
-                   const QString& digits) {
-    using Outcome = SetResult::Outcome;
-    switch (result.outcome) {
-        case Outcome::Confirmed:
-            return {QStringLiteral("confirmed"), messages::mmsiSet(), kDone};
-        case Outcome::NotConfirmed:
-            return {QStringLiteral("not-confirmed"), messages::mmsiNotConfirmed(), kNotConfirmed};
-        case Outcome::Declined:
-            if (questions.refusedUnallocatedMid()) {
-                // Only a number with a MID is asked about its MID.
-                return {QStringLiteral("refused"),
-                        messages::unallocatedMidRefused(LeadingMid(digits).value()), kRefused};
-            }
-            return {QStringLiteral("declined"),
-                    questions.hadNobodyToAsk() ? messages::noTerminalToAsk() : messages::declined(),
-                    kDeclined};
-        case Outcome::DryRun:
-            return {QStringLiteral("dry-run"), messages::dryRun(), kDone};
-        case Outcome::Refused:
-            break;
-    }
-    if (result.refusal == Refusal::NotConnected) {
-        return {QStringLiteral("failed"), refusalText(result), kPortFailed};
-    }
-    if (result.refusal == Refusal::NotRecorded) {
-        return {QStringLiteral("not-recorded"), refusalText(result), kRecordFailed};
-    }
-    // An option the record requires, or one too long: the command line was wrong.
-    if (result.refusal == Refusal::DetailsMissing || result.refusal == Refusal::DetailTooLong) {
-        return {QStringLiteral("refused"), refusalText(result), kUsage};
-    }
-    return {QStringLiteral("refused"), refusalText(result), kRefused};
 }
 
 /// The start of the day @p text names (YYYY-MM-DD, local time), or the moment it names
@@ -425,10 +340,12 @@ QString lineOf(const RecordEntry& entry) {
 
 int runPorts(const QStringList& arguments) {
     QCommandLineParser parser;
+    const SharedOptions shared;
+    shared.addTo(parser, false, false);
     const QCommandLineOption json = jsonOption();
     parser.addOption(json);
-    parse(parser, QStringLiteral("ports"), Cli::tr("Lists the serial ports present: device, TAB, label."),
-          arguments);
+    parse(parser, shared, QStringLiteral("ports"),
+          Cli::tr("Lists the serial ports present: device, TAB, label."), arguments);
     try {
         for (const PortEntry& entry : GetSerialPort({})) {
             if (parser.isSet(json)) {
@@ -439,8 +356,7 @@ int runPorts(const QStringList& arguments) {
             }
         }
     } catch (const PortError& error) {
-        printHuman(messages::portError(error));
-        return kPortFailed;
+        throw CommandExit{kPortFailed, messages::portError(error)};
     }
     return kDone;
 }
@@ -449,30 +365,28 @@ int runRead(const QStringList& arguments) {
     QCommandLineParser parser;
     const RadioOptions options;
     options.addTo(parser);
-    const QCommandLineOption& json = options.json;
     const QCommandLineOption expectOption(
         QStringLiteral("expect"),
         Cli::tr("Ends with exit status 8 unless the radio holds exactly this MMSI."),
         QStringLiteral("DIGITS"));
     parser.addOption(expectOption);
-    parse(parser, QStringLiteral("read"),
+    parse(parser, options.shared, QStringLiteral("read"),
           Cli::tr("Connects to the radio and prints its MMSI, or \"blank\"."), arguments);
-    RadioRun run(parser, options);
-    if (const auto failed = run.connect()) {
-        printHuman(failed->message);
-        return failed->exitCode;
+    RadioRun run(parser, options.shared);
+    if (auto failed = run.connect()) {
+        throw *failed;
     }
     const QString mmsi = run.session().storedMmsi();
-    const MmsiRecord& record = run.session().record();
+    const MmsiFields& fields = run.session().radioFields();
     const bool expects = parser.isSet(expectOption);
     const QString expected = parser.value(expectOption);
     const bool matches = !expects || mmsi == expected;
-    if (parser.isSet(json)) {
+    if (parser.isSet(options.json)) {
         QJsonObject object{
             {QStringLiteral("port"), run.portName()},
             {QStringLiteral("mmsi"), mmsi.isEmpty() ? QJsonValue() : QJsonValue(mmsi)},
-            {QStringLiteral("wc"), textOrNull(record.SMmsi_WC)},
-            {QStringLiteral("ec"), textOrNull(record.SMmsi_EC)}};
+            {QStringLiteral("wc"), textOrNull(fields.SMmsi_WC)},
+            {QStringLiteral("ec"), textOrNull(fields.SMmsi_EC)}};
         if (expects) {
             object.insert(QStringLiteral("expected"), expected);
             object.insert(QStringLiteral("matches"), matches);
@@ -482,8 +396,7 @@ int runRead(const QStringList& arguments) {
         printData(mmsi.isEmpty() ? QStringLiteral("blank") : mmsi);
     }
     if (!matches) {
-        printHuman(messages::notTheExpectedMmsi(expected, mmsi));
-        return kNotExpected;
+        throw CommandExit{kNotExpected, messages::notTheExpectedMmsi(expected, mmsi)};
     }
     return kDone;
 }
@@ -492,7 +405,6 @@ int runSet(const QStringList& arguments) {
     QCommandLineParser parser;
     const RadioOptions options;
     options.addTo(parser);
-    const QCommandLineOption& json = options.json;
     const QCommandLineOption mmsiOption(QStringLiteral("mmsi"), Cli::tr("The nine digits to write."),
                                         QStringLiteral("DIGITS"));
     const QCommandLineOption yesOption(QStringLiteral("yes"), Cli::tr("Answers Yes to every question."));
@@ -511,80 +423,85 @@ int runSet(const QStringList& arguments) {
         Cli::tr("Once the read-back confirms the MMSI, writes its certificate to FILE (PDF)."),
         QStringLiteral("FILE"));
     parser.addOption(certificateOption);
-    parse(parser, QStringLiteral("set"),
+    parse(parser, options.shared, QStringLiteral("set"),
           Cli::tr("Connects to a radio without an MMSI, writes the MMSI once asked twice, and "
                   "reads it back."),
           arguments);
     if (!parser.isSet(mmsiOption)) {
-        printHuman(messages::noMmsiGiven());
-        return kUsage;
+        throw CommandExit{kUsage, messages::noMmsiGiven()};
     }
     const QString digits = parser.value(mmsiOption);
-    RadioRun run(parser, options);
+    RadioRun run(parser, options.shared);
     const JobDetails job = jobOptions.details(parser);
-    ConsoleQuestions questions(parser.isSet(yesOption), parser.isSet(allowUnallocatedMidOption),
-                               job, jobOptions.again(parser));
-
-    std::optional<SetResult> result;
-    std::optional<Failure> failed = run.connect();
-    if (!failed) {
-        failed = run.guarded([&]() -> std::optional<Failure> {
-            result = run.session().set(digits, questions, parser.isSet(dryRunOption));
-            return std::nullopt;
-        });
-    }
-    if (failed) {
-        printHuman(failed->message);
-        if (parser.isSet(json)) {
+    const QJsonObject jobJson = jsonOf(trimmedJob(job));
+    ConsoleQuestions questions(parser.isSet(yesOption), job, jobOptions.again(parser));
+    const auto printResult = [&](const QString& result, const QString& message) {
+        printHuman(message);
+        if (parser.isSet(options.json)) {
             printJson(withKindOf({{QStringLiteral("port"), run.portName()},
                                   {QStringLiteral("mmsi"), digits},
-                                  {QStringLiteral("result"), QStringLiteral("failed")},
-                                  {QStringLiteral("message"), failed->message},
+                                  {QStringLiteral("result"), result},
+                                  {QStringLiteral("message"), message},
                                   {QStringLiteral("warnings"),
                                    QJsonArray::fromStringList(questions.answeredWarnings())},
-                                  {QStringLiteral("job"), jsonOf(trimmedJob(job))}},
+                                  {QStringLiteral("job"), jobJson}},
                                  digits));
         }
+    };
+
+    if (const auto failed = run.connect()) {
+        printResult(QStringLiteral("failed"), failed->message);
         return failed->exitCode;
     }
-    const SetReport report = reportOf(*result, questions, digits);
-    printHuman(report.message);
-    if (parser.isSet(json)) {
+    const auto policy = parser.isSet(allowUnallocatedMidOption) ? UnallocatedMidPolicy::Ask
+                                                                : UnallocatedMidPolicy::Refuse;
+    const SetResult result =
+        run.session().set(digits, questions, policy, parser.isSet(dryRunOption));
+    const SetReport report = reportOf(result);
+    if (result.outcome == SetResult::Outcome::Failed) {
+        printResult(report.result, messages::setOutcome(result));
+        reportNotRecorded(result.recordError);
+        return report.exitCode;
+    }
+    const bool nobodyAsked =
+        result.outcome == SetResult::Outcome::Declined && questions.hadNobodyToAsk();
+    const QString message = nobodyAsked ? messages::noTerminalToAsk() : messages::setOutcome(result);
+    printHuman(message);
+    if (result.outcome != SetResult::Outcome::Refused) {
+        reportNotRecorded(result.recordError);
+    }
+    if (parser.isSet(options.json)) {
         QJsonObject object{{QStringLiteral("port"), run.portName()},
                            {QStringLiteral("mmsi"), digits},
                            {QStringLiteral("result"), report.result},
-                           {QStringLiteral("message"), report.message},
+                           {QStringLiteral("message"), message},
                            {QStringLiteral("warnings"), QJsonArray::fromStringList(questions.answeredWarnings())},
-                           {QStringLiteral("job"), jsonOf(trimmedJob(job))}};
-        if (!result->lines.isEmpty()) {
+                           {QStringLiteral("job"), jobJson}};
+        if (!result.lines.isEmpty()) {
             QJsonArray lines;
-            for (const QByteArray& line : result->lines) {
+            for (const QByteArray& line : result.lines) {
                 lines.append(QString::fromLatin1(line.trimmed()));
             }
             object.insert(QStringLiteral("lines"), lines);
         }
         printJson(withKindOf(object, digits));
     } else {
-        for (const QByteArray& line : result->lines) {
+        for (const QByteArray& line : result.lines) {
             printData(QString::fromLatin1(line.trimmed()));
         }
         printData(report.result);
     }
-    if (parser.isSet(certificateOption) && result->outcome == SetResult::Outcome::Confirmed) {
-        if (const auto notWritten = certificateOfRow(run.record(), result->recordRow,
-                                                     CertificatePage::Certificate,
-                                                     parser.value(certificateOption))) {
-            printHuman(notWritten->message);
-            return notWritten->exitCode;
-        }
+    if (parser.isSet(certificateOption) && result.outcome == SetResult::Outcome::Confirmed) {
+        writeCertificateOf(run.record(), result.recordRow, CertificatePage::Certificate,
+                           parser.value(certificateOption));
     }
     return report.exitCode;
 }
 
 int runHistory(const QStringList& arguments) {
     QCommandLineParser parser;
-    const RecordOptions recording;
-    recording.addTo(parser);
+    const SharedOptions shared;
+    shared.addTo(parser, false, true);
     const QCommandLineOption json = jsonOption();
     const QCommandLineOption csvOption(QStringLiteral("csv"),
                                        Cli::tr("Prints CSV (RFC 4180) with a header row."));
@@ -598,7 +515,7 @@ int runHistory(const QStringList& arguments) {
         QStringLiteral("vessel"), Cli::tr("Only Sets whose vessel name or call sign contains TEXT."),
         QStringLiteral("TEXT"));
     parser.addOptions({json, csvOption, sinceOption, mmsiOption, vesselOption});
-    parse(parser, QStringLiteral("history"),
+    parse(parser, shared, QStringLiteral("history"),
           Cli::tr("Prints the record, newest first: time, event, host, port, MMSI before, MMSI "
                   "asked for, outcome, vessel, radio serial number; a Set whose program died is "
                   "\"interrupted\"."),
@@ -608,33 +525,28 @@ int runHistory(const QStringList& arguments) {
     if (parser.isSet(sinceOption)) {
         filter.since = sinceWhen(parser.value(sinceOption));
         if (!filter.since.isValid()) {
-            printHuman(messages::notADate());
-            return kUsage;
+            throw CommandExit{kUsage, messages::notADate()};
         }
     }
     filter.mmsi = parser.value(mmsiOption);
     filter.vessel = parser.value(vesselOption);
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
     if (parser.isSet(mmsiOption) && !digits.match(filter.mmsi).hasMatch()) {
-        printHuman(messages::notAnMmsiFilter());
-        return kUsage;
+        throw CommandExit{kUsage, messages::notAnMmsiFilter()};
     }
     if (parser.isSet(csvOption) && parser.isSet(json)) {
-        printHuman(messages::csvOrJson());
-        return kUsage;
+        throw CommandExit{kUsage, messages::csvOrJson()};
     }
-    const auto record = Record::open(recording.location(parser));
+    const auto record = Record::open(recordLocation(shared, parser));
     if (!record) {
-        printHuman(messages::nothingRecorded());
-        return kUsage;
+        throw CommandExit{kUsage, messages::nothingRecorded()};
     }
 
     QList<RecordEntry> entries;
     try {
         entries = record->history(filter);
     } catch (const RecordError& error) {
-        printHuman(messages::recordProblem(error));
-        return kRecordFailed;
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
     }
     if (parser.isSet(csvOption)) {
         printBytes(recordCsv(entries));
@@ -652,90 +564,82 @@ int runHistory(const QStringList& arguments) {
 
 int runRecord(const QStringList& arguments) {
     if (arguments.value(0) != QLatin1String("require")) {
-        printHuman(messages::unknownCommand(QStringLiteral("record ") + arguments.value(0)));
-        return kUsage;
+        throw CommandExit{kUsage, messages::unknownCommand(QStringLiteral("record ") +
+                                                           arguments.value(0))};
     }
     QCommandLineParser parser;
-    const RecordOptions recording;
-    recording.addTo(parser);
+    const SharedOptions shared;
+    shared.addTo(parser, false, true);
     const QCommandLineOption noneOption(QStringLiteral("none"),
                                         Cli::tr("Requires nothing of a Set any more."));
     parser.addOption(noneOption);
-    parse(parser, QStringLiteral("record require"),
+    parse(parser, shared, QStringLiteral("record require"),
           Cli::tr("Sets what every bench sharing the record requires of a Set: a comma-separated "
                   "list of %1. Without a list, prints it.")
               .arg(requirementCodes().join(QLatin1String(", "))),
           arguments.mid(1), 1);
     const QStringList given = parser.positionalArguments();
     if (!given.isEmpty() && parser.isSet(noneOption)) {
-        printHuman(messages::unexpectedArgument(given.first()));
-        return kUsage;
+        throw CommandExit{kUsage, messages::unexpectedArgument(given.first())};
     }
     QList<JobRequirement> required;
     for (const QString& code : given.value(0).split(u',', Qt::SkipEmptyParts)) {
         const auto requirement = requirementFromCode(code.trimmed());
         if (!requirement) {
-            printHuman(messages::unknownRequirement(code.trimmed()));
-            return kUsage;
+            throw CommandExit{kUsage, messages::unknownRequirement(code.trimmed())};
         }
         if (!required.contains(*requirement)) {
             required.append(*requirement);
         }
     }
-    const auto record = Record::open(recording.location(parser));
+    const auto record = Record::open(recordLocation(shared, parser));
     if (!record) {
-        printHuman(messages::nothingRecorded());
-        return kUsage;
+        throw CommandExit{kUsage, messages::nothingRecorded()};
     }
+    QStringList codes;
     try {
         if (!given.isEmpty() || parser.isSet(noneOption)) {
             record->requireDetails(required);
         }
-        QStringList codes;
         for (const JobRequirement requirement : record->requiredDetails()) {
             codes.append(requirementCode(requirement));
         }
-        if (!codes.isEmpty()) {
-            printData(codes.join(u','));
-        }
-        printHuman(messages::requirementsSet(codes));
     } catch (const RecordError& error) {
-        printHuman(messages::recordProblem(error));
-        return kRecordFailed;
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
     }
+    if (!codes.isEmpty()) {
+        printData(codes.join(u','));
+    }
+    printHuman(messages::requirementsSet(codes));
     return kDone;
 }
 
 int runCertificate(const QStringList& arguments) {
     QCommandLineParser parser;
-    const RecordOptions recording;
-    recording.addTo(parser);
+    const SharedOptions shared;
+    shared.addTo(parser, false, true);
     const QCommandLineOption rowOption(QStringLiteral("row"),
                                        Cli::tr("The record's row of a confirmed Set."),
                                        QStringLiteral("ID"));
     const QCommandLineOption outOption(QStringLiteral("out"), Cli::tr("The PDF file to write."),
                                        QStringLiteral("FILE"));
     const QCommandLineOption labelOption(
-        QStringLiteral("label"), Cli::tr("A 62 x 29 mm label for the radio instead of the certificate."));
+        QStringLiteral("label"),
+        Cli::tr("A 62 x 29 mm label for the radio instead of the certificate."));
     parser.addOptions({rowOption, outOption, labelOption});
-    parse(parser, QStringLiteral("certificate"),
+    parse(parser, shared, QStringLiteral("certificate"),
           Cli::tr("Writes the certificate of a Set confirmed by the read-back, with its QR code."),
           arguments);
     bool isNumber = false;
     const qint64 row = parser.value(rowOption).toLongLong(&isNumber);
     if (!isNumber || !parser.isSet(outOption)) {
-        printHuman(messages::certificateUsage());
-        return kUsage;
+        throw CommandExit{kUsage, messages::certificateUsage()};
     }
-    const auto record = Record::open(recording.location(parser));
-    if (const auto failed =
-            certificateOfRow(record.get(), row,
-                             parser.isSet(labelOption) ? CertificatePage::Label
-                                                       : CertificatePage::Certificate,
-                             parser.value(outOption))) {
-        printHuman(failed->message);
-        return failed->exitCode;
-    }
+    const auto record = Record::open(recordLocation(shared, parser));
+    writeCertificateOf(record.get(), row,
+                       parser.isSet(labelOption) ? CertificatePage::Label
+                                                 : CertificatePage::Certificate,
+                       parser.value(outOption));
     return kDone;
 }
 

@@ -8,8 +8,8 @@
 
 namespace pelora {
 
-// The port a radio was on, with the USB adapter's identity where the system knows it (empty
-// otherwise). Ids are four hex digits, as the system reports them.
+/// The port a radio was on, with the USB adapter's identity where the system knows it (empty
+/// otherwise). Ids are four hex digits, as the system reports them.
 struct PortIdentity {
     QString portName;
     QString usbVendorId;
@@ -17,7 +17,7 @@ struct PortIdentity {
     QString usbSerialNumber;
 };
 
-// A connect that reached CP mode, with what the read-back found.
+/// A connect that reached CP mode, with what the read-back found.
 struct ConnectEvent {
     PortIdentity port;
     QString mmsiFound;  // nine digits, or empty for a blank radio
@@ -25,8 +25,8 @@ struct ConnectEvent {
     QString ec;
 };
 
-// What a Set is for: the vessel and radio it programs and who did it, as the technician
-// gave them. Each is trimmed free text, empty when not given.
+/// What a Set is for: the vessel and radio it programs and who did it, as the technician
+/// gave them. Each is trimmed free text, empty when not given.
 struct JobDetails {
     QString vessel;
     QString callSign;
@@ -39,25 +39,25 @@ struct JobDetails {
     friend bool operator==(const JobDetails&, const JobDetails&) = default;
 };
 
-// The longest a detail may be, in characters.
+/// The longest a detail may be, in characters.
 inline constexpr qsizetype kJobDetailMaxLength = 100;
 
-// @p job with each detail trimmed of white space at both ends.
+/// @p job with each detail trimmed of white space at both ends.
 [[nodiscard]] JobDetails trimmedJob(JobDetails job);
 
-// The details a workshop can require of every Set, with "retype" (the MMSI typed a second
-// time), by the names the record keeps them under: "retype", "vessel", "call-sign",
-// "licence", "radio-model", "radio-serial", "technician", "note".
+/// The details a workshop can require of every Set, with "retype" (the MMSI typed a second
+/// time), by the names the record keeps them under: "retype", "vessel", "call-sign",
+/// "licence", "radio-model", "radio-serial", "technician", "note".
 enum class JobRequirement { Retype, Vessel, CallSign, Licence, RadioModel, RadioSerial, Technician, Note };
 
 [[nodiscard]] QString requirementCode(JobRequirement requirement);
 [[nodiscard]] std::optional<JobRequirement> requirementFromCode(const QString& code);
 [[nodiscard]] QList<JobRequirement> allJobRequirements();
 [[nodiscard]] QStringList requirementCodes();
-// The detail that @p requirement asks for; empty for Retype, which is no detail.
+/// The detail that @p requirement asks for; empty for Retype, which is no detail.
 [[nodiscard]] QString detailFor(const JobDetails& job, JobRequirement requirement);
 
-// A Set about to be sent: committed before the first byte of the write.
+/// A Set about to be sent: committed before the first byte of the write.
 struct SetIntent {
     PortIdentity port;
     QString mmsiBefore;     // the radio's MMSI before the write, empty for a blank radio
@@ -67,10 +67,10 @@ struct SetIntent {
     JobDetails job;
 };
 
-// How a Set ended, as its read-back showed.
+/// How a Set ended, as its read-back showed.
 enum class SetOutcome { Confirmed, NotConfirmed, Failed };
 
-// An earlier confirmed write of an MMSI, for the warning before the same MMSI is set again.
+/// An earlier confirmed write of an MMSI, for the warning before the same MMSI is set again.
 struct PriorWrite {
     QDateTime time;  // UTC
     QString host;
@@ -80,11 +80,11 @@ struct PriorWrite {
     QString radioSerial;
 };
 
-// One row of the record as a reader sees it.
+/// One row of the record as a reader sees it.
 struct RecordEntry {
     enum class Event { Connect, Set };
-    // A connect is Connected. A Set is Confirmed, NotConfirmed or Failed once completed;
-    // before that it is InProgress while its writer may still complete it, else Interrupted.
+    /// A connect is Connected. A Set is Confirmed, NotConfirmed or Failed once completed;
+    /// before that it is InProgress while its writer may still complete it, else Interrupted.
     enum class Status { Connected, InProgress, Interrupted, Confirmed, NotConfirmed, Failed };
 
     qint64 id = 0;
@@ -105,7 +105,7 @@ struct RecordEntry {
     JobDetails job;         // a Set only; empty in rows of programs that did not ask
 };
 
-// Which rows to read: all when empty.
+/// Which rows to read: all when empty.
 struct RecordFilter {
     QDateTime since;  // rows from this time on
     QString mmsi;     // rows whose MMSI before or asked for begins with these digits
@@ -113,12 +113,12 @@ struct RecordFilter {
     QString text;     // rows that pass either of the two above for this text
 };
 
-// The record's way of writing a time: ISO 8601 in UTC with milliseconds, one length for all,
-// so that text order is time order; empty for no time.
+/// The record's way of writing a time: ISO 8601 in UTC with milliseconds, one length for all,
+/// so that text order is time order; empty for no time.
 [[nodiscard]] QString utcText(const QDateTime& time);
 
-// The words the record and its exports use for events and statuses: "connect", "set";
-// "connected", "in progress", "interrupted", "confirmed", "not confirmed", "failed".
+/// The words the record and its exports use for events and statuses: "connect", "set";
+/// "connected", "in progress", "interrupted", "confirmed", "not confirmed", "failed".
 [[nodiscard]] QString eventCode(RecordEntry::Event event);
 [[nodiscard]] QString statusCode(RecordEntry::Status status);
 

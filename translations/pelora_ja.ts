@@ -8,22 +8,6 @@
         <translation>結果を1つのJSONオブジェクトとして出力します。</translation>
     </message>
     <message>
-        <source>The language of messages: ja or en.</source>
-        <translation>メッセージの言語: ja または en。</translation>
-    </message>
-    <message>
-        <source>The serial port the radio is on.</source>
-        <translation>無線機が接続されているシリアルポート。</translation>
-    </message>
-    <message>
-        <source>Uses a simulated radio instead of a port.</source>
-        <translation>ポートの代わりに模擬無線機を使います。</translation>
-    </message>
-    <message>
-        <source>The simulated radio already holds this nine-digit MMSI.</source>
-        <translation>模擬無線機にこの9桁のMMSIがすでに設定されています。</translation>
-    </message>
-    <message>
         <source>Lists the serial ports present: device, TAB, label.</source>
         <translation>接続されているシリアルポートを一覧表示します: デバイス、TAB、名前。</translation>
     </message>
@@ -100,6 +84,10 @@
         <translation>無線機のMMSIがこの値と一致しなければ終了コード 8 で終わります。</translation>
     </message>
     <message>
+        <source>Once the read-back confirms the MMSI, writes its certificate to FILE (PDF).</source>
+        <translation>読み出しでMMSIを確認できたら、その証明書を FILE (PDF) に書き出します。</translation>
+    </message>
+    <message>
         <source>Only Sets whose vessel name or call sign contains TEXT.</source>
         <translation>船名または呼出符号に TEXT を含む設定のみ。</translation>
     </message>
@@ -114,10 +102,6 @@
     <message>
         <source>Sets what every bench sharing the record requires of a Set: a comma-separated list of %1. Without a list, prints it.</source>
         <translation>記録を共有するすべての作業台で、設定に必須とする項目を決めます: %1 をカンマで区切って指定します。指定しなければ現在の一覧を出力します。</translation>
-    </message>
-    <message>
-        <source>Once the read-back confirms the MMSI, writes its certificate to FILE (PDF).</source>
-        <translation>読み出しでMMSIを確認できたら、その証明書を FILE (PDF) に書き出します。</translation>
     </message>
     <message>
         <source>The record&apos;s row of a confirmed Set.</source>
@@ -484,6 +468,26 @@ Licence: proprietary, all rights reserved.</source>
         <translation>--csv と --json のどちらか一方を指定してください。</translation>
     </message>
     <message>
+        <source>Another command is running on this radio; wait for it.</source>
+        <translation>この無線機では別の操作を実行中です。終わるまでお待ちください。</translation>
+    </message>
+    <message>
+        <source>The serial port the radio is on; the window offers each one given in its port list.</source>
+        <translation>無線機が接続されているシリアルポート。ウィンドウでは、指定したポートをそれぞれポート一覧に加えます。</translation>
+    </message>
+    <message>
+        <source>Uses a simulated radio on a pseudo-terminal; the window offers it in its port list.</source>
+        <translation>疑似端末上の模擬無線機を使います。ウィンドウでは、それをポート一覧に加えます。</translation>
+    </message>
+    <message>
+        <source>The simulated radio already holds this nine-digit MMSI.</source>
+        <translation>模擬無線機にこの9桁のMMSIがすでに設定されています。</translation>
+    </message>
+    <message>
+        <source>The language of messages: ja or en.</source>
+        <translation>メッセージの言語: ja または en。</translation>
+    </message>
+    <message>
         <source>The record shows the MMSI %1 already written and confirmed on %2, at the bench %3 on the port %4.<byte value="xd"/>
 </source>
         <translation>記録によると、MMSI %1 は %2 に作業台 %3 のポート %4 で設定され、確認済みです。<byte value="xd"/>
@@ -500,6 +504,74 @@ Licence: proprietary, all rights reserved.</source>
 Write it into this radio too?</source>
         <translation>同じ船の交換用の無線機であれば、もう一度設定してかまいません。<byte value="xd"/>
 この無線機にも設定しますか?</translation>
+    </message>
+    <message>
+        <source>Certificate of MMSI programming</source>
+        <translation>MMSI設定証明書</translation>
+    </message>
+    <message>
+        <source>Vessel</source>
+        <translation>船名</translation>
+    </message>
+    <message>
+        <source>Call sign</source>
+        <translation>呼出符号</translation>
+    </message>
+    <message>
+        <source>Licence or certificate number</source>
+        <translation>免許状または証明書の番号</translation>
+    </message>
+    <message>
+        <source>Radio model</source>
+        <translation>無線機の型式</translation>
+    </message>
+    <message>
+        <source>Radio serial number</source>
+        <translation>無線機の製造番号</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <source>Bench</source>
+        <translation>作業台</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>作業者</translation>
+    </message>
+    <message>
+        <source>Record row</source>
+        <translation>記録の行番号</translation>
+    </message>
+    <message>
+        <source>Confirmed by reading the radio back.</source>
+        <translation>無線機から読み出して確認済み。</translation>
+    </message>
+    <message>
+        <source>Row %1 is not a Set confirmed by reading the radio back: it gets no certificate.</source>
+        <translation>行 %1 は読み出しで確認済みの設定ではないため、証明書は作れません。</translation>
+    </message>
+    <message>
+        <source>The record has no row %1.</source>
+        <translation>記録に行 %1 はありません。</translation>
+    </message>
+    <message>
+        <source>The certificate could not be written to %1: %2</source>
+        <translation>証明書を %1 に書き込めませんでした: %2</translation>
+    </message>
+    <message>
+        <source>Certificate written to %1.</source>
+        <translation>証明書を %1 に書き出しました。</translation>
+    </message>
+    <message>
+        <source>Give the row with --row ID and the file with --out FILE.pdf.</source>
+        <translation>行を --row ID で、ファイルを --out FILE.pdf で指定してください。</translation>
     </message>
     <message>
         <source>The two entries differ: check the licence</source>
@@ -613,96 +685,12 @@ Data goes to standard output, messages to standard error.
 データは標準出力に、メッセージは標準エラー出力に出します。
 </translation>
     </message>
-    <message>
-        <source>Certificate of MMSI programming</source>
-        <translation>MMSI設定証明書</translation>
-    </message>
-    <message>
-        <source>Vessel</source>
-        <translation>船名</translation>
-    </message>
-    <message>
-        <source>Call sign</source>
-        <translation>呼出符号</translation>
-    </message>
-    <message>
-        <source>Licence or certificate number</source>
-        <translation>免許状または証明書の番号</translation>
-    </message>
-    <message>
-        <source>Radio model</source>
-        <translation>無線機の型式</translation>
-    </message>
-    <message>
-        <source>Radio serial number</source>
-        <translation>無線機の製造番号</translation>
-    </message>
-    <message>
-        <source>Date and time</source>
-        <translation>日時</translation>
-    </message>
-    <message>
-        <source>Bench</source>
-        <translation>作業台</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>ポート</translation>
-    </message>
-    <message>
-        <source>Technician</source>
-        <translation>作業者</translation>
-    </message>
-    <message>
-        <source>Record row</source>
-        <translation>記録の行番号</translation>
-    </message>
-    <message>
-        <source>Confirmed by reading the radio back.</source>
-        <translation>無線機から読み出して確認済み。</translation>
-    </message>
-    <message>
-        <source>Row %1 is not a Set confirmed by reading the radio back: it gets no certificate.</source>
-        <translation>行 %1 は読み出しで確認済みの設定ではないため、証明書は作れません。</translation>
-    </message>
-    <message>
-        <source>The record has no row %1.</source>
-        <translation>記録に行 %1 はありません。</translation>
-    </message>
-    <message>
-        <source>The certificate could not be written to %1: %2</source>
-        <translation>証明書を %1 に書き込めませんでした: %2</translation>
-    </message>
-    <message>
-        <source>Certificate written to %1.</source>
-        <translation>証明書を %1 に書き出しました。</translation>
-    </message>
-    <message>
-        <source>Give the row with --row ID and the file with --out FILE.pdf.</source>
-        <translation>行を --row ID で、ファイルを --out FILE.pdf で指定してください。</translation>
-    </message>
 </context>
 <context>
     <name>Program</name>
     <message>
         <source>Reads, and sets once, the MMSI of a marine radio on a serial port.</source>
         <translation>シリアルポートに接続した船舶無線機のMMSIを読み出し、一度だけ設定します。</translation>
-    </message>
-    <message>
-        <source>Offers DEVICE in the port list (repeatable).</source>
-        <translation>DEVICE をポート一覧に加えます（複数指定可）。</translation>
-    </message>
-    <message>
-        <source>Offers a simulated radio in the port list.</source>
-        <translation>模擬無線機をポート一覧に加えます。</translation>
-    </message>
-    <message>
-        <source>The simulated radio already holds this nine-digit MMSI.</source>
-        <translation>模擬無線機にこの9桁のMMSIがすでに設定されています。</translation>
-    </message>
-    <message>
-        <source>The language of messages: ja or en.</source>
-        <translation>メッセージの言語: ja または en。</translation>
     </message>
 </context>
 <context>

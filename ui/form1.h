@@ -63,7 +63,6 @@ private:
     void onMmsiFieldAnswered(const MmsiFieldAnswer& answer);
     void onMmsiWriteStarted();
     void onDeviceLost(const QString& portName, const QString& reason);
-    void onRecordingFailed(const RecordError& error);
     void showDisconnectedState();
 
     // The line under the entry box
@@ -74,6 +73,10 @@ private:
     void connectToRadio();
     void setMmsi();
     void showSetResult(const SetResult& result);
+    /// A port that failed gets an error box; other failures were told as they happened.
+    void showFailure(const CommandFailure& failure);
+    /// A command that could not be entered in the record is warned about after its own boxes.
+    void warnNotRecorded(const std::optional<RecordError>& error);
     [[nodiscard]] QString chosenPortName() const;
 
     // The job of a Set
@@ -89,9 +92,6 @@ private:
                                     QMessageBox::StandardButton defaultButton);
     void warn(const QString& text);
     void showError(const QString& text);
-    /// Runs one operator command, one at a time, turning its errors into an error box.
-    template <typename Command>
-    void runCommand(Command&& command);
 
     QList<PortEntry> m_extraPorts;
     RecordLocation m_recordLocation;
@@ -102,7 +102,6 @@ private:
     /// The vessel, call sign and licence of the last job of this run: a second radio for the
     /// same vessel is common. Never the MMSI typed again.
     JobDetails m_lastJob;
-    bool m_commandRunning = false;
     bool m_closing = false;
 
     QMenuBar* m_menuBar = nullptr;

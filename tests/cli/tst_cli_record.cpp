@@ -227,7 +227,7 @@ private slots:
                               "--record", record};
         run = runCli(set);
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QLatin1String("--mmsi-again, --vessel")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("requires these of every Set: retype, vessel")), qPrintable(run.err));
         QCOMPARE(jsonLines(run.out).value(0).value("result").toString(), QStringLiteral("refused"));
         run = runCli(set + QStringList{"--vessel", "Sakura Maru", "--mmsi-again", "431234650"});
         QCOMPARE(run.exitCode, 4);
