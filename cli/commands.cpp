@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "certificate.h"
 #include "console.h"
 #include "console_questions.h"
 #include "errors.h"
@@ -22,6 +24,7 @@
 #include "program_options.h"
 #include "session.h"
 #include "simulated_radio.h"
+#include "this_machine.h"
 
 namespace pelora::cli {
 
@@ -56,9 +59,10 @@ RecordLocation recordLocation(const SharedOptions& options, const QCommandLinePa
     }
 }
 
-/// Parses @p arguments for @p command. --help and usage errors end the command.
+/// Parses @p arguments for @p command, which takes up to @p positionals arguments besides its
+/// options. --help and usage errors end the command.
 void parse(QCommandLineParser& parser, const SharedOptions& shared, const QString& command,
-           const QString& description, const QStringList& arguments) {
+           const QString& description, const QStringList& arguments, qsizetype positionals = 0) {
     parser.setApplicationDescription(description);
     const QCommandLineOption help = parser.addHelpOption();
     const QString program = QCoreApplication::applicationName();
@@ -68,12 +72,67 @@ void parse(QCommandLineParser& parser, const SharedOptions& shared, const QStrin
     if (parser.isSet(help)) {
         throw CommandExit{kDone, {}, parser.helpText()};
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        throw CommandExit{kUsage, messages::unexpectedArgument(parser.positionalArguments().first())};
+    if (parser.positionalArguments().size() > positionals) {
+        throw CommandExit{kUsage, messages::unexpectedArgument(
+                                      parser.positionalArguments().value(positionals))};
     }
     if (const QString problem = shared.languageProblem(parser); !problem.isEmpty()) {
         throw CommandExit{kUsage, problem};
     }
+}
+
+/// The options that name a Set's job, one for each detail.
+struct JobOptions {
+    QCommandLineOption vessel{QStringLiteral("vessel"), Cli::tr("The vessel's name."),
+                              QStringLiteral("NAME")};
+    QCommandLineOption callSign{QStringLiteral("call-sign"), Cli::tr("The vessel's call sign."),
+                                QStringLiteral("TEXT")};
+    QCommandLineOption licence{QStringLiteral("licence"),
+                               Cli::tr("The number of the licence or certificate the MMSI is on."),
+                               QStringLiteral("NUMBER")};
+    QCommandLineOption radioModel{QStringLiteral("radio-model"), Cli::tr("The radio's model."),
+                                  QStringLiteral("TEXT")};
+    QCommandLineOption radioSerial{QStringLiteral("radio-serial"),
+                                   Cli::tr("The radio's serial number."), QStringLiteral("TEXT")};
+    QCommandLineOption technician{QStringLiteral("technician"),
+                                  Cli::tr("Who programs the radio; the user's name by default."),
+                                  QStringLiteral("NAME")};
+    QCommandLineOption note{QStringLiteral("note"), Cli::tr("A note for the record."),
+                            QStringLiteral("TEXT")};
+    QCommandLineOption mmsiAgain{
+        QStringLiteral("mmsi-again"),
+        Cli::tr("The MMSI a second time, from the licence; required when the record requires "
+                "retype and --yes is given."),
+        QStringLiteral("DIGITS")};
+
+    void addTo(QCommandLineParser& parser) const {
+        parser.addOptions(
+            {vessel, callSign, licence, radioModel, radioSerial, technician, note, mmsiAgain});
+    }
+
+    [[nodiscard]] JobDetails details(const QCommandLineParser& parser) const {
+        return {parser.value(vessel),
+                parser.value(callSign),
+                parser.value(licence),
+                parser.value(radioModel),
+                parser.value(radioSerial),
+                parser.isSet(technician) ? parser.value(technician) : technicianName(),
+                parser.value(note)};
+    }
+
+    [[nodiscard]] std::optional<QString> again(const QCommandLineParser& parser) const {
+        return parser.isSet(mmsiAgain) ? std::optional(parser.value(mmsiAgain)) : std::nullopt;
+    }
+};
+
+QJsonObject jsonOf(const JobDetails& job) {
+    return {{QStringLiteral("vessel"), job.vessel},
+            {QStringLiteral("call_sign"), job.callSign},
+            {QStringLiteral("licence"), job.licence},
+            {QStringLiteral("radio_model"), job.radioModel},
+            {QStringLiteral("radio_serial"), job.radioSerial},
+            {QStringLiteral("technician"), job.technician},
+            {QStringLiteral("note"), job.note}};
 }
 
 QJsonValue textOrNull(const QByteArray& text) {
@@ -162,6 +221,8 @@ public:
 
     [[nodiscard]] Session& session() { return m_session; }
     [[nodiscard]] const QString& portName() const { return m_portName; }
+    /// The record the session writes to; null under --no-record.
+    [[nodiscard]] Record* record() { return m_record.get(); }
 
     /// Connects. Anything but a radio that answered is returned as the command's end.
     [[nodiscard]] std::optional<CommandExit> connect() {
@@ -213,9 +274,35 @@ SetReport reportOf(const SetResult& result) {
             return {QStringLiteral("failed"), kPortFailed};
         case Refusal::NotRecorded:
             return {QStringLiteral("not-recorded"), kRecordFailed};
+        case Refusal::DetailsMissing:
+        case Refusal::DetailTooLong:
+            // An option the record requires, or one too long: the command line was wrong.
+            return {QStringLiteral("refused"), kUsage};
         default:
             return {QStringLiteral("refused"), kRefused};
     }
+}
+
+/// Writes the certificate or label of the row @p row of @p record to @p path, or says why not.
+void writeCertificateOf(Record* record, std::optional<qint64> row, CertificatePage page,
+                        const QString& path) {
+    if (!record || !row) {
+        throw CommandExit{kUsage, messages::nothingRecorded()};
+    }
+    std::optional<RecordEntry> entry;
+    try {
+        entry = record->entry(*row);
+    } catch (const RecordError& error) {
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
+    }
+    if (!entry) {
+        throw CommandExit{kUsage, messages::noSuchRow(*row)};
+    }
+    if (const auto problem = writeCertificate(*entry, page, path)) {
+        const bool confirmed = entry->status == RecordEntry::Status::Confirmed;
+        throw CommandExit{confirmed ? kCertificateFailed : kRefused, *problem};
+    }
+    printHuman(messages::certificateWritten(QDir::toNativeSeparators(path)));
 }
 
 /// The start of the day @p text names (YYYY-MM-DD, local time), or the moment it names
@@ -243,7 +330,9 @@ QString lineOf(const RecordEntry& entry) {
                        entry.port.portName,
                        entry.mmsiBefore.isEmpty() ? QStringLiteral("-") : entry.mmsiBefore,
                        entry.mmsiRequested.isEmpty() ? QStringLiteral("-") : entry.mmsiRequested,
-                       statusCode(entry.status)}
+                       statusCode(entry.status),
+                       entry.job.vessel.isEmpty() ? QStringLiteral("-") : entry.job.vessel,
+                       entry.job.radioSerial.isEmpty() ? QStringLiteral("-") : entry.job.radioSerial}
         .join(u'\t');
 }
 
@@ -276,6 +365,11 @@ int runRead(const QStringList& arguments) {
     QCommandLineParser parser;
     const RadioOptions options;
     options.addTo(parser);
+    const QCommandLineOption expectOption(
+        QStringLiteral("expect"),
+        Cli::tr("Ends with exit status 8 unless the radio holds exactly this MMSI."),
+        QStringLiteral("DIGITS"));
+    parser.addOption(expectOption);
     parse(parser, options.shared, QStringLiteral("read"),
           Cli::tr("Connects to the radio and prints its MMSI, or \"blank\"."), arguments);
     RadioRun run(parser, options.shared);
@@ -284,15 +378,25 @@ int runRead(const QStringList& arguments) {
     }
     const QString mmsi = run.session().storedMmsi();
     const MmsiFields& fields = run.session().radioFields();
+    const bool expects = parser.isSet(expectOption);
+    const QString expected = parser.value(expectOption);
+    const bool matches = !expects || mmsi == expected;
     if (parser.isSet(options.json)) {
-        printJson(
-            withKindOf({{QStringLiteral("port"), run.portName()},
-                        {QStringLiteral("mmsi"), mmsi.isEmpty() ? QJsonValue() : QJsonValue(mmsi)},
-                        {QStringLiteral("wc"), textOrNull(fields.SMmsi_WC)},
-                        {QStringLiteral("ec"), textOrNull(fields.SMmsi_EC)}},
-                       mmsi));
+        QJsonObject object{
+            {QStringLiteral("port"), run.portName()},
+            {QStringLiteral("mmsi"), mmsi.isEmpty() ? QJsonValue() : QJsonValue(mmsi)},
+            {QStringLiteral("wc"), textOrNull(fields.SMmsi_WC)},
+            {QStringLiteral("ec"), textOrNull(fields.SMmsi_EC)}};
+        if (expects) {
+            object.insert(QStringLiteral("expected"), expected);
+            object.insert(QStringLiteral("matches"), matches);
+        }
+        printJson(withKindOf(object, mmsi));
     } else {
         printData(mmsi.isEmpty() ? QStringLiteral("blank") : mmsi);
+    }
+    if (!matches) {
+        throw CommandExit{kNotExpected, messages::notTheExpectedMmsi(expected, mmsi)};
     }
     return kDone;
 }
@@ -312,6 +416,13 @@ int runSet(const QStringList& arguments) {
         Cli::tr("Writes a number whose MID no country holds, once asked; without it such a "
                 "number is refused."));
     parser.addOptions({mmsiOption, yesOption, dryRunOption, allowUnallocatedMidOption});
+    const JobOptions jobOptions;
+    jobOptions.addTo(parser);
+    const QCommandLineOption certificateOption(
+        QStringLiteral("certificate"),
+        Cli::tr("Once the read-back confirms the MMSI, writes its certificate to FILE (PDF)."),
+        QStringLiteral("FILE"));
+    parser.addOption(certificateOption);
     parse(parser, options.shared, QStringLiteral("set"),
           Cli::tr("Connects to a radio without an MMSI, writes the MMSI once asked twice, and "
                   "reads it back."),
@@ -321,7 +432,9 @@ int runSet(const QStringList& arguments) {
     }
     const QString digits = parser.value(mmsiOption);
     RadioRun run(parser, options.shared);
-    ConsoleQuestions questions(parser.isSet(yesOption));
+    const JobDetails job = jobOptions.details(parser);
+    const QJsonObject jobJson = jsonOf(trimmedJob(job));
+    ConsoleQuestions questions(parser.isSet(yesOption), job, jobOptions.again(parser));
     const auto printResult = [&](const QString& result, const QString& message) {
         printHuman(message);
         if (parser.isSet(options.json)) {
@@ -330,7 +443,8 @@ int runSet(const QStringList& arguments) {
                                   {QStringLiteral("result"), result},
                                   {QStringLiteral("message"), message},
                                   {QStringLiteral("warnings"),
-                                   QJsonArray::fromStringList(questions.answeredWarnings())}},
+                                   QJsonArray::fromStringList(questions.answeredWarnings())},
+                                  {QStringLiteral("job"), jobJson}},
                                  digits));
         }
     };
@@ -361,7 +475,8 @@ int runSet(const QStringList& arguments) {
                            {QStringLiteral("mmsi"), digits},
                            {QStringLiteral("result"), report.result},
                            {QStringLiteral("message"), message},
-                           {QStringLiteral("warnings"), QJsonArray::fromStringList(questions.answeredWarnings())}};
+                           {QStringLiteral("warnings"), QJsonArray::fromStringList(questions.answeredWarnings())},
+                           {QStringLiteral("job"), jobJson}};
         if (!result.lines.isEmpty()) {
             QJsonArray lines;
             for (const QByteArray& line : result.lines) {
@@ -375,6 +490,10 @@ int runSet(const QStringList& arguments) {
             printData(QString::fromLatin1(line.trimmed()));
         }
         printData(report.result);
+    }
+    if (parser.isSet(certificateOption) && result.outcome == SetResult::Outcome::Confirmed) {
+        writeCertificateOf(run.record(), result.recordRow, CertificatePage::Certificate,
+                           parser.value(certificateOption));
     }
     return report.exitCode;
 }
@@ -392,10 +511,14 @@ int runHistory(const QStringList& arguments) {
     const QCommandLineOption mmsiOption(
         QStringLiteral("mmsi"), Cli::tr("Only rows whose MMSI before or asked for begins with DIGITS."),
         QStringLiteral("DIGITS"));
-    parser.addOptions({json, csvOption, sinceOption, mmsiOption});
+    const QCommandLineOption vesselOption(
+        QStringLiteral("vessel"), Cli::tr("Only Sets whose vessel name or call sign contains TEXT."),
+        QStringLiteral("TEXT"));
+    parser.addOptions({json, csvOption, sinceOption, mmsiOption, vesselOption});
     parse(parser, shared, QStringLiteral("history"),
           Cli::tr("Prints the record, newest first: time, event, host, port, MMSI before, MMSI "
-                  "asked for, outcome; a Set whose program died is \"interrupted\"."),
+                  "asked for, outcome, vessel, radio serial number; a Set whose program died is "
+                  "\"interrupted\"."),
           arguments);
 
     RecordFilter filter;
@@ -406,6 +529,7 @@ int runHistory(const QStringList& arguments) {
         }
     }
     filter.mmsi = parser.value(mmsiOption);
+    filter.vessel = parser.value(vesselOption);
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
     if (parser.isSet(mmsiOption) && !digits.match(filter.mmsi).hasMatch()) {
         throw CommandExit{kUsage, messages::notAnMmsiFilter()};
@@ -435,6 +559,87 @@ int runHistory(const QStringList& arguments) {
             printData(lineOf(entry));
         }
     }
+    return kDone;
+}
+
+int runRecord(const QStringList& arguments) {
+    if (arguments.value(0) != QLatin1String("require")) {
+        throw CommandExit{kUsage, messages::unknownCommand(QStringLiteral("record ") +
+                                                           arguments.value(0))};
+    }
+    QCommandLineParser parser;
+    const SharedOptions shared;
+    shared.addTo(parser, false, true);
+    const QCommandLineOption noneOption(QStringLiteral("none"),
+                                        Cli::tr("Requires nothing of a Set any more."));
+    parser.addOption(noneOption);
+    parse(parser, shared, QStringLiteral("record require"),
+          Cli::tr("Sets what every bench sharing the record requires of a Set: a comma-separated "
+                  "list of %1. Without a list, prints it.")
+              .arg(requirementCodes().join(QLatin1String(", "))),
+          arguments.mid(1), 1);
+    const QStringList given = parser.positionalArguments();
+    if (!given.isEmpty() && parser.isSet(noneOption)) {
+        throw CommandExit{kUsage, messages::unexpectedArgument(given.first())};
+    }
+    QList<JobRequirement> required;
+    for (const QString& code : given.value(0).split(u',', Qt::SkipEmptyParts)) {
+        const auto requirement = requirementFromCode(code.trimmed());
+        if (!requirement) {
+            throw CommandExit{kUsage, messages::unknownRequirement(code.trimmed())};
+        }
+        if (!required.contains(*requirement)) {
+            required.append(*requirement);
+        }
+    }
+    const auto record = Record::open(recordLocation(shared, parser));
+    if (!record) {
+        throw CommandExit{kUsage, messages::nothingRecorded()};
+    }
+    QStringList codes;
+    try {
+        if (!given.isEmpty() || parser.isSet(noneOption)) {
+            record->requireDetails(required);
+        }
+        for (const JobRequirement requirement : record->requiredDetails()) {
+            codes.append(requirementCode(requirement));
+        }
+    } catch (const RecordError& error) {
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
+    }
+    if (!codes.isEmpty()) {
+        printData(codes.join(u','));
+    }
+    printHuman(messages::requirementsSet(codes));
+    return kDone;
+}
+
+int runCertificate(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const SharedOptions shared;
+    shared.addTo(parser, false, true);
+    const QCommandLineOption rowOption(QStringLiteral("row"),
+                                       Cli::tr("The record's row of a confirmed Set."),
+                                       QStringLiteral("ID"));
+    const QCommandLineOption outOption(QStringLiteral("out"), Cli::tr("The PDF file to write."),
+                                       QStringLiteral("FILE"));
+    const QCommandLineOption labelOption(
+        QStringLiteral("label"),
+        Cli::tr("A 62 x 29 mm label for the radio instead of the certificate."));
+    parser.addOptions({rowOption, outOption, labelOption});
+    parse(parser, shared, QStringLiteral("certificate"),
+          Cli::tr("Writes the certificate of a Set confirmed by the read-back, with its QR code."),
+          arguments);
+    bool isNumber = false;
+    const qint64 row = parser.value(rowOption).toLongLong(&isNumber);
+    if (!isNumber || !parser.isSet(outOption)) {
+        throw CommandExit{kUsage, messages::certificateUsage()};
+    }
+    const auto record = Record::open(recordLocation(shared, parser));
+    writeCertificateOf(record.get(), row,
+                       parser.isSet(labelOption) ? CertificatePage::Label
+                                                 : CertificatePage::Certificate,
+                       parser.value(outOption));
     return kDone;
 }
 

@@ -26,5 +26,7 @@ int runPorts(const QStringList& arguments);
 int runRead(const QStringList& arguments);
 int runSet(const QStringList& arguments);
 int runHistory(const QStringList& arguments);
+int runRecord(const QStringList& arguments);
+int runCertificate(const QStringList& arguments);
 
 }  // namespace pelora::cli

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #ifdef Q_OS_WIN
@@ -24,15 +25,22 @@ bool isConfirmation(const Question& question) {
            question.kind == Question::Kind::SecondConfirmation;
 }
 
-bool askOnTerminal(const QString& text) {
-    printHuman(text);
-    printHuman(messages::yesNoPrompt(), false);
+bool hasTerminal() { return isatty(fileno(stdin)) != 0; }
+
+/// The line typed after @p prompt, trimmed; none at the end of input (Ctrl-D, Ctrl-C).
+std::optional<QString> readLineAfter(const QString& prompt) {
+    printHuman(prompt, false);
     std::string line;
     if (!std::getline(std::cin, line)) {
         printHuman(QString());
-        return false;
+        return std::nullopt;
     }
-    const QString answer = QString::fromLocal8Bit(line).trimmed().toLower();
+    return QString::fromLocal8Bit(line).trimmed();
+}
+
+bool askOnTerminal(const QString& text) {
+    printHuman(text);
+    const QString answer = readLineAfter(messages::yesNoPrompt()).value_or(QString()).toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes");
 }
 
@@ -41,7 +49,7 @@ bool askOnTerminal(const QString& text) {
 bool ConsoleQuestions::confirm(const Question& question) {
     bool yes = m_assumeYes;
     if (!m_assumeYes) {
-        if (!isatty(fileno(stdin))) {
+        if (!hasTerminal()) {
             m_nobodyToAsk = true;
             return false;
         }
@@ -51,6 +59,29 @@ bool ConsoleQuestions::confirm(const Question& question) {
         m_answeredWarnings.append(question.text);
     }
     return yes;
+}
+
+std::optional<JobAnswer> ConsoleQuestions::askJob(const JobRequest& request) {
+    if (m_mmsiAgain) {
+        return JobAnswer{m_job, m_mmsiAgain};
+    }
+    if (m_assumeYes) {
+        return JobAnswer{m_job, std::nullopt};
+    }
+    if (!hasTerminal()) {
+        // Nothing is written without a terminal anyway; a required second entry is not
+        // refused as missing when there was nobody to type it.
+        if (request.isRequired(JobRequirement::Retype)) {
+            m_nobodyToAsk = true;
+            return std::nullopt;
+        }
+        return JobAnswer{m_job, std::nullopt};
+    }
+    const std::optional<QString> again = readLineAfter(messages::retypePrompt() + u' ');
+    if (!again) {
+        return std::nullopt;
+    }
+    return JobAnswer{m_job, again};
 }
 
 }  // namespace pelora::cli

@@ -9,11 +9,17 @@ namespace pelora::cli {
 /// Answers a Set's questions on the console: yes to all with --yes, else on the terminal
 /// (y/N, default No). Without a terminal and without --yes every question is answered No, so
 /// a script that forgot --yes writes nothing.
+///
+/// The job's details come from the options. The MMSI is typed a second time on the terminal
+/// unless --yes was given (a script's number comes from a database, not from typing), or taken
+/// from --mmsi-again when given.
 class ConsoleQuestions : public SetQuestions {
 public:
-    explicit ConsoleQuestions(bool assumeYes) : m_assumeYes(assumeYes) {}
+    ConsoleQuestions(bool assumeYes, JobDetails job, std::optional<QString> mmsiAgain)
+        : m_assumeYes(assumeYes), m_job(std::move(job)), m_mmsiAgain(std::move(mmsiAgain)) {}
 
     bool confirm(const Question& question) override;
+    std::optional<JobAnswer> askJob(const JobRequest& request) override;
 
     /// True when a question found nobody to ask.
     [[nodiscard]] bool hadNobodyToAsk() const { return m_nobodyToAsk; }
@@ -23,6 +29,8 @@ public:
 private:
     bool m_assumeYes;
     bool m_nobodyToAsk = false;
+    JobDetails m_job;
+    std::optional<QString> m_mmsiAgain;
     QStringList m_answeredWarnings;
 };
 

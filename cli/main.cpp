@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include "commands.h"
@@ -8,10 +9,34 @@
 #include "messages.h"
 #include "version.h"
 
+#include <memory>
+
 using namespace pelora;
 using namespace pelora::cli;
 
 namespace {
+
+// Whether the command line asks for a certificate, which needs Qt Gui's fonts and painting.
+bool makesCertificate(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "certificate" || argument.startsWith("--certificate")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> application(int& argc, char* argv[]) {
+    if (!makesCertificate(argc, argv)) {
+        return std::make_unique<QCoreApplication>(argc, argv);
+    }
+#ifndef Q_OS_WIN
+    // A console program draws without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
 
 using Command = int (*)(const QStringList&);
 
@@ -28,13 +53,19 @@ Command commandNamed(const QString& name) {
     if (name == QLatin1String("history")) {
         return runHistory;
     }
+    if (name == QLatin1String("record")) {
+        return runRecord;
+    }
+    if (name == QLatin1String("certificate")) {
+        return runCertificate;
+    }
     return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const auto app = application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelora-mmsi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PELORA_VERSION));
 

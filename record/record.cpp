@@ -3,6 +3,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "database.h"
 #include "schema.h"
 #include "this_machine.h"
@@ -17,7 +19,8 @@ constexpr qint64 kLongestSetMs = 10 * 60 * 1000;
 const QString kColumns = QStringLiteral(
     "id, event, recorded_at, host, os_user, program_version, process_id, port_name, "
     "usb_vendor_id, usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, ec, "
-    "outcome, error, completed_at");
+    "outcome, error, completed_at, vessel, call_sign, licence, radio_model, radio_serial, "
+    "technician, note");
 
 constexpr RecordEntry::Status kCompletedStatuses[] = {
     RecordEntry::Status::Confirmed, RecordEntry::Status::NotConfirmed, RecordEntry::Status::Failed};
@@ -51,6 +54,19 @@ QString startsWithPattern(QString prefix) {
     return prefix + u'%';
 }
 
+QString containsPattern(const QString& text) {
+    return u'%' + startsWithPattern(text);
+}
+
+// The rows whose MMSI before or asked for is like the first two values bound.
+const QString kMmsiCondition = QStringLiteral(
+    "(mmsi_before LIKE ? ESCAPE '\\' OR mmsi_requested LIKE ? ESCAPE '\\')");
+// The rows whose vessel or call sign is like the two values bound, in any case: lower() on
+// both sides, as PostgreSQL's LIKE heeds case and SQLite's does not.
+const QString kVesselCondition =
+    QStringLiteral("(lower(vessel) LIKE lower(?) ESCAPE '\\' OR "
+                   "lower(call_sign) LIKE lower(?) ESCAPE '\\')");
+
 RecordEntry entryFrom(const QSqlQuery& row) {
     RecordEntry entry;
     entry.id = row.value(0).toLongLong();
@@ -80,6 +96,9 @@ RecordEntry entryFrom(const QSqlQuery& row) {
     }
     entry.error = row.value(16).toString();
     entry.completedAt = fromUtcText(row.value(17).toString());
+    entry.job = {row.value(18).toString(), row.value(19).toString(), row.value(20).toString(),
+                 row.value(21).toString(), row.value(22).toString(), row.value(23).toString(),
+                 row.value(24).toString()};
     return entry;
 }
 
@@ -112,29 +131,33 @@ void Record::connect() {
 }
 
 void Record::addConnect(const ConnectEvent& event) {
-    insert(RecordEntry::Event::Connect, event.port, event.mmsiFound, {}, event.wc, event.ec);
+    insert(RecordEntry::Event::Connect, event.port, event.mmsiFound, {}, event.wc, event.ec, {});
 }
 
 qint64 Record::beginSet(const SetIntent& intent) {
     return insert(RecordEntry::Event::Set, intent.port, intent.mmsiBefore, intent.mmsiRequested,
-                  intent.wcToWrite, intent.ecToWrite);
+                  intent.wcToWrite, intent.ecToWrite, intent.job);
 }
 
 qint64 Record::insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
-                      const QString& mmsiRequested, const QString& wc, const QString& ec) {
+                      const QString& mmsiRequested, const QString& wc, const QString& ec,
+                      const JobDetails& job) {
     connect();
     return m_database
         ->runForValue(
             QStringLiteral("INSERT INTO events (event, recorded_at, host, os_user, "
                            "program_version, process_id, port_name, usb_vendor_id, "
                            "usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, "
-                           "ec, error) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+                           "ec, error, vessel, call_sign, licence, radio_model, radio_serial, "
+                           "technician, note) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?) RETURNING id"),
             {eventCode(event), utcText(QDateTime::currentDateTimeUtc()), text(m_bench.host),
              text(m_bench.osUser), text(m_bench.programVersion), m_bench.processId,
              text(port.portName), text(port.usbVendorId), text(port.usbProductId),
              text(port.usbSerialNumber), text(mmsiBefore), text(mmsiRequested), text(wc), text(ec),
-             text({})})
+             text({}), text(job.vessel), text(job.callSign), text(job.licence),
+             text(job.radioModel), text(job.radioSerial), text(job.technician), text(job.note)})
         .toLongLong();
 }
 
@@ -154,7 +177,8 @@ void Record::completeSet(qint64 setId, SetOutcome outcome, const QString& error)
 std::optional<PriorWrite> Record::lastConfirmedWrite(const QString& mmsi) {
     connect();
     QSqlQuery query =
-        m_database->run(QStringLiteral("SELECT completed_at, host, os_user, port_name FROM events "
+        m_database->run(QStringLiteral("SELECT completed_at, host, os_user, port_name, vessel, "
+                                       "radio_serial FROM events "
                                        "WHERE event = ? AND mmsi_requested = ? AND outcome = ? "
                                        "ORDER BY completed_at DESC, id DESC LIMIT 1"),
                         {eventCode(RecordEntry::Event::Set), text(mmsi),
@@ -163,7 +187,8 @@ std::optional<PriorWrite> Record::lastConfirmedWrite(const QString& mmsi) {
         return std::nullopt;
     }
     return PriorWrite{fromUtcText(query.value(0).toString()), query.value(1).toString(),
-                      query.value(2).toString(), query.value(3).toString()};
+                      query.value(2).toString(), query.value(3).toString(),
+                      query.value(4).toString(), query.value(5).toString()};
 }
 
 QList<RecordEntry> Record::history(const RecordFilter& filter) {
@@ -175,18 +200,39 @@ QList<RecordEntry> Record::history(const RecordFilter& filter) {
         values.append(utcText(filter.since));
     }
     if (!filter.mmsi.isEmpty()) {
-        conditions.append(QStringLiteral(
-            "(mmsi_before LIKE ? ESCAPE '\\' OR mmsi_requested LIKE ? ESCAPE '\\')"));
+        conditions.append(kMmsiCondition);
         values.append(startsWithPattern(filter.mmsi));
         values.append(startsWithPattern(filter.mmsi));
+    }
+    if (!filter.vessel.isEmpty()) {
+        conditions.append(kVesselCondition);
+        values.append(containsPattern(filter.vessel));
+        values.append(containsPattern(filter.vessel));
+    }
+    if (!filter.text.isEmpty()) {
+        conditions.append(QStringLiteral("(%1 OR %2)").arg(kMmsiCondition, kVesselCondition));
+        values.append(startsWithPattern(filter.text));
+        values.append(startsWithPattern(filter.text));
+        values.append(containsPattern(filter.text));
+        values.append(containsPattern(filter.text));
     }
     const QString where = conditions.isEmpty()
                               ? QString()
                               : QLatin1String(" WHERE ") + conditions.join(QLatin1String(" AND "));
-    QSqlQuery query = m_database->run(QStringLiteral("SELECT %1 FROM events%2 "
-                                                     "ORDER BY recorded_at DESC, id DESC")
-                                          .arg(kColumns, where),
-                                      values);
+    return entries(QStringLiteral("SELECT %1 FROM events%2 ORDER BY recorded_at DESC, id DESC")
+                       .arg(kColumns, where),
+                   values);
+}
+
+std::optional<RecordEntry> Record::entry(qint64 id) {
+    connect();
+    const QList<RecordEntry> found =
+        entries(QStringLiteral("SELECT %1 FROM events WHERE id = ?").arg(kColumns), {id});
+    return found.isEmpty() ? std::nullopt : std::optional(found.first());
+}
+
+QList<RecordEntry> Record::entries(const QString& select, const QVariantList& values) {
+    QSqlQuery query = m_database->run(select, values);
     QList<RecordEntry> entries;
     while (query.next()) {
         RecordEntry entry = entryFrom(query);
@@ -196,6 +242,31 @@ QList<RecordEntry> Record::history(const RecordFilter& filter) {
         entries.append(std::move(entry));
     }
     return entries;
+}
+
+QList<JobRequirement> Record::requiredDetails() {
+    connect();
+    QSqlQuery query = m_database->run(QStringLiteral("SELECT requirement FROM required_details"));
+    QList<JobRequirement> required;
+    while (query.next()) {
+        // A requirement of a newer program is not this one's to enforce.
+        if (const auto requirement = requirementFromCode(query.value(0).toString())) {
+            required.append(*requirement);
+        }
+    }
+    std::sort(required.begin(), required.end());
+    return required;
+}
+
+void Record::requireDetails(const QList<JobRequirement>& required) {
+    connect();
+    m_database->inWriteLock([&] {
+        m_database->run(QStringLiteral("DELETE FROM required_details"));
+        for (const JobRequirement requirement : required) {
+            m_database->run(QStringLiteral("INSERT INTO required_details (requirement) VALUES (?)"),
+                            {requirementCode(requirement)});
+        }
+    });
 }
 
 RecordEntry::Status Record::openSetStatus(const RecordEntry& entry) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QVariantList>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -45,12 +46,22 @@ public:
     [[nodiscard]] std::optional<PriorWrite> lastConfirmedWrite(const QString& mmsi);
     /// The rows that pass @p filter, newest first.
     [[nodiscard]] QList<RecordEntry> history(const RecordFilter& filter = {});
+    // The row @p id, if there is one.
+    [[nodiscard]] std::optional<RecordEntry> entry(qint64 id);
+
+    // What the workshop requires of every Set on the benches that share this record, in the
+    // order of JobRequirement; none in a new record.
+    [[nodiscard]] QList<JobRequirement> requiredDetails();
+    // Replaces what the workshop requires; an empty list requires nothing.
+    void requireDetails(const QList<JobRequirement>& required);
 
 private:
     Record(const RecordLocation& location, Workstation bench);
     void connect();
     qint64 insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
-                  const QString& mmsiRequested, const QString& wc, const QString& ec);
+                  const QString& mmsiRequested, const QString& wc, const QString& ec,
+                  const JobDetails& job);
+    [[nodiscard]] QList<RecordEntry> entries(const QString& select, const QVariantList& values);
     [[nodiscard]] RecordEntry::Status openSetStatus(const RecordEntry& entry) const;
 
     std::unique_ptr<Database> m_database;

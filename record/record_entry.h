@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QString>
+#include <optional>
 
 namespace pelora {
 
@@ -23,6 +25,38 @@ struct ConnectEvent {
     QString ec;
 };
 
+/// What a Set is for: the vessel and radio it programs and who did it, as the technician
+/// gave them. Each is trimmed free text, empty when not given.
+struct JobDetails {
+    QString vessel;
+    QString callSign;
+    QString licence;  // the licence or certificate number the MMSI comes from
+    QString radioModel;
+    QString radioSerial;
+    QString technician;
+    QString note;
+
+    friend bool operator==(const JobDetails&, const JobDetails&) = default;
+};
+
+/// The longest a detail may be, in characters.
+inline constexpr qsizetype kJobDetailMaxLength = 100;
+
+/// @p job with each detail trimmed of white space at both ends.
+[[nodiscard]] JobDetails trimmedJob(JobDetails job);
+
+/// The details a workshop can require of every Set, with "retype" (the MMSI typed a second
+/// time), by the names the record keeps them under: "retype", "vessel", "call-sign",
+/// "licence", "radio-model", "radio-serial", "technician", "note".
+enum class JobRequirement { Retype, Vessel, CallSign, Licence, RadioModel, RadioSerial, Technician, Note };
+
+[[nodiscard]] QString requirementCode(JobRequirement requirement);
+[[nodiscard]] std::optional<JobRequirement> requirementFromCode(const QString& code);
+[[nodiscard]] QList<JobRequirement> allJobRequirements();
+[[nodiscard]] QStringList requirementCodes();
+/// The detail that @p requirement asks for; empty for Retype, which is no detail.
+[[nodiscard]] QString detailFor(const JobDetails& job, JobRequirement requirement);
+
 /// A Set about to be sent: committed before the first byte of the write.
 struct SetIntent {
     PortIdentity port;
@@ -30,6 +64,7 @@ struct SetIntent {
     QString mmsiRequested;  // the nine digits asked for
     QString wcToWrite;      // the counters to be written (hex text); ecToWrite empty when
     QString ecToWrite;      // the EC counter is not written
+    JobDetails job;
 };
 
 /// How a Set ended, as its read-back showed.
@@ -41,6 +76,8 @@ struct PriorWrite {
     QString host;
     QString osUser;
     QString portName;
+    QString vessel;       // as that Set's row names them, empty when it did not
+    QString radioSerial;
 };
 
 /// One row of the record as a reader sees it.
@@ -65,12 +102,15 @@ struct RecordEntry {
     Status status = Status::Connected;
     QString error;          // a failed Set: what went wrong
     QDateTime completedAt;  // a completed Set: when its read-back ended (UTC)
+    JobDetails job;         // a Set only; empty in rows of programs that did not ask
 };
 
 /// Which rows to read: all when empty.
 struct RecordFilter {
     QDateTime since;  // rows from this time on
     QString mmsi;     // rows whose MMSI before or asked for begins with these digits
+    QString vessel;   // rows whose vessel name or call sign contains this text, in any case
+    QString text;     // rows that pass either of the two above for this text
 };
 
 /// The record's way of writing a time: ISO 8601 in UTC with milliseconds, one length for all,

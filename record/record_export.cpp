@@ -22,6 +22,13 @@ const QStringList kColumns = {
     QStringLiteral("outcome"),
     QStringLiteral("error"),
     QStringLiteral("completed"),
+    QStringLiteral("vessel"),
+    QStringLiteral("call sign"),
+    QStringLiteral("licence"),
+    QStringLiteral("radio model"),
+    QStringLiteral("radio serial"),
+    QStringLiteral("technician"),
+    QStringLiteral("note"),
 };
 
 // The characters with which a spreadsheet begins a formula.
@@ -72,7 +79,14 @@ QStringList exportFields(const RecordEntry& entry) {
             entry.ec,
             statusCode(entry.status),
             entry.error,
-            utcText(entry.completedAt)};
+            utcText(entry.completedAt),
+            entry.job.vessel,
+            entry.job.callSign,
+            entry.job.licence,
+            entry.job.radioModel,
+            entry.job.radioSerial,
+            entry.job.technician,
+            entry.job.note};
 }
 
 QByteArray recordCsv(const QList<RecordEntry>& entries) {

@@ -17,6 +17,10 @@ QString idColumn(const Database& database) {
                : QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT");
 }
 
+QString jobColumn(const QString& name) {
+    return QStringLiteral("ALTER TABLE events ADD COLUMN %1 TEXT NOT NULL DEFAULT ''").arg(name);
+}
+
 // Step n takes the record from version n to n + 1. Steps are never changed once released;
 // a change of the tables is a new step.
 QList<QStringList> migrations(const Database& database) {
@@ -47,6 +51,14 @@ QList<QStringList> migrations(const Database& database) {
         // newest rows first.
         {QStringLiteral("CREATE INDEX events_by_mmsi ON events (mmsi_requested, outcome)"),
          QStringLiteral("CREATE INDEX events_by_time ON events (recorded_at)")},
+        // 2 -> 3: what each Set was for (the vessel and radio, the licence, who did it), empty
+        // in the rows of earlier programs; and the details a workshop requires of every Set on
+        // the benches that share the record, one row each.
+        {jobColumn(QStringLiteral("vessel")), jobColumn(QStringLiteral("call_sign")),
+         jobColumn(QStringLiteral("licence")), jobColumn(QStringLiteral("radio_model")),
+         jobColumn(QStringLiteral("radio_serial")), jobColumn(QStringLiteral("technician")),
+         jobColumn(QStringLiteral("note")),
+         QStringLiteral("CREATE TABLE required_details (requirement TEXT NOT NULL PRIMARY KEY)")},
     };
 }
 
@@ -70,13 +82,14 @@ void refuseNewer(const Database& database, int version) {
 
 }  // namespace
 
-void ensureSchema(Database& database) {
-    const int version = storedVersion(database);
-    refuseNewer(database, version);
-    if (version == kSchemaVersion) {
+void ensureSchema(Database& database, int version) {
+    Q_ASSERT(version <= kSchemaVersion);
+    const int stored = storedVersion(database);
+    refuseNewer(database, stored);
+    if (stored >= version) {
         return;
     }
-    database.inWriteLock([&database] {
+    database.inWriteLock([&database, version] {
         // Another program may have migrated while this one waited for the lock.
         int current = storedVersion(database);
         refuseNewer(database, current);
@@ -86,12 +99,12 @@ void ensureSchema(Database& database) {
         }
         const QList<QStringList> steps = migrations(database);
         Q_ASSERT(steps.size() == kSchemaVersion);
-        for (; current < kSchemaVersion; ++current) {
+        for (; current < version; ++current) {
             for (const QString& statement : steps.at(current)) {
                 database.run(statement);
             }
         }
-        database.run(QStringLiteral("UPDATE schema_version SET version = ?"), {kSchemaVersion});
+        database.run(QStringLiteral("UPDATE schema_version SET version = ?"), {current});
     });
 }
 

@@ -9,14 +9,34 @@
 
 namespace pelora {
 
-QString operatingSystemUser() {
+namespace {
+
+// The login name and the full name (the first field of the GECOS field, empty when unset).
+struct Account {
+    QString login;
+    QString fullName;
+};
+
+Account thisAccount() {
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
     if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
-        return QString::fromLocal8Bit(found->pw_name);
+        const QString gecos = QString::fromLocal8Bit(found->pw_gecos ? found->pw_gecos : "");
+        return {QString::fromLocal8Bit(found->pw_name), gecos.section(u',', 0, 0).trimmed()};
     }
-    return qEnvironmentVariable("USER");
+    return {qEnvironmentVariable("USER"), {}};
+}
+
+}  // namespace
+
+QString operatingSystemUser() {
+    return thisAccount().login;
+}
+
+QString technicianName() {
+    const Account account = thisAccount();
+    return account.fullName.isEmpty() ? account.login : account.fullName;
 }
 
 bool isProcessRunning(qint64 processId) {

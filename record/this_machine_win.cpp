@@ -1,4 +1,6 @@
 #include <windows.h>
+#define SECURITY_WIN32
+#include <secext.h>
 
 #include "this_machine.h"
 
@@ -11,6 +13,16 @@ QString operatingSystemUser() {
         return QString::fromWCharArray(name, static_cast<qsizetype>(size - 1));
     }
     return qEnvironmentVariable("USERNAME");
+}
+
+QString technicianName() {
+    // The display name of a domain or Microsoft account; a local account has none.
+    wchar_t name[256];
+    ULONG size = sizeof name / sizeof name[0];
+    if (GetUserNameExW(NameDisplay, name, &size) && size > 0) {
+        return QString::fromWCharArray(name, static_cast<qsizetype>(size));
+    }
+    return operatingSystemUser();
 }
 
 bool isProcessRunning(qint64 processId) {

@@ -222,6 +222,12 @@ QString refusal(const SetResult& result) {
             return sameAsBefore();
         case Refusal::UnusableCounter:
             return notAnInteger(QStringLiteral("$") + result.subject);
+        case Refusal::RetypeDiffers:
+            return retypeDiffers();
+        case Refusal::DetailsMissing:
+            return detailsRequired(result.subject.split(QLatin1String(", ")));
+        case Refusal::DetailTooLong:
+            return detailTooLong(result.subject);
         case Refusal::NotConnected:
         case Refusal::None:
             break;
@@ -249,11 +255,99 @@ QString setOutcome(const SetResult& result) {
 
 QString sameMmsiRecorded(const QString& digits, const PriorWrite& earlier) {
     const QString when = earlier.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    return Messages::tr("The record shows the MMSI %1 already written and confirmed on %2, at "
-                        "the bench %3 on the port %4.\r\n"
-                        "A replacement radio for the same vessel may take it again.\r\n"
-                        "Write it into this radio too?")
-        .arg(digits, when, earlier.host, earlier.portName);
+    const QString written =
+        Messages::tr("The record shows the MMSI %1 already written and confirmed on %2, at "
+                     "the bench %3 on the port %4.\r\n")
+            .arg(digits, when, earlier.host, earlier.portName);
+    // Rows of programs that did not ask for the job name no vessel and no radio.
+    const QString job = earlier.vessel.isEmpty() && earlier.radioSerial.isEmpty()
+                            ? QString()
+                            : Messages::tr("It went to the vessel \"%1\", into the radio with "
+                                           "the serial number \"%2\".\r\n")
+                                  .arg(earlier.vessel, earlier.radioSerial);
+    return written + job +
+           Messages::tr("A replacement radio for the same vessel may take it again.\r\n"
+                        "Write it into this radio too?");
+}
+
+QString certificateTitle() { return Messages::tr("Certificate of MMSI programming"); }
+
+QString certificateLine(CertificateLine line) {
+    switch (line) {
+        case CertificateLine::Vessel:
+            return Messages::tr("Vessel");
+        case CertificateLine::CallSign:
+            return Messages::tr("Call sign");
+        case CertificateLine::Licence:
+            return Messages::tr("Licence or certificate number");
+        case CertificateLine::RadioModel:
+            return Messages::tr("Radio model");
+        case CertificateLine::RadioSerial:
+            return Messages::tr("Radio serial number");
+        case CertificateLine::Time:
+            return Messages::tr("Date and time");
+        case CertificateLine::Bench:
+            return Messages::tr("Bench");
+        case CertificateLine::Port:
+            return Messages::tr("Port");
+        case CertificateLine::Technician:
+            return Messages::tr("Technician");
+        case CertificateLine::Row:
+            return Messages::tr("Record row");
+    }
+    return {};
+}
+
+QString confirmedByReadBack() { return Messages::tr("Confirmed by reading the radio back."); }
+
+QString notCertifiable(qint64 row) {
+    return Messages::tr("Row %1 is not a Set confirmed by reading the radio back: it gets no "
+                        "certificate.")
+        .arg(row);
+}
+
+QString noSuchRow(qint64 row) { return Messages::tr("The record has no row %1.").arg(row); }
+
+QString certificateNotWritten(const QString& path, const QString& reason) {
+    return Messages::tr("The certificate could not be written to %1: %2").arg(path, reason);
+}
+
+QString certificateWritten(const QString& path) {
+    return Messages::tr("Certificate written to %1.").arg(path);
+}
+
+QString certificateUsage() {
+    return Messages::tr("Give the row with --row ID and the file with --out FILE.pdf.");
+}
+
+QString retypeDiffers() { return Messages::tr("The two entries differ: check the licence"); }
+
+QString retypePrompt() { return Messages::tr("Type the MMSI again:"); }
+
+QString detailsRequired(const QStringList& options) {
+    return Messages::tr("The record requires these of every Set: %1")
+        .arg(options.join(QLatin1String(", ")));
+}
+
+QString detailTooLong(const QString& option) {
+    return Messages::tr("%1 is longer than %2 characters.").arg(option).arg(kJobDetailMaxLength);
+}
+
+QString unknownRequirement(const QString& code) {
+    return Messages::tr("Unknown requirement: %1 (one of %2)")
+        .arg(code, requirementCodes().join(QLatin1String(",")));
+}
+
+QString requirementsSet(const QStringList& codes) {
+    return codes.isEmpty() ? Messages::tr("The record requires nothing of a Set.")
+                           : Messages::tr("The record requires of every Set: %1")
+                                 .arg(codes.join(QLatin1String(",")));
+}
+
+QString notTheExpectedMmsi(const QString& expected, const QString& found) {
+    return found.isEmpty()
+               ? Messages::tr("The radio holds no MMSI, not %1.").arg(expected)
+               : Messages::tr("The radio holds %1, not %2.").arg(found, expected);
 }
 
 namespace {
@@ -428,9 +522,16 @@ Reads, and sets once, the MMSI of a marine radio on a serial port.
 
 Commands:
   ports [--json]                       the serial ports present: device, TAB, label
-  read --port DEVICE [--json]          the radio's MMSI, or "blank"
+  read --port DEVICE [--expect DIGITS] [--json]
+                                       the radio's MMSI, or "blank"
   set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
+      [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
+      [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
+      [--certificate FILE.pdf]
                                        writes the MMSI into a radio that has none
+  record require [LIST|--none]         what the record requires of every Set
+  certificate --row ID --out FILE.pdf [--label]
+                                       the certificate, or label, of a confirmed Set
   history [--csv|--json] [--since DATE] [--mmsi DIGITS]
                                        the record, newest first; interrupted Sets marked
   read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
@@ -450,6 +551,8 @@ Exit status:
   5  written, but the read-back does not show the digits
   6  declined, nothing written (a question answered No, or no --yes and no terminal)
   7  the record could not be read or written (for set: nothing was written)
+  8  read --expect: the radio holds another MMSI, or none
+  9  certificate: the file could not be written
   130  interrupted by Ctrl-C: the port is closed, nothing more was sent
 
 Data goes to standard output, messages to standard error.

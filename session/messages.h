@@ -76,6 +76,30 @@ namespace pelora::messages {
 [[nodiscard]] QString notRecorded(const RecordError& error);
 /// Where the record is and why it cannot be used.
 [[nodiscard]] QString recordProblem(const RecordError& error);
+/// The second entry of the MMSI is not the first.
+[[nodiscard]] QString retypeDiffers();
+/// The command line's prompt for the second entry.
+[[nodiscard]] QString retypePrompt();
+/// A Set refused for want of what the record requires; @p options name them.
+[[nodiscard]] QString detailsRequired(const QStringList& options);
+[[nodiscard]] QString detailTooLong(const QString& option);
+// pelora-mmsi record require.
+[[nodiscard]] QString unknownRequirement(const QString& code);
+[[nodiscard]] QString requirementsSet(const QStringList& codes);
+/// pelora-mmsi read --expect, when the radio holds something else; @p found empty for none.
+[[nodiscard]] QString notTheExpectedMmsi(const QString& expected, const QString& found);
+// A confirmed Set's certificate.
+[[nodiscard]] QString certificateTitle();
+enum class CertificateLine {
+    Vessel, CallSign, Licence, RadioModel, RadioSerial, Time, Bench, Port, Technician, Row };
+[[nodiscard]] QString certificateLine(CertificateLine line);
+[[nodiscard]] QString confirmedByReadBack();
+/// Asked for a certificate of a row that is no confirmed Set.
+[[nodiscard]] QString notCertifiable(qint64 row);
+[[nodiscard]] QString noSuchRow(qint64 row);
+[[nodiscard]] QString certificateNotWritten(const QString& path, const QString& reason);
+[[nodiscard]] QString certificateWritten(const QString& path);
+[[nodiscard]] QString certificateUsage();
 /// How a Set ended that was cut off after its writes, as its row says.
 [[nodiscard]] QString setEndedBeforeReadBack();
 /// The window's title under --no-record.

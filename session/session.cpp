@@ -269,6 +269,10 @@ SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
         case MmsiEntryCheck::Valid:
             break;
     }
+    JobDetails job;
+    if (auto ended = takeJob(digits, questions, job)) {
+        return *std::move(ended);
+    }
     if (const auto mid = LeadingMid(digits); mid && !FindMid(*mid)) {
         switch (unallocatedMid) {
             case UnallocatedMidPolicy::Refuse:
@@ -307,10 +311,50 @@ SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
     if (m_fields.SMmsi_Old == mmsiField) {
         return refused(Refusal::SameAsBefore, digits);
     }
-    return writeAndConfirm(mmsiField, dryRun);
+    return writeAndConfirm(mmsiField, job, dryRun);
 }
 
-SetResult Session::writeAndConfirm(const QByteArray& mmsiField, bool dryRun) {
+std::optional<SetResult> Session::takeJob(const QString& digits, SetQuestions& questions,
+                                          JobDetails& job) {
+    JobRequest request;
+    try {
+        if (m_eventRecord) {
+            request.required = m_eventRecord->requiredDetails();
+        }
+    } catch (const RecordError& error) {
+        return notRecorded(error);
+    }
+    const std::optional<JobAnswer> answer = questions.askJob(request);
+    if (!answer) {
+        return declined();
+    }
+    // A transposed pair of digits passes every other check; only a second entry catches it.
+    if (answer->retypedMmsi && *answer->retypedMmsi != digits) {
+        return refused(Refusal::RetypeDiffers);
+    }
+    job = trimmedJob(answer->details);
+    QStringList missing;
+    for (const JobRequirement requirement : request.required) {
+        const bool given = requirement == JobRequirement::Retype
+                               ? answer->retypedMmsi.has_value()
+                               : !detailFor(job, requirement).isEmpty();
+        if (!given) {
+            missing.append(requirementCode(requirement));
+        }
+    }
+    if (!missing.isEmpty()) {
+        return refused(Refusal::DetailsMissing, missing.join(QLatin1String(", ")));
+    }
+    for (const JobRequirement requirement : allJobRequirements()) {
+        if (detailFor(job, requirement).size() > kJobDetailMaxLength) {
+            return refused(Refusal::DetailTooLong, requirementCode(requirement));
+        }
+    }
+    return std::nullopt;
+}
+
+SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job,
+                                   bool dryRun) {
     // Nothing is sent unless every write of the sequence can be sent.
     const auto plan = PlanMmsiWrite(m_fields, mmsiField);
     if (const auto* unusable = std::get_if<UnusableCounter>(&plan)) {
@@ -321,11 +365,12 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, bool dryRun) {
         SetResult result;
         result.outcome = SetResult::Outcome::DryRun;
         result.lines = MmsiWriteLines(writes);
+        result.job = job;
         return result;
     }
     std::optional<qint64> row;
     try {
-        row = beginSetRow(writes);
+        row = beginSetRow(writes, job);
     } catch (const RecordError& error) {
         return notRecorded(error);
     }
@@ -351,6 +396,8 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, bool dryRun) {
         result.outcome = confirmed ? SetResult::Outcome::Confirmed : SetResult::Outcome::NotConfirmed;
         result.recordError =
             completeSetRow(row, confirmed ? SetOutcome::Confirmed : SetOutcome::NotConfirmed);
+        result.job = job;
+        result.recordRow = row;
         return result;
     } catch (const PortError& error) {
         SetResult result;
@@ -398,13 +445,14 @@ std::optional<PriorWrite> Session::earlierWriteOf(const QString& digits) {
     return m_eventRecord ? m_eventRecord->lastConfirmedWrite(digits) : std::nullopt;
 }
 
-std::optional<qint64> Session::beginSetRow(const MmsiWritePlan& writes) {
+std::optional<qint64> Session::beginSetRow(const MmsiWritePlan& writes, const JobDetails& job) {
     if (!m_eventRecord) {
         return std::nullopt;
     }
     return m_eventRecord->beginSet({m_portIdentity, digitsOf(m_fields.SMmsi_Old),
                                     digitsOf(writes.mmsiField), QString::fromLatin1(writes.nextWC),
-                                    QString::fromLatin1(writes.nextEC.value_or(QByteArray()))});
+                                    QString::fromLatin1(writes.nextEC.value_or(QByteArray())),
+                                    job});
 }
 
 std::optional<RecordError> Session::completeSetRow(std::optional<qint64> row,

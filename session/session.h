@@ -80,12 +80,35 @@ struct Question {
     QString text;
 };
 
+/// What a Set asks of its job before its questions: what the workshop requires of every Set.
+struct JobRequest {
+    QList<JobRequirement> required;
+
+    [[nodiscard]] bool isRequired(JobRequirement requirement) const {
+        return required.contains(requirement);
+    }
+};
+
+/// The job of a Set as the front end took it: the details, and the MMSI typed a second time
+/// where it was typed again (from the licence, not copied from the first entry).
+struct JobAnswer {
+    JobDetails details;
+    std::optional<QString> retypedMmsi;
+};
+
 /// Answers a Set's questions: the window with message boxes, the command line with a prompt.
 class SetQuestions {
 public:
     virtual ~SetQuestions() = default;
     /// True to go on; false ends the Set with nothing sent.
     [[nodiscard]] virtual bool confirm(const Question& question) = 0;
+    /// The job of this Set, asked after the entry checks and before every question; none
+    /// ends the Set with nothing sent. Unless overridden there are no details and no second
+    /// entry, which a workshop that requires them refuses.
+    [[nodiscard]] virtual std::optional<JobAnswer> askJob(const JobRequest& request) {
+        Q_UNUSED(request);
+        return JobAnswer{};
+    }
 };
 
 /// What a Set does with a number whose MID no country holds: mostly a typing error, and an
@@ -104,6 +127,9 @@ enum class Refusal {
     WrongLength,     ///< not nine characters
     NotANumber,      ///< nine characters, not all decimal digits
     OutOfRange,      ///< outside 200000000..799999999
+    RetypeDiffers,   ///< the MMSI typed again is not the first entry
+    DetailsMissing,  ///< the record requires details (subject: their codes, comma-separated)
+    DetailTooLong,   ///< a detail longer than kJobDetailMaxLength (subject: its code)
     UnallocatedMid,  ///< no country holds the MID, and the policy refuses such numbers
     NotRecorded,     ///< the record could not be read or could not take the Set's row
     SameAsBefore,    ///< the MMSI read on this connection
@@ -133,6 +159,10 @@ struct SetResult {
     /// For NotRecorded: where the record is and why it failed. Otherwise set when how the
     /// Set ended could not be entered in its row.
     std::optional<RecordError> recordError;
+    /// The job as it went into the record, once taken.
+    JobDetails job;
+    /// The Set's row in the record, once committed.
+    std::optional<qint64> recordRow;
 };
 
 /// A connection to one radio and its commands. One command runs at a time: a connect, Read
@@ -170,10 +200,12 @@ public:
     bool disconnectFromRadio();
 
     /// Checks @p digits, asks @p questions, writes the MMSI and its counters in one go and
-    /// reads them back. The checks run in the order of Refusal; a MID no country holds is
-    /// handled as @p unallocatedMid says; when the record holds a confirmed write of the same
-    /// MMSI, a question about it comes before the two confirmations. With @p dryRun it stops
-    /// before the first write and returns the lines.
+    /// reads them back. The checks run in the order of Refusal; the job is asked right after
+    /// the entry checks (an MMSI typed again must equal @p digits, the details the record
+    /// requires must be there); a MID no country holds is handled as @p unallocatedMid says;
+    /// when the record holds a confirmed write of the same MMSI, a question about it comes
+    /// before the two confirmations. With @p dryRun it stops before the first write and
+    /// returns the lines.
     SetResult set(const QString& digits, SetQuestions& questions,
                   UnallocatedMidPolicy unallocatedMid = UnallocatedMidPolicy::Ask,
                   bool dryRun = false);
@@ -211,13 +243,17 @@ private:
     void onDeviceLost(const QString& portName, const QString& reason);
     [[nodiscard]] SetResult checkAndAsk(const QString& digits, SetQuestions& questions,
                                         UnallocatedMidPolicy unallocatedMid, bool dryRun);
-    [[nodiscard]] SetResult writeAndConfirm(const QByteArray& mmsiField, bool dryRun);
+    [[nodiscard]] std::optional<SetResult> takeJob(const QString& digits, SetQuestions& questions,
+                                                   JobDetails& job);
+    [[nodiscard]] SetResult writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job,
+                                            bool dryRun);
     [[nodiscard]] bool readBackConfirms(const QByteArray& mmsiField);
 
     // The record
     [[nodiscard]] std::optional<RecordError> recordConnect();
     [[nodiscard]] std::optional<PriorWrite> earlierWriteOf(const QString& digits);
-    [[nodiscard]] std::optional<qint64> beginSetRow(const MmsiWritePlan& writes);
+    [[nodiscard]] std::optional<qint64> beginSetRow(const MmsiWritePlan& writes,
+                                                    const JobDetails& job);
     /// Completes a Set's row; returns the error when the record did not take it.
     [[nodiscard]] std::optional<RecordError> completeSetRow(std::optional<qint64> row,
                                                             SetOutcome outcome,

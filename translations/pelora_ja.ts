@@ -48,8 +48,76 @@
         <translation>設定前または設定したMMSIが DIGITS で始まる行だけを出します。</translation>
     </message>
     <message>
-        <source>Prints the record, newest first: time, event, host, port, MMSI before, MMSI asked for, outcome; a Set whose program died is &quot;interrupted&quot;.</source>
-        <translation>記録を新しい順に出力します: 時刻、種類、ホスト、ポート、設定前のMMSI、設定したMMSI、結果。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
+        <source>The vessel&apos;s name.</source>
+        <translation>船名。</translation>
+    </message>
+    <message>
+        <source>The vessel&apos;s call sign.</source>
+        <translation>船舶の呼出符号。</translation>
+    </message>
+    <message>
+        <source>The number of the licence or certificate the MMSI is on.</source>
+        <translation>MMSIが記載された免許状または証明書の番号。</translation>
+    </message>
+    <message>
+        <source>The radio&apos;s model.</source>
+        <translation>無線機の型式。</translation>
+    </message>
+    <message>
+        <source>The radio&apos;s serial number.</source>
+        <translation>無線機の製造番号。</translation>
+    </message>
+    <message>
+        <source>Who programs the radio; the user&apos;s name by default.</source>
+        <translation>無線機を設定する作業者。既定はユーザーの名前です。</translation>
+    </message>
+    <message>
+        <source>A note for the record.</source>
+        <translation>記録に残すメモ。</translation>
+    </message>
+    <message>
+        <source>The MMSI a second time, from the licence; required when the record requires retype and --yes is given.</source>
+        <translation>免許状から2回目に入力したMMSI。記録が retype を必須とし、--yes を付けたときに必要です。</translation>
+    </message>
+    <message>
+        <source>Ends with exit status 8 unless the radio holds exactly this MMSI.</source>
+        <translation>無線機のMMSIがこの値と一致しなければ終了コード 8 で終わります。</translation>
+    </message>
+    <message>
+        <source>Once the read-back confirms the MMSI, writes its certificate to FILE (PDF).</source>
+        <translation>読み出しでMMSIを確認できたら、その証明書を FILE (PDF) に書き出します。</translation>
+    </message>
+    <message>
+        <source>Only Sets whose vessel name or call sign contains TEXT.</source>
+        <translation>船名または呼出符号に TEXT を含む設定のみ。</translation>
+    </message>
+    <message>
+        <source>Prints the record, newest first: time, event, host, port, MMSI before, MMSI asked for, outcome, vessel, radio serial number; a Set whose program died is &quot;interrupted&quot;.</source>
+        <translation>記録を新しい順に出力します: 時刻、種類、ホスト、ポート、設定前のMMSI、設定したMMSI、結果、船名、無線機の製造番号。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
+    </message>
+    <message>
+        <source>Requires nothing of a Set any more.</source>
+        <translation>設定に何も必須としないようにします。</translation>
+    </message>
+    <message>
+        <source>Sets what every bench sharing the record requires of a Set: a comma-separated list of %1. Without a list, prints it.</source>
+        <translation>記録を共有するすべての作業台で、設定に必須とする項目を決めます: %1 をカンマで区切って指定します。指定しなければ現在の一覧を出力します。</translation>
+    </message>
+    <message>
+        <source>The record&apos;s row of a confirmed Set.</source>
+        <translation>確認済みの設定の記録の行番号。</translation>
+    </message>
+    <message>
+        <source>The PDF file to write.</source>
+        <translation>書き出すPDFファイル。</translation>
+    </message>
+    <message>
+        <source>A 62 x 29 mm label for the radio instead of the certificate.</source>
+        <translation>証明書の代わりに、無線機に貼る 62 x 29 mm のラベル。</translation>
+    </message>
+    <message>
+        <source>Writes the certificate of a Set confirmed by the read-back, with its QR code.</source>
+        <translation>読み出しで確認済みの設定の証明書を、QRコード付きで書き出します。</translation>
     </message>
 </context>
 <context>
@@ -276,14 +344,6 @@ Set it all the same?</source>
         <translation>MID %1 はどの国にも割り当てられていないため、何も書き込んでいません。それでも書き込むには --allow-unallocated-mid を指定してください。</translation>
     </message>
     <message>
-        <source>The record shows the MMSI %1 already written and confirmed on %2, at the bench %3 on the port %4.<byte value="xd"/>
-A replacement radio for the same vessel may take it again.<byte value="xd"/>
-Write it into this radio too?</source>
-        <translation>記録によると、MMSI %1 は %2 に作業台 %3 のポート %4 で設定され、確認済みです。<byte value="xd"/>
-同じ船の交換用の無線機であれば、もう一度設定してかまいません。<byte value="xd"/>
-この無線機にも設定しますか?</translation>
-    </message>
-    <message>
         <source>the disk is full</source>
         <translation>ディスクがいっぱいです</translation>
     </message>
@@ -408,72 +468,6 @@ Licence: proprietary, all rights reserved.</source>
         <translation>--csv と --json のどちらか一方を指定してください。</translation>
     </message>
     <message>
-        <source>Usage: pelora-mmsi COMMAND [OPTIONS]
-
-Reads, and sets once, the MMSI of a marine radio on a serial port.
-
-Commands:
-  ports [--json]                       the serial ports present: device, TAB, label
-  read --port DEVICE [--json]          the radio&apos;s MMSI, or &quot;blank&quot;
-  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
-                                       writes the MMSI into a radio that has none
-  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
-                                       the record, newest first; interrupted Sets marked
-  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
-  read, set and history take --record FILE|postgresql://USER@HOST:PORT/DB (or the
-  environment variable PELORA_RECORD) and --no-record; the default record is a file in the
-  user&apos;s data folder. A server&apos;s password comes from PGPASSWORD or ~/.pgpass.
-  Every command takes --language ja|en.
-  pelora-mmsi COMMAND --help           the options of one command
-
-Exit status:
-  0  done (for set: the read-back shows the digits)
-  1  usage error
-  2  the port could not be opened, or was lost
-  3  the radio did not enter CP mode, or did not answer
-  4  refused, nothing written (entry checks, a MID no country holds, radio already set,
-     unusable counter, same MMSI)
-  5  written, but the read-back does not show the digits
-  6  declined, nothing written (a question answered No, or no --yes and no terminal)
-  7  the record could not be read or written (for set: nothing was written)
-  130  interrupted by Ctrl-C: the port is closed, nothing more was sent
-
-Data goes to standard output, messages to standard error.
-</source>
-        <translation>使い方: pelora-mmsi コマンド [オプション]
-
-シリアルポートに接続した船舶無線機のMMSIを読み出し、一度だけ設定します。
-
-コマンド:
-  ports [--json]                       接続されているシリアルポート: デバイス、TAB、名前
-  read --port DEVICE [--json]          無線機のMMSI、または &quot;blank&quot;
-  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
-                                       MMSIが未設定の無線機にMMSIを書き込みます
-  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
-                                       記録を新しい順に表示（中断した設定に印）
-  read と set では --port の代わりに --simulate [--simulate-mmsi DIGITS] も使えます。
-  read、set、history は --record FILE|postgresql://USER@HOST:PORT/DB（または環境変数
-  PELORA_RECORD）と --no-record を受け付けます。既定の記録はユーザーのデータフォルダーの
-  ファイルです。サーバーのパスワードは PGPASSWORD または ~/.pgpass から取ります。
-  どのコマンドでも --language ja|en が使えます。
-  pelora-mmsi コマンド --help           各コマンドのオプション
-
-終了コード:
-  0  完了（set: 読み出しで数字を確認済み）
-  1  使い方の誤り
-  2  ポートを開けない、または接続が切れた
-  3  無線機がCPモードに入らない、または応答しない
-  4  拒否、書き込みなし（入力チェック、どの国のものでもないMID、設定済みの無線機、
-     使えないカウンタ、同じMMSI）
-  5  書き込んだが、読み出しで数字を確認できない
-  6  取りやめ、書き込みなし（質問に「いいえ」、または --yes も端末もない）
-  7  記録を読み書きできない（set: 何も書き込んでいません）
-  130  Ctrl-C で中断: ポートを閉じ、それ以上は何も送信していません
-
-データは標準出力に、メッセージは標準エラー出力に出します。
-</translation>
-    </message>
-    <message>
         <source>Another command is running on this radio; wait for it.</source>
         <translation>この無線機では別の操作を実行中です。終わるまでお待ちください。</translation>
     </message>
@@ -493,12 +487,261 @@ Data goes to standard output, messages to standard error.
         <source>The language of messages: ja or en.</source>
         <translation>メッセージの言語: ja または en。</translation>
     </message>
+    <message>
+        <source>The record shows the MMSI %1 already written and confirmed on %2, at the bench %3 on the port %4.<byte value="xd"/>
+</source>
+        <translation>記録によると、MMSI %1 は %2 に作業台 %3 のポート %4 で設定され、確認済みです。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>It went to the vessel &quot;%1&quot;, into the radio with the serial number &quot;%2&quot;.<byte value="xd"/>
+</source>
+        <translation>船「%1」の、製造番号「%2」の無線機に設定されました。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>A replacement radio for the same vessel may take it again.<byte value="xd"/>
+Write it into this radio too?</source>
+        <translation>同じ船の交換用の無線機であれば、もう一度設定してかまいません。<byte value="xd"/>
+この無線機にも設定しますか?</translation>
+    </message>
+    <message>
+        <source>Certificate of MMSI programming</source>
+        <translation>MMSI設定証明書</translation>
+    </message>
+    <message>
+        <source>Vessel</source>
+        <translation>船名</translation>
+    </message>
+    <message>
+        <source>Call sign</source>
+        <translation>呼出符号</translation>
+    </message>
+    <message>
+        <source>Licence or certificate number</source>
+        <translation>免許状または証明書の番号</translation>
+    </message>
+    <message>
+        <source>Radio model</source>
+        <translation>無線機の型式</translation>
+    </message>
+    <message>
+        <source>Radio serial number</source>
+        <translation>無線機の製造番号</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>日時</translation>
+    </message>
+    <message>
+        <source>Bench</source>
+        <translation>作業台</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>作業者</translation>
+    </message>
+    <message>
+        <source>Record row</source>
+        <translation>記録の行番号</translation>
+    </message>
+    <message>
+        <source>Confirmed by reading the radio back.</source>
+        <translation>無線機から読み出して確認済み。</translation>
+    </message>
+    <message>
+        <source>Row %1 is not a Set confirmed by reading the radio back: it gets no certificate.</source>
+        <translation>行 %1 は読み出しで確認済みの設定ではないため、証明書は作れません。</translation>
+    </message>
+    <message>
+        <source>The record has no row %1.</source>
+        <translation>記録に行 %1 はありません。</translation>
+    </message>
+    <message>
+        <source>The certificate could not be written to %1: %2</source>
+        <translation>証明書を %1 に書き込めませんでした: %2</translation>
+    </message>
+    <message>
+        <source>Certificate written to %1.</source>
+        <translation>証明書を %1 に書き出しました。</translation>
+    </message>
+    <message>
+        <source>Give the row with --row ID and the file with --out FILE.pdf.</source>
+        <translation>行を --row ID で、ファイルを --out FILE.pdf で指定してください。</translation>
+    </message>
+    <message>
+        <source>The two entries differ: check the licence</source>
+        <translation>2回の入力が一致しません。免許状を確認してください</translation>
+    </message>
+    <message>
+        <source>Type the MMSI again:</source>
+        <translation>MMSIをもう一度入力してください:</translation>
+    </message>
+    <message>
+        <source>The record requires these of every Set: %1</source>
+        <translation>記録の設定により、設定には次が必要です: %1</translation>
+    </message>
+    <message>
+        <source>%1 is longer than %2 characters.</source>
+        <translation>%1 が %2 文字を超えています。</translation>
+    </message>
+    <message>
+        <source>Unknown requirement: %1 (one of %2)</source>
+        <translation>不明な必須項目: %1（%2 のいずれか）</translation>
+    </message>
+    <message>
+        <source>The record requires nothing of a Set.</source>
+        <translation>記録は設定に何も必須としていません。</translation>
+    </message>
+    <message>
+        <source>The record requires of every Set: %1</source>
+        <translation>記録はすべての設定に次を必須としています: %1</translation>
+    </message>
+    <message>
+        <source>The radio holds no MMSI, not %1.</source>
+        <translation>無線機にMMSIは設定されていません（期待値 %1）。</translation>
+    </message>
+    <message>
+        <source>The radio holds %1, not %2.</source>
+        <translation>無線機のMMSIは %1 で、%2 ではありません。</translation>
+    </message>
+    <message>
+        <source>Usage: pelora-mmsi COMMAND [OPTIONS]
+
+Reads, and sets once, the MMSI of a marine radio on a serial port.
+
+Commands:
+  ports [--json]                       the serial ports present: device, TAB, label
+  read --port DEVICE [--expect DIGITS] [--json]
+                                       the radio&apos;s MMSI, or &quot;blank&quot;
+  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
+      [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
+      [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
+      [--certificate FILE.pdf]
+                                       writes the MMSI into a radio that has none
+  record require [LIST|--none]         what the record requires of every Set
+  certificate --row ID --out FILE.pdf [--label]
+                                       the certificate, or label, of a confirmed Set
+  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
+                                       the record, newest first; interrupted Sets marked
+  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
+  read, set and history take --record FILE|postgresql://USER@HOST:PORT/DB (or the
+  environment variable PELORA_RECORD) and --no-record; the default record is a file in the
+  user&apos;s data folder. A server&apos;s password comes from PGPASSWORD or ~/.pgpass.
+  Every command takes --language ja|en.
+  pelora-mmsi COMMAND --help           the options of one command
+
+Exit status:
+  0  done (for set: the read-back shows the digits)
+  1  usage error
+  2  the port could not be opened, or was lost
+  3  the radio did not enter CP mode, or did not answer
+  4  refused, nothing written (entry checks, a MID no country holds, radio already set,
+     unusable counter, same MMSI)
+  5  written, but the read-back does not show the digits
+  6  declined, nothing written (a question answered No, or no --yes and no terminal)
+  7  the record could not be read or written (for set: nothing was written)
+  8  read --expect: the radio holds another MMSI, or none
+  9  certificate: the file could not be written
+  130  interrupted by Ctrl-C: the port is closed, nothing more was sent
+
+Data goes to standard output, messages to standard error.
+</source>
+        <translation>使い方: pelora-mmsi コマンド [オプション]
+
+シリアルポートに接続した船舶無線機のMMSIを読み出し、一度だけ設定します。
+
+コマンド:
+  ports [--json]                       接続されているシリアルポート: デバイス、TAB、名前
+  read --port DEVICE [--expect DIGITS] [--json]
+                                       無線機のMMSI、または &quot;blank&quot;
+  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
+      [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
+      [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
+      [--certificate FILE.pdf]
+                                       MMSIが未設定の無線機にMMSIを書き込みます
+  record require [LIST|--none]         すべての設定に必須とする項目
+  certificate --row ID --out FILE.pdf [--label]
+                                       確認済みの設定の証明書、またはラベル
+  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
+                                       記録を新しい順に表示（中断した設定に印）
+  read と set では --port の代わりに --simulate [--simulate-mmsi DIGITS] も使えます。
+  read、set、history は --record FILE|postgresql://USER@HOST:PORT/DB（または環境変数
+  PELORA_RECORD）と --no-record を受け付けます。既定の記録はユーザーのデータフォルダーの
+  ファイルです。サーバーのパスワードは PGPASSWORD または ~/.pgpass から取ります。
+  どのコマンドでも --language ja|en が使えます。
+  pelora-mmsi コマンド --help           各コマンドのオプション
+
+終了コード:
+  0  完了（set: 読み出しで数字を確認済み）
+  1  使い方の誤り
+  2  ポートを開けない、または接続が切れた
+  3  無線機がCPモードに入らない、または応答しない
+  4  拒否、書き込みなし（入力チェック、どの国のものでもないMID、設定済みの無線機、
+     使えないカウンタ、同じMMSI）
+  5  書き込んだが、読み出しで数字を確認できない
+  6  取りやめ、書き込みなし（質問に「いいえ」、または --yes も端末もない）
+  7  記録を読み書きできない（set: 何も書き込んでいません）
+  8  read --expect: 無線機のMMSIが違う、または未設定
+  9  certificate: ファイルを書き込めない
+  130  Ctrl-C で中断: ポートを閉じ、それ以上は何も送信していません
+
+データは標準出力に、メッセージは標準エラー出力に出します。
+</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
     <message>
         <source>Reads, and sets once, the MMSI of a marine radio on a serial port.</source>
         <translation>シリアルポートに接続した船舶無線機のMMSIを読み出し、一度だけ設定します。</translation>
+    </message>
+</context>
+<context>
+    <name>pelora::JobDialog</name>
+    <message>
+        <source>Details of this MMSI</source>
+        <translation>このMMSIの詳細</translation>
+    </message>
+    <message>
+        <source>Type the MMSI again</source>
+        <translation>MMSIをもう一度入力</translation>
+    </message>
+    <message>
+        <source>Vessel name</source>
+        <translation>船名</translation>
+    </message>
+    <message>
+        <source>Call sign</source>
+        <translation>呼出符号</translation>
+    </message>
+    <message>
+        <source>Licence or certificate number</source>
+        <translation>免許状または証明書の番号</translation>
+    </message>
+    <message>
+        <source>Radio model</source>
+        <translation>無線機の型式</translation>
+    </message>
+    <message>
+        <source>Radio serial number</source>
+        <translation>無線機の製造番号</translation>
+    </message>
+    <message>
+        <source>Technician</source>
+        <translation>作業者</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>メモ</translation>
+    </message>
+    <message>
+        <source>%1 (required)</source>
+        <translation>%1（必須）</translation>
     </message>
 </context>
 <context>
@@ -526,6 +769,10 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>What the MMSI in the box is: its kind and the country of its MID</source>
         <translation>入力欄のMMSIの種類と、そのMIDの国</translation>
+    </message>
+    <message>
+        <source>Ask for the job before each Set</source>
+        <translation>設定の前に作業の詳細を入力する</translation>
     </message>
 </context>
 </TS>

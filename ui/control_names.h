@@ -30,4 +30,17 @@ inline constexpr char kRecordTable[] = "RecordTable";
 inline constexpr char kRecordProblem[] = "RecordProblem";
 inline constexpr char kExportCsvButton[] = "ExportCsvButton";
 
+// Added with the job of a Set: the menu item that asks for it, and its dialog.
+inline constexpr char kAskForJobAction[] = "AskForJobAction";
+inline constexpr char kJobDialog[] = "JobDialog";
+inline constexpr char kMmsiAgainEdit[] = "MmsiAgainEdit";
+inline constexpr char kRetypeProblem[] = "RetypeProblem";
+inline constexpr char kVesselEdit[] = "VesselEdit";
+inline constexpr char kCallSignEdit[] = "CallSignEdit";
+inline constexpr char kLicenceEdit[] = "LicenceEdit";
+inline constexpr char kRadioModelEdit[] = "RadioModelEdit";
+inline constexpr char kRadioSerialEdit[] = "RadioSerialEdit";
+inline constexpr char kTechnicianEdit[] = "TechnicianEdit";
+inline constexpr char kNoteEdit[] = "NoteEdit";
+
 }  // namespace pelora::control

@@ -11,12 +11,16 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QScopeGuard>
+#include <QSettings>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "control_names.h"
 #include "errors.h"
+#include "job_dialog.h"
 #include "messages.h"
-#include "mmsi_entry.h"
+#include "mmsi_keys.h"
+#include "this_machine.h"
 
 namespace pelora {
 
@@ -25,6 +29,8 @@ namespace {
 // The window's controls below the menu bar, as the product lays them out.
 constexpr int kBodyWidth = 398;
 constexpr int kBodyHeight = 234;
+
+const QString kAskForJobSetting = QStringLiteral("askForJob");
 
 const QString kConnect = QStringLiteral("Connect");
 const QString kDisconnect = QStringLiteral("Disconnect");
@@ -97,6 +103,17 @@ void TForm1::buildMenuBar() {
     showRecord->setObjectName(QString::fromLatin1(control::kShowRecordAction));
     showRecord->setEnabled(m_eventRecord != nullptr);
     connect(showRecord, &QAction::triggered, this, &TForm1::showRecord);
+    // Off by default: the Set of the product goes from the entry checks to its confirmations.
+    m_askForJob = recordMenu->addAction(tr("Ask for the job before each Set"));
+    m_askForJob->setObjectName(QString::fromLatin1(control::kAskForJobAction));
+    m_askForJob->setCheckable(true);
+    m_askForJob->setChecked(QSettings().value(kAskForJobSetting, false).toBool());
+    connect(m_askForJob, &QAction::toggled, this, [this](bool on) {
+        if (m_askForJob->isEnabled()) {
+            QSettings().setValue(kAskForJobSetting, on);
+        }
+    });
+    connect(recordMenu, &QMenu::aboutToShow, this, &TForm1::showAskForJob);
     QMenu* helpMenu = m_menuBar->addMenu(QStringLiteral("&Help"));
     QAction* about = helpMenu->addAction(QStringLiteral("&About"));
     about->setObjectName(QString::fromLatin1(control::kAboutAction));
@@ -379,6 +396,9 @@ void TForm1::showSetResult(const SetResult& result) {
         case Refusal::OutOfRange:
         case Refusal::UnallocatedMid:
         case Refusal::SameAsBefore:
+        case Refusal::RetypeDiffers:
+        case Refusal::DetailsMissing:
+        case Refusal::DetailTooLong:
             warn(text);
             return;
         case Refusal::NotANumber:
@@ -403,13 +423,49 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TForm1::Edit111KeyPress(QKeyEvent* event) {
-    // Keys that type no character (arrows, Delete) and shortcuts (paste) keep their effect;
-    // what enters the box without being typed is checked by Set.
-    const QString typed = event->text();
-    if (typed.isEmpty() || event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
+    // What enters the box without being typed (a paste) is checked by Set.
+    return dropsMmsiKey(*event);
+}
+
+// The job of a Set ----------------------------------------------------------------------
+
+bool TForm1::recordRequiresRetype() {
+    if (!m_eventRecord) {
         return false;
     }
-    return KeyCheckN(typed.front()).isNull();
+    try {
+        return m_eventRecord->requiredDetails().contains(JobRequirement::Retype);
+    } catch (const RecordError&) {
+        // Said when a Set reads the record; the menu shows the operator's own choice.
+        return false;
+    }
+}
+
+void TForm1::showAskForJob() {
+    // A workshop that requires the MMSI typed again leaves no choice.
+    const bool required = recordRequiresRetype();
+    m_askForJob->setEnabled(!required);
+    const QSignalBlocker quiet(m_askForJob);
+    m_askForJob->setChecked(required || QSettings().value(kAskForJobSetting, false).toBool());
+}
+
+std::optional<JobAnswer> TForm1::askJob(const JobRequest& request) {
+    if (!m_askForJob->isChecked() && request.required.isEmpty()) {
+        return JobAnswer{};
+    }
+    JobDetails start = m_lastJob;
+    if (start.technician.isEmpty()) {
+        start.technician = technicianName();
+    }
+    JobDialog dialog(m_mmsiEdit->text(), request, start, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const JobAnswer answer = dialog.answer();
+    m_lastJob.vessel = answer.details.vessel;
+    m_lastJob.callSign = answer.details.callSign;
+    m_lastJob.licence = answer.details.licence;
+    return answer;
 }
 
 // Message boxes --------------------------------------------------------------------------

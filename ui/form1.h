@@ -79,6 +79,12 @@ private:
     void warnNotRecorded(const std::optional<RecordError>& error);
     [[nodiscard]] QString chosenPortName() const;
 
+    // The job of a Set
+    std::optional<JobAnswer> askJob(const JobRequest& request) override;
+    /// Whether the record requires the MMSI typed again, as far as it can be read now.
+    [[nodiscard]] bool recordRequiresRetype();
+    void showAskForJob();
+
     // Message boxes
     bool confirm(const Question& question) override;
     QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
@@ -92,6 +98,10 @@ private:
     std::unique_ptr<Record> m_eventRecord;  // outlives the session that writes to it
     Session m_session;
     QPointer<RecordWindow> m_recordWindow;
+    QAction* m_askForJob = nullptr;
+    /// The vessel, call sign and licence of the last job of this run: a second radio for the
+    /// same vessel is common. Never the MMSI typed again.
+    JobDetails m_lastJob;
     bool m_closing = false;
 
     QMenuBar* m_menuBar = nullptr;

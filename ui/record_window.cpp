@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QRegularExpressionValidator>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -19,6 +18,7 @@ namespace {
 const QStringList kColumns = {
     QStringLiteral("Time"),        QStringLiteral("Bench"),          QStringLiteral("Port"),
     QStringLiteral("MMSI before"), QStringLiteral("MMSI asked for"), QStringLiteral("Outcome"),
+    QStringLiteral("Vessel"),      QStringLiteral("Radio serial"),
 };
 
 // Tells a spreadsheet that the file is UTF-8, so that Japanese names read right.
@@ -38,12 +38,11 @@ RecordWindow::RecordWindow(Record& record, QWidget* parent)
     setWindowTitle(QStringLiteral("Record: %1").arg(record.location().description()));
     resize(720, 420);
 
-    auto* filterLabel = new QLabel(QStringLiteral("MMSI:"), this);
+    auto* filterLabel = new QLabel(QStringLiteral("Find:"), this);
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QString::fromLatin1(control::kRecordFilter));
-    m_filter->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this));
-    m_filter->setPlaceholderText(QStringLiteral("the first digits of an MMSI"));
+    m_filter->setPlaceholderText(
+        QStringLiteral("the first digits of an MMSI, or part of a vessel's name or call sign"));
     filterLabel->setBuddy(m_filter);
     m_exportButton = new QPushButton(QStringLiteral("Export as CSV…"), this);
     m_exportButton->setObjectName(QString::fromLatin1(control::kExportCsvButton));
@@ -75,7 +74,9 @@ RecordWindow::RecordWindow(Record& record, QWidget* parent)
 
 void RecordWindow::reload() {
     try {
-        m_entries = m_record.history({{}, m_filter->text()});
+        RecordFilter filter;
+        filter.text = m_filter->text().trimmed();
+        m_entries = m_record.history(filter);
         m_problem->hide();
     } catch (const RecordError& error) {
         // Said in the window rather than in a box, as it may come with every key typed.
@@ -96,7 +97,9 @@ void RecordWindow::fillTable() {
             entry.port.portName,
             entry.mmsiBefore,
             entry.mmsiRequested,
-            messages::recordStatus(entry.status)};
+            messages::recordStatus(entry.status),
+            entry.job.vessel,
+            entry.job.radioSerial};
         for (int column = 0; column < texts.size(); ++column) {
             m_table->setItem(row, column, cell(texts.at(column)));
         }

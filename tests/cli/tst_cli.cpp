@@ -39,6 +39,28 @@ CliRun runCli(QStringList args, const QString& port = {}) {
     return {cli.exitCode(), cli.readAllStandardOutput(), QString::fromUtf8(cli.readAllStandardError())};
 }
 
+// Runs pelora-mmsi with @p args and a terminal on standard input on which the operator has
+// typed @p typed.
+CliRun runOnTerminal(const QByteArray& typed, const QStringList& args) {
+    int terminal = -1;
+    int operatorSide = -1;
+    if (::openpty(&operatorSide, &terminal, nullptr, nullptr, nullptr) != 0 ||
+        ::write(operatorSide, typed.constData(), size_t(typed.size())) != typed.size()) {
+        return {};
+    }
+    QProcess cli;
+    cli.setStandardInputFile(QString::fromLocal8Bit(::ttyname(terminal)));
+    cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"), args);
+    const bool finished = cli.waitForFinished(30000);
+    ::close(terminal);
+    ::close(operatorSide);
+    if (!finished || cli.exitStatus() != QProcess::NormalExit) {
+        return {};
+    }
+    return {cli.exitCode(), cli.readAllStandardOutput(),
+            QString::fromUtf8(cli.readAllStandardError())};
+}
+
 QByteArray eepromBytes(const QString& file, int address, int length) {
     const auto image = pelora::sim::EepromImage::loadFile(file);
     return image ? image->read(address, length).toHex().toUpper() : QByteArray("unreadable");
@@ -116,6 +138,19 @@ private slots:
         QTest::newRow("no --yes and no terminal")
             << QStringList{} << set + QStringList{"431234560", "--json"} << 6 << "result=declined"
             << nothing << nothing;
+        QTest::newRow("read, the MMSI expected")
+            << QStringList{"--mmsi", "431234560"}
+            << QStringList{"read", "--port", "{port}", "--expect", "431234560", "--json"} << 0
+            << R"({"country":"JP","ec":"00","expected":"431234560","kind":"ship-station",)"
+               R"("matches":true,"mid":431,"mmsi":"431234560","port":"{port}","wc":"00"})"
+            << nothing << nothing;
+        QTest::newRow("read, another MMSI than expected")
+            << QStringList{"--mmsi", "431234560"}
+            << QStringList{"read", "--port", "{port}", "--expect", "431234650"} << 8
+            << "431234560\n" << nothing << nothing;
+        QTest::newRow("read, blank where an MMSI is expected")
+            << QStringList{} << QStringList{"read", "--port", "{port}", "--expect", "431234560"}
+            << 8 << "blank\n" << nothing << nothing;
         QTest::newRow("dry run")
             << QStringList{} << set + QStringList{"431234560", "--yes", "--dry-run"} << 0
             << "#CEPWR\t0400\t05\t4312345600\t71\n#CEPWR\t0405\t01\t01\t71\ndry-run\n" << nothing
@@ -197,38 +232,60 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("retypePrompt");
         QTest::newRow("ja") << "ja" << "MMSIの桁数が間違っています。\nMMSIの桁数は９桁です。\n"
                             << "設定するMSIは正しいですか?\n一度MMSIの設定すると消去できません。\n"
-                               "よろしいですか?\n[y/N] ";
+                               "よろしいですか?\n[y/N] "
+                            << "MMSIをもう一度入力してください: ";
         QTest::newRow("en") << "en"
                             << "The MMSI has the wrong number of digits.\nAn MMSI has nine digits.\n"
                             << "Is the MMSI to be set correct?\nOnce set, an MMSI cannot be erased.\n"
-                               "Do you want to go on?\n[y/N] ";
+                               "Do you want to go on?\n[y/N] "
+                            << "Type the MMSI again: ";
     }
     void refusalAndQuestionInTheOperatorsLanguage() {
         QFETCH(QString, language);
         QFETCH(QString, refusal);
         QFETCH(QString, question);
+        QFETCH(QString, retypePrompt);
         const CliRun refused =
             runCli({"set", "--simulate", "--mmsi", "43123456", "--yes", "--language", language});
         QCOMPARE(refused.exitCode, 4);
         QCOMPARE(refused.err, refusal);
 
-        // The operator at a terminal answers the first question with "n".
-        int terminal = -1;
-        int operatorSide = -1;
-        QVERIFY(::openpty(&operatorSide, &terminal, nullptr, nullptr, nullptr) == 0);
-        QVERIFY(::write(operatorSide, "n\n", 2) == 2);
-        QProcess cli;
-        cli.setStandardInputFile(QString::fromLocal8Bit(::ttyname(terminal)));
-        cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"),
-                  {"set", "--simulate", "--mmsi", "431234560", "--language", language});
-        QVERIFY(cli.waitForFinished(30000));
-        ::close(terminal);
-        ::close(operatorSide);
-        QCOMPARE(cli.exitCode(), 6);
-        QVERIFY2(QString::fromUtf8(cli.readAllStandardError()).startsWith(question),
-                 qPrintable(question));
+        // The operator at a terminal types the MMSI again, then answers the first question
+        // with "n".
+        const CliRun declined = runOnTerminal(
+            "431234560\nn\n", {"set", "--simulate", "--mmsi", "431234560", "--language", language});
+        QCOMPARE(declined.exitCode, 6);
+        QVERIFY2(declined.err.startsWith(retypePrompt + question), qPrintable(declined.err));
+    }
+
+    // On a terminal the MMSI is typed a second time before anything is asked: a transposed
+    // pair of digits ends the Set with nothing written; typed right, the Set goes on and its
+    // JSON names the job.
+    void theMmsiTypedAgainOnATerminal() {
+        QTemporaryDir dir;
+        const QString eeprom = dir.filePath("radio.eeprom");
+        SimProcess sim({"--eeprom", eeprom});
+        const QStringList set{"set", "--port", sim.path, "--mmsi", "431234560", "--json",
+                              "--vessel", "Sakura Maru", "--call-sign", "JD2345",
+                              "--technician", "Sato"};
+        CliRun run = runOnTerminal("431234650\n", set);
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY(run.err.contains("The two entries differ: check the licence"));
+        QVERIFY(!QFile::exists(eeprom));
+
+        run = runOnTerminal("431234560\ny\ny\n", set);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(json.value("result").toString(), QStringLiteral("confirmed"));
+        QCOMPARE(json.value("job").toObject().toVariantMap(),
+                 (QVariantMap{{"vessel", "Sakura Maru"}, {"call_sign", "JD2345"},
+                              {"licence", ""}, {"radio_model", ""}, {"radio_serial", ""},
+                              {"technician", "Sato"}, {"note", ""}}));
+        QCOMPARE(sim.terminate(), 0);
+        QCOMPARE(eepromBytes(eeprom, 0x0400, 5), QByteArray("4312345600"));
     }
 
     void failuresBeforeTheRadio_data() {

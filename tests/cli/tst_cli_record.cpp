@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <optional>
 
 #include "postgres_cluster.h"
 #include "record.h"
@@ -59,6 +60,39 @@ QList<QJsonObject> jsonLines(const QByteArray& out) {
     return objects;
 }
 
+// What @p program prints for @p args; none when it fails.
+std::optional<QString> runTool(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString outputOf(const QString& program, const QStringList& args) {
+    return runTool(program, args).value_or(QString());
+}
+
+// The text of a PDF's pages, as a reader copies it.
+QString pdfText(const QString& pdf) {
+    return outputOf(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+}
+
+// What the QR codes on a PDF's first page hold: the page drawn at 300 dpi, then decoded.
+QString qrCodesOn(const QString& pdf) {
+    const QString image = pdf + QStringLiteral("-page");
+    if (!runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"),
+                                          QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                          pdf, image})) {
+        return {};
+    }
+    return outputOf(QStringLiteral("zbarimg"),
+                    {QStringLiteral("-q"), QStringLiteral("--raw"), image + QStringLiteral(".png")})
+        .trimmed();
+}
+
 bool receivedAWrite(SimProcess& sim) {
     return sim.receivedLines().filter(QStringLiteral("#CEPWR")).size() > 0;
 }
@@ -106,7 +140,7 @@ private slots:
         QCOMPARE(rows.at(0).value("mmsi_asked_for").toString(), QStringLiteral("431234560"));
         QCOMPARE(rows.at(1).value("event").toString(), QStringLiteral("connect"));
         const CliRun text = runCli({"history", "--record", record});
-        QVERIFY(text.out.split('\n').first().endsWith("\tinterrupted"));
+        QVERIFY(text.out.split('\n').first().endsWith("\tinterrupted\t-\t-"));
     }
 
     // A plain file where the record's folder should be: as root too, nothing can be made
@@ -175,6 +209,95 @@ private slots:
         QCOMPARE(confirmedSets, 4);
     }
 
+    // A workshop requires the MMSI typed again and the vessel of every Set: a script must give
+    // both, the second entry equal to the first, or nothing is written.
+    void aWorkshopRequiresTheJob() {
+        const QString record = m_folder.filePath(QStringLiteral("required.sqlite"));
+        const QStringList withRecord{"--record", record};
+        CliRun run = runCli(QStringList{"record", "require", "retype,vessel,nonsense"} + withRecord);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.err.contains(QLatin1String("nonsense")));
+        run = runCli(QStringList{"record", "require", "vessel,retype"} + withRecord);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("retype,vessel\n"));
+        QCOMPARE(runCli(QStringList{"record", "require"} + withRecord).out,
+                 QByteArray("retype,vessel\n"));
+
+        const QStringList set{"set", "--simulate", "--mmsi", "431234560", "--yes", "--json",
+                              "--record", record};
+        run = runCli(set);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QLatin1String("requires these of every Set: retype, vessel")), qPrintable(run.err));
+        QCOMPARE(jsonLines(run.out).value(0).value("result").toString(), QStringLiteral("refused"));
+        run = runCli(set + QStringList{"--vessel", "Sakura Maru", "--mmsi-again", "431234650"});
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY(run.err.contains(QLatin1String("The two entries differ: check the licence")));
+        run = runCli(set + QStringList{"--vessel", " Sakura Maru ", "--mmsi-again", "431234560",
+                                       "--radio-serial", "SN-1"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QJsonObject job = jsonLines(run.out).value(0).value("job").toObject();
+        QCOMPARE(job.value("vessel").toString(), QStringLiteral("Sakura Maru"));
+        QCOMPARE(job.value("radio_serial").toString(), QStringLiteral("SN-1"));
+
+        // Only that Set was written, with its job.
+        const QList<RecordEntry> sets =
+            Record::open(RecordLocation::file(record))->history({{}, QStringLiteral("4"), {}, {}});
+        QCOMPARE(sets.size(), 1);
+        QCOMPARE(sets.at(0).job.vessel, QStringLiteral("Sakura Maru"));
+        QCOMPARE(sets.at(0).job.radioSerial, QStringLiteral("SN-1"));
+
+        run = runCli(QStringList{"record", "require", "--none"} + withRecord);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.isEmpty());
+        // Without requirements, scripts that give no job work as before.
+        QCOMPARE(runCli({"set", "--simulate", "--mmsi", "431234561", "--yes", "--record", record})
+                     .exitCode,
+                 0);
+    }
+
+    // A confirmed Set gets a certificate and a label whose QR code decodes to its row, in the
+    // operator's language; any other row gets no file.
+    void aConfirmedSetGetsACertificate() {
+        const QString record = m_folder.filePath(QStringLiteral("certificates.sqlite"));
+        const QString certificate = m_folder.filePath(QStringLiteral("certificate.pdf"));
+        CliRun run = runCli({"set", "--simulate", "--mmsi", "431234560", "--yes", "--record",
+                             record, "--vessel", "Sakura Maru", "--call-sign", "JD2345",
+                             "--certificate", certificate});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QList<RecordEntry> rows = Record::open(RecordLocation::file(record))->history();
+        QCOMPARE(rows.size(), 2);
+        const QString setRow = QString::number(rows.at(0).id);
+        const QString qr =
+            QStringLiteral("MMSI:431234560;VESSEL:Sakura Maru;CALLSIGN:JD2345;ROW:") + setRow;
+        QCOMPARE(qrCodesOn(certificate), qr);
+        const QString text = pdfText(certificate);
+        QVERIFY2(text.contains(QLatin1String("431234560")) && text.contains("Sakura Maru"),
+                 qPrintable(text));
+
+        const QString label = m_folder.filePath(QStringLiteral("label.pdf"));
+        const QString japanese = m_folder.filePath(QStringLiteral("japanese.pdf"));
+        QCOMPARE(runCli({"certificate", "--row", setRow, "--out", label, "--label", "--record",
+                         record})
+                     .exitCode,
+                 0);
+        QCOMPARE(qrCodesOn(label), qr);
+        // 62 x 29 mm, in whole points
+        QVERIFY(outputOf("pdfinfo", {label}).contains(QLatin1String("176 x 82 pts")));
+        QCOMPARE(runCli({"certificate", "--row", setRow, "--out", japanese, "--record", record,
+                         "--language", "ja"})
+                     .exitCode,
+                 0);
+        QVERIFY(pdfText(japanese).contains(QStringLiteral("船舶局、")));
+        QVERIFY(outputOf("pdffonts", {japanese}).contains(QLatin1String("NotoSansCJK")));
+
+        const QString none = m_folder.filePath(QStringLiteral("none.pdf"));
+        run = runCli({"certificate", "--row", QString::number(rows.at(1).id), "--out", none,
+                      "--record", record});
+        QCOMPARE(run.exitCode, 4);
+        QVERIFY(run.err.contains(QLatin1String("gets no certificate")));
+        QVERIFY(!QFile::exists(none));
+    }
+
     void historyCommand_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
@@ -191,6 +314,10 @@ private slots:
         QTest::newRow("since a date past")
             << QStringList{"--since", "2000-01-01", "--mmsi", "211000001"} << 0
             << QStringList{"211000001"};
+        QTest::newRow("by vessel") << QStringList{"--vessel", "maru"} << 0
+                                   << QStringList{"211000002"};
+        QTest::newRow("by call sign") << QStringList{"--vessel", "JD23"} << 0
+                                      << QStringList{"211000002"};
         QTest::newRow("MMSI not digits") << QStringList{"--mmsi", "21%"} << 1 << QStringList{};
         QTest::newRow("not a date") << QStringList{"--since", "yesterday"} << 1 << QStringList{};
         QTest::newRow("CSV and JSON") << QStringList{"--csv", "--json"} << 1 << QStringList{};
@@ -211,11 +338,14 @@ private slots:
             const auto writer = Record::open(RecordLocation::file(record));
             const PortIdentity port{QStringLiteral("COM3"), {}, {}, {}};
             writer->addConnect({port, {}, QStringLiteral("00"), QStringLiteral("00")});
+            const JobDetails sakura{QStringLiteral("Sakura Maru"), QStringLiteral("JD2345"),
+                                    {}, {}, QStringLiteral("SN-77"), {}, {}};
             for (const char* mmsi : {"211000001", "211000002"}) {
                 QTest::qWait(2);
+                const bool second = QLatin1String(mmsi) == QLatin1String("211000002");
                 writer->completeSet(
-                    writer->beginSet(
-                        {port, {}, QString::fromLatin1(mmsi), QStringLiteral("01"), {}}),
+                    writer->beginSet({port, {}, QString::fromLatin1(mmsi), QStringLiteral("01"),
+                                      {}, second ? sakura : JobDetails()}),
                     SetOutcome::Confirmed);
             }
         }
@@ -237,6 +367,10 @@ private slots:
             firstFields.append(QString::fromUtf8(args.contains("--csv")
                                                      ? fields.value(0).left(2)
                                                      : (asked == "-" ? fields.value(1) : asked)));
+        }
+        if (args.contains("--vessel")) {
+            // The line names the vessel and the radio's serial number after the outcome.
+            QVERIFY(run.out.endsWith("\tconfirmed\tSakura Maru\tSN-77\n"));
         }
         if (args.contains("--csv") && exitCode == 0) {
             QVERIFY(run.out.startsWith("time,event,host,"));

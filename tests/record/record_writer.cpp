@@ -33,6 +33,7 @@ SetIntent intent(int number) {
             {},
             QStringLiteral("2110%1").arg(number, 5, 10, QLatin1Char('0')),
             QStringLiteral("01"),
+            {},
             {}};
 }
 

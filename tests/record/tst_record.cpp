@@ -26,7 +26,7 @@ const PortIdentity kAdapter{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("0403
 
 SetIntent setOf(const QString& mmsi, const QString& before = {}) {
     return {kAdapter, before, mmsi, QStringLiteral("01"),
-            before.isEmpty() ? QString() : QStringLiteral("01")};
+            before.isEmpty() ? QString() : QStringLiteral("01"), {}};
 }
 
 // Waits until the clock has moved on, so that the next row is later than everything before.
@@ -252,7 +252,53 @@ private slots:
 
         QStringList found;
         for (const RecordEntry& entry :
-             record->history({sinceMiddle ? middle : QDateTime(), mmsi})) {
+             record->history({sinceMiddle ? middle : QDateTime(), mmsi, {}, {}})) {
+            found.append(entry.mmsiRequested);
+        }
+        QCOMPARE(found, expected);
+    }
+
+    // A Set's job is kept as given, and the history finds it by vessel or call sign in any
+    // case, or, as the window's one filter box does, by either or the MMSI.
+    void historyFindsSetsByTheirVessel_data() {
+        QTest::addColumn<QString>("vessel");  // --vessel
+        QTest::addColumn<QString>("text");    // the window's filter
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("part of a name, any case")
+            << QStringLiteral("MARU") << QString() << QStringList{"431000011"};
+        QTest::newRow("a call sign") << QStringLiteral("jd23") << QString()
+                                     << QStringList{"431000011"};
+        QTest::newRow("Japanese") << QStringLiteral("丸") << QString()
+                                  << QStringList{"431000012"};
+        QTest::newRow("wildcards are plain text") << QStringLiteral("%") << QString()
+                                                  << QStringList{};
+        QTest::newRow("the window's box: a vessel") << QString() << QStringLiteral("sakura")
+                                                    << QStringList{"431000011"};
+        QTest::newRow("the window's box: an MMSI")
+            << QString() << QStringLiteral("4310000") << QStringList{"431000012", "431000011"};
+    }
+    void historyFindsSetsByTheirVessel() {
+        QFETCH(QString, vessel);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        const JobDetails sakura{QStringLiteral("Sakura Maru"), QStringLiteral("JD2345"),
+                                QStringLiteral("LIC-0042"), QStringLiteral("RT-500"),
+                                QStringLiteral("SN'; DROP TABLE events; --"),
+                                QStringLiteral("佐藤 花子"), QStringLiteral("second radio")};
+        const JobDetails hinode{QStringLiteral("日の出丸"), QStringLiteral("7JAB"), {}, {}, {}, {}, {}};
+        const auto record = openRecord();
+        SetIntent first = setOf(QStringLiteral("431000011"));
+        first.job = sakura;
+        const qint64 id = record->beginSet(first);
+        letTimePass();
+        SetIntent second = setOf(QStringLiteral("431000012"));
+        second.job = hinode;
+        (void)record->beginSet(second);
+        record->addConnect({kAdapter, {}, QStringLiteral("00"), QStringLiteral("00")});
+
+        QCOMPARE(record->entry(id)->job, sakura);
+        QStringList found;
+        for (const RecordEntry& entry : record->history({{}, {}, vessel, text})) {
             found.append(entry.mmsiRequested);
         }
         QCOMPARE(found, expected);
@@ -267,7 +313,7 @@ private slots:
         const auto record = openRecord(bench);
         record->addConnect({port, {}, QStringLiteral("00"), QStringLiteral("00")});
         const qint64 id =
-            record->beginSet({port, {}, QStringLiteral("211000006"), QStringLiteral("01"), {}});
+            record->beginSet({port, {}, QStringLiteral("211000006"), QStringLiteral("01"), {}, {}});
         const QString error = QStringLiteral("line one\r\nline \"two\", ' ; --");
         record->completeSet(id, SetOutcome::Failed, error);
 
@@ -296,7 +342,7 @@ private slots:
         other->completeSet(other->beginSet(setOf(mmsi)), SetOutcome::Confirmed);
         letTimePass();
         const PortIdentity otherPort{QStringLiteral("COM7"), {}, {}, {}};
-        other->completeSet(other->beginSet({otherPort, {}, mmsi, QStringLiteral("02"), {}}),
+        other->completeSet(other->beginSet({otherPort, {}, mmsi, QStringLiteral("02"), {}, {}}),
                            SetOutcome::Confirmed);
         letTimePass();
         // Neither an unconfirmed, a failed nor an open Set, nor another MMSI, counts.
@@ -311,7 +357,7 @@ private slots:
         QCOMPARE(prior->host, QStringLiteral("bench-2"));
         QCOMPARE(prior->osUser, QStringLiteral("tanaka"));
         QCOMPARE(prior->portName, QStringLiteral("COM7"));
-        const QList<RecordEntry> entries = record->history({{}, mmsi});
+        const QList<RecordEntry> entries = record->history({{}, mmsi, {}, {}});
         QCOMPARE(prior->time, entries.at(entries.size() - 2).completedAt);
     }
 

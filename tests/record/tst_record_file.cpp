@@ -123,6 +123,43 @@ private slots:
                  1);
     }
 
+    // A record of version 2, made by the program before Sets named their job (the fixture: a
+    // connect and a confirmed Set): its rows stay, with empty details, and new rows keep theirs.
+    void aRecordOfVersionTwoGainsTheJobDetails() {
+        const QString path = m_folder.filePath(QStringLiteral("version2.sqlite"));
+        QVERIFY(QFile::copy(QFINDTESTDATA("fixtures/record-version2.sqlite"), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        const auto record = Record::open(RecordLocation::file(path));
+
+        const QList<RecordEntry> old = record->history();
+        QCOMPARE(old.size(), 2);
+        QCOMPARE(old.at(0).mmsiRequested, QStringLiteral("431234560"));
+        QCOMPARE(old.at(0).status, RecordEntry::Status::Confirmed);
+        QCOMPARE(old.at(0).host, QStringLiteral("bench-7"));
+        QCOMPARE(old.at(0).job, JobDetails());
+        QCOMPARE(old.at(1).event, RecordEntry::Event::Connect);
+        QCOMPARE(record->lastConfirmedWrite(QStringLiteral("431234560"))->vessel, QString());
+        QVERIFY(record->requiredDetails().isEmpty());
+
+        const JobDetails job{QStringLiteral("Sakura Maru"), QStringLiteral("JD2345"), {}, {},
+                             QStringLiteral("SN-1"), QStringLiteral("sato"), {}};
+        const qint64 id = record->beginSet(
+            {kPort, {}, QStringLiteral("431234561"), QStringLiteral("01"), {}, job});
+        record->completeSet(id, SetOutcome::Confirmed);
+        QCOMPARE(record->entry(id)->job, job);
+        const std::optional<PriorWrite> prior =
+            record->lastConfirmedWrite(QStringLiteral("431234561"));
+        QCOMPARE(prior->vessel, job.vessel);
+        QCOMPARE(prior->radioSerial, job.radioSerial);
+        record->requireDetails({JobRequirement::Retype, JobRequirement::Vessel});
+        QCOMPARE(Record::open(RecordLocation::file(path))->requiredDetails(),
+                 (QList<JobRequirement>{JobRequirement::Retype, JobRequirement::Vessel}));
+
+        RawFile raw(path);
+        QCOMPARE(raw.value(QStringLiteral("SELECT version FROM schema_version")).toInt(),
+                 kSchemaVersion);
+    }
+
     void aRecordOfANewerProgramIsLeftAlone() {
         const QString path = m_folder.filePath(QStringLiteral("newer.sqlite"));
         {
@@ -135,7 +172,7 @@ private slots:
         const auto record = Record::open(RecordLocation::file(path));
         try {
             (void)record->beginSet(
-                {kPort, {}, QStringLiteral("211000010"), QStringLiteral("01"), {}});
+                {kPort, {}, QStringLiteral("211000010"), QStringLiteral("01"), {}, {}});
             QFAIL("a Set was begun in a record this program does not know");
         } catch (const RecordError& error) {
             QCOMPARE(error.kind(), RecordError::Kind::NewerSchema);
@@ -164,7 +201,7 @@ private slots:
         Workstation otherBench = Workstation::current();
         otherBench.host = QStringLiteral("bench-2");
         (void)Record::open(RecordLocation::file(path), otherBench)
-            ->beginSet({kPort, {}, QStringLiteral("211000011"), QStringLiteral("01"), {}});
+            ->beginSet({kPort, {}, QStringLiteral("211000011"), QStringLiteral("01"), {}, {}});
         {
             RawFile raw(path);
             const QDateTime then = QDateTime::currentDateTimeUtc().addSecs(-60 * ageMinutes);

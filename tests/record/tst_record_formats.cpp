@@ -115,12 +115,17 @@ private slots:
         entry.mmsiRequested = QStringLiteral("211000013");
         entry.wc = QStringLiteral("01");
         entry.status = RecordEntry::Status::Interrupted;
+        entry.job = {QStringLiteral("Sakura Maru"), QStringLiteral("JD2345"),
+                     QStringLiteral("LIC-42"), QStringLiteral("RT-500"), QStringLiteral("SN-1"),
+                     QStringLiteral("Sato"), QStringLiteral("spare")};
         QCOMPARE(recordCsv({entry}),
                  QByteArray("time,event,host,user,version,process,port,usb vendor id,"
                             "usb product id,usb serial number,mmsi before,mmsi asked for,wc,ec,"
-                            "outcome,error,completed\r\n"
+                            "outcome,error,completed,vessel,call sign,licence,radio model,"
+                            "radio serial,technician,note\r\n"
                             "2024-05-01T09:00:00.005Z,set,bench-1,sato,1.0.0,4242,COM3,0403,6001,"
-                            "A1,,211000013,01,,interrupted,,\r\n"));
+                            "A1,,211000013,01,,interrupted,,,Sakura Maru,JD2345,LIC-42,RT-500,"
+                            "SN-1,Sato,spare\r\n"));
     }
 
     void csvFieldsAreQuotedAsRfc4180Says_data() {
@@ -142,9 +147,10 @@ private slots:
         QFETCH(QByteArray, written);
         RecordEntry entry;
         entry.host = field;
+        entry.job.note = field;  // what a technician types is kept as harmless
         const QByteArray csv = recordCsv({entry});
         QCOMPARE(csv.mid(csv.indexOf("\r\n") + 2),
-                 ",connect," + written + ",,,0,,,,,,,,,connected,,\r\n");
+                 ",connect," + written + ",,,0,,,,,,,,,connected,,,,,,,,," + written + "\r\n");
     }
 };
 

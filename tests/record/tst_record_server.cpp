@@ -5,14 +5,16 @@
 #include <QTest>
 
 #include "postgres_cluster.h"
+#include "database.h"
 #include "record.h"
+#include "schema.h"
 
 using namespace pelora;
 
 namespace {
 
 const PortIdentity kPort{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}};
-const SetIntent kIntent{kPort, {}, QStringLiteral("211000012"), QStringLiteral("01"), {}};
+const SetIntent kIntent{kPort, {}, QStringLiteral("211000012"), QStringLiteral("01"), {}, {}};
 
 }  // namespace
 
@@ -87,6 +89,37 @@ private slots:
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries.at(0).id, id);
         QCOMPARE(entries.at(1).event, RecordEntry::Event::Connect);
+    }
+
+    // A record of version 2 on the server, made by the steps that made it then: its rows
+    // stay, with empty details, and the benches can require details.
+    void aRecordOfVersionTwoGainsTheJobDetails() {
+        QString error;
+        const QString database = m_cluster.createDatabase(&error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        const RecordLocation location = RecordLocation::parse(m_cluster.url(database));
+        {
+            Database earlier(location);
+            earlier.connect();
+            ensureSchema(earlier, 2);
+            earlier.run(QStringLiteral(
+                "INSERT INTO events (event, recorded_at, host, os_user, program_version, "
+                "process_id, port_name, usb_vendor_id, usb_product_id, usb_serial_number, "
+                "mmsi_before, mmsi_requested, wc, ec, outcome, error, completed_at) VALUES ('set', "
+                "'2024-05-01T09:00:00.000Z', 'bench-1', 'sato', '1.0.0', 4242, 'COM3', '', '', "
+                "'', '', '211000009', '01', '', 'confirmed', '', '2024-05-01T09:00:02.500Z')"));
+        }
+        const auto record = Record::open(location);
+        const QList<RecordEntry> old = record->history();
+        QCOMPARE(old.size(), 1);
+        QCOMPARE(old.at(0).mmsiRequested, QStringLiteral("211000009"));
+        QCOMPARE(old.at(0).job, JobDetails());
+        SetIntent intent = kIntent;
+        intent.job.vessel = QStringLiteral("Sakura Maru");
+        const qint64 id = record->beginSet(intent);
+        QCOMPARE(record->entry(id)->job.vessel, intent.job.vessel);
+        record->requireDetails({JobRequirement::Vessel});
+        QCOMPARE(record->requiredDetails(), QList<JobRequirement>{JobRequirement::Vessel});
     }
 
 private:

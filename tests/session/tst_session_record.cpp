@@ -163,7 +163,7 @@ private slots:
         const auto other = Record::open(m_location, otherBench);
         other->completeSet(
             other->beginSet(
-                {{QStringLiteral("COM7"), {}, {}, {}}, {}, kMmsi, QStringLiteral("01"), {}}),
+                {{QStringLiteral("COM7"), {}, {}, {}}, {}, kMmsi, QStringLiteral("01"), {}, {}}),
             SetOutcome::Confirmed);
         TestRadio radio;
         (void)m_session->connectTo(radio.devicePath());

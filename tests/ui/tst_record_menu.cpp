@@ -134,7 +134,7 @@ private slots:
         const auto other = Record::open(RecordLocation::file(m_recordPath));
         other->completeSet(
             other->beginSet(
-                {{QStringLiteral("COM7"), {}, {}, {}}, {}, kMmsi, QStringLiteral("01"), {}}),
+                {{QStringLiteral("COM7"), {}, {}, {}}, {}, kMmsi, QStringLiteral("01"), {}, {}}),
             SetOutcome::Confirmed);
         FormSession session({}, RecordLocation::file(m_recordPath));
         session.clickConnect();

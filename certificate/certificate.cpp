@@ -1,0 +1,175 @@
+#include "certificate.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QLocale>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include "messages.h"
+#include "mmsi_note.h"
+#include "qr_code.h"
+
+namespace pelora {
+
+namespace {
+
+constexpr int kDotsPerInch = 300;
+constexpr int kQuietZoneModules = 4;  // the white margin a QR code reader needs
+
+QFont pageFont(qreal points, bool bold = false) {
+    // Latin text in a TrueType font, whose digits PDF readers can copy and search (those of
+    // Noto Sans CJK come out without text in Qt's PDF); Japanese words fall back to a Japanese
+    // font, embedded with them.
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Segoe UI"),
+                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Yu Gothic"),
+                      QStringLiteral("MS Gothic")});
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QString escaped(QString value) {
+    for (const QChar special : {u'\\', u';', u':'}) {
+        value.replace(special, QStringLiteral("\\") + special);
+    }
+    return value;
+}
+
+QPageSize certificatePageSize() {
+    return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
+               ? QPageSize(QPageSize::Letter)
+               : QPageSize(QPageSize::A4);
+}
+
+// Paints the QR code of @p text into @p area, as large as a whole number of dots per module
+// allows, with its quiet zone inside the area.
+void paintQr(QPainter& painter, const QString& text, const QRect& area) {
+    const std::optional<QrCode> qr = encodeQr(text.toUtf8());
+    if (!qr) {
+        return;
+    }
+    const int modules = qr->size + 2 * kQuietZoneModules;
+    const int module = std::min(area.width(), area.height()) / modules;
+    const QPoint origin = area.topLeft() + QPoint(kQuietZoneModules, kQuietZoneModules) * module;
+    painter.fillRect(QRect(area.topLeft(), QSize(modules, modules) * module), Qt::white);
+    for (int y = 0; y < qr->size; ++y) {
+        for (int x = 0; x < qr->size; ++x) {
+            if (qr->isDark(x, y)) {
+                painter.fillRect(QRect(origin + QPoint(x, y) * module, QSize(module, module)),
+                                 Qt::black);
+            }
+        }
+    }
+}
+
+int dots(qreal millimetres) {
+    return qRound(millimetres * kDotsPerInch / 25.4);
+}
+
+QString timeText(const QDateTime& time) {
+    return QStringLiteral("%1 (%2 UTC)")
+        .arg(time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+             time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+// Draws @p text at the top of @p area and returns the area below it.
+QRect drawLine(QPainter& painter, QRect area, const QFont& font, const QString& text) {
+    painter.setFont(font);
+    const QRect used =
+        painter.boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    area.setTop(used.bottom() + painter.fontMetrics().lineSpacing() / 3);
+    return area;
+}
+
+void paintCertificate(QPainter& painter, const RecordEntry& entry, const QRect& page) {
+    const QString digits = entry.mmsiRequested;
+    QRect area = page;
+    area = drawLine(painter, area, pageFont(18, true), messages::certificateTitle());
+    area = drawLine(painter, area, pageFont(44, true), QStringLiteral("MMSI %1").arg(digits));
+    area = drawLine(painter, area, pageFont(13), NoteForEntry(digits).text);
+    area.setTop(area.top() + dots(6));
+    const QString technician = entry.job.technician.isEmpty() ? entry.osUser : entry.job.technician;
+    const QList<std::pair<messages::CertificateLine, QString>> lines = {
+        {messages::CertificateLine::Vessel, entry.job.vessel},
+        {messages::CertificateLine::CallSign, entry.job.callSign},
+        {messages::CertificateLine::Licence, entry.job.licence},
+        {messages::CertificateLine::RadioModel, entry.job.radioModel},
+        {messages::CertificateLine::RadioSerial, entry.job.radioSerial},
+        {messages::CertificateLine::Time, timeText(entry.completedAt)},
+        {messages::CertificateLine::Bench, entry.host},
+        {messages::CertificateLine::Port, entry.port.portName},
+        {messages::CertificateLine::Technician, technician},
+        {messages::CertificateLine::Row, QString::number(entry.id)},
+    };
+    for (const auto& [line, value] : lines) {
+        area = drawLine(painter, area, pageFont(12),
+                        QStringLiteral("%1: %2").arg(messages::certificateLine(line),
+                                                     value.isEmpty() ? QStringLiteral("-") : value));
+    }
+    area.setTop(area.top() + dots(4));
+    area = drawLine(painter, area, pageFont(12, true), messages::confirmedByReadBack());
+    const int qrSide = dots(45);
+    paintQr(painter, certificateQrText(entry),
+            QRect(page.right() - qrSide, page.bottom() - qrSide, qrSide, qrSide));
+}
+
+void paintLabel(QPainter& painter, const RecordEntry& entry, const QRect& page) {
+    const int qrSide = page.height();
+    QRect text = page.adjusted(0, 0, -qrSide - dots(1), 0);
+    text = drawLine(painter, text, pageFont(11, true), QStringLiteral("MMSI"));
+    text = drawLine(painter, text, pageFont(13, true), entry.mmsiRequested);
+    drawLine(painter, text, pageFont(7), entry.job.vessel);
+    paintQr(painter, certificateQrText(entry),
+            QRect(page.right() - qrSide, page.top(), qrSide, qrSide));
+}
+
+QByteArray pdfOf(const RecordEntry& entry, CertificatePage page) {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
+    writer.setResolution(kDotsPerInch);
+    writer.setCreator(QStringLiteral("PELORA MMSI"));
+    writer.setTitle(QStringLiteral("MMSI %1").arg(entry.mmsiRequested));
+    const bool label = page == CertificatePage::Label;
+    writer.setPageSize(label ? QPageSize(QSizeF(62, 29), QPageSize::Millimeter)
+                             : certificatePageSize());
+    writer.setPageMargins(label ? QMarginsF(2, 2, 2, 2) : QMarginsF(20, 20, 20, 20),
+                          QPageLayout::Millimeter);
+    QPainter painter(&writer);
+    const QRect paintable = writer.pageLayout().paintRectPixels(kDotsPerInch);
+    const QRect area(QPoint(0, 0), paintable.size());
+    if (label) {
+        paintLabel(painter, entry, area);
+    } else {
+        paintCertificate(painter, entry, area);
+    }
+    painter.end();
+    return pdf.data();
+}
+
+}  // namespace
+
+QString certificateQrText(const RecordEntry& entry) {
+    return QStringLiteral("MMSI:%1;VESSEL:%2;CALLSIGN:%3;ROW:%4")
+        .arg(escaped(entry.mmsiRequested), escaped(entry.job.vessel), escaped(entry.job.callSign))
+        .arg(entry.id);
+}
+
+std::optional<QString> writeCertificate(const RecordEntry& entry, CertificatePage page,
+                                        const QString& path) {
+    if (entry.event != RecordEntry::Event::Set || entry.status != RecordEntry::Status::Confirmed) {
+        return messages::notCertifiable(entry.id);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdfOf(entry, page)) < 0 || !file.commit()) {
+        return messages::certificateNotWritten(QDir::toNativeSeparators(path), file.errorString());
+    }
+    return std::nullopt;
+}
+
+}  // namespace pelora

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "record_entry.h"
+
+namespace pelora {
+
+/// The two pages a confirmed Set gets: a certificate for the owner, one A4 page (Letter where
+/// the system's locale measures in inches), and a 62 × 29 mm label for the radio itself.
+enum class CertificatePage { Certificate, Label };
+
+/// What the QR code of @p entry holds: "MMSI:…;VESSEL:…;CALLSIGN:…;ROW:…", with a backslash
+/// before any backslash, ";" or ":" inside a value.
+[[nodiscard]] QString certificateQrText(const RecordEntry& entry);
+
+/// Writes @p page of the Set @p entry to @p path as PDF, in the operator's language, with its
+/// fonts embedded. Only a Set that the read-back confirmed gets one. Needs a QGuiApplication.
+/// @return what went wrong, for the operator; none once the file is written.
+[[nodiscard]] std::optional<QString> writeCertificate(const RecordEntry& entry,
+                                                      CertificatePage page, const QString& path);
+
+}  // namespace pelora
