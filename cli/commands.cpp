@@ -17,6 +17,7 @@
 #include "language.h"
 #include "messages.h"
 #include "mmsi_kind.h"
+#include "port_choice.h"
 #include "record.h"
 #include "record_export.h"
 #include "serial_ports.h"
@@ -149,6 +150,57 @@ QJsonObject withKindOf(QJsonObject object, const QString& digits) {
     return object;
 }
 
+/// One port as `ports` prints it: device, label, chip, serial number and USB location,
+/// TAB-separated (empty where the system does not say).
+QString portLine(const PortEntry& entry) {
+    return QStringList{entry.portName, entry.text, entry.adapter.chip, entry.adapter.serialNumber,
+                       entry.adapter.location}
+        .join(u'\t');
+}
+
+/// The device --port names: the argument itself, or the one present port whose adapter it
+/// names ("usb-serial:...", "usb-location:..."). Anything but one such port ends the program
+/// with the candidates listed.
+QString deviceNamed(const QString& argument) {
+    QList<PortEntry> present;
+    try {
+        present = GetSerialPort({});
+    } catch (const PortError& error) {
+        printHuman(messages::portError(error));
+        std::exit(kPortFailed);
+    }
+    const PortChoice choice = choosePort(argument, present);
+    if (!choice.byAdapter) {
+        return argument;
+    }
+    if (choice.matches.size() == 1) {
+        return choice.matches.first().portName;
+    }
+    const bool none = choice.matches.isEmpty();
+    printHuman(none ? messages::noAdapterMatches(argument) : messages::severalAdaptersMatch(argument));
+    for (const PortEntry& entry : none ? present : choice.matches) {
+        printHuman(portLine(entry));
+    }
+    std::exit(kPortFailed);
+}
+
+QJsonValue textOrNull(const QString& text) {
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+/// @p object with the adapter's "vid", "pid", "serial", "manufacturer", "product", "chip" and
+/// "location", each null where the system does not say.
+QJsonObject withAdapter(QJsonObject object, const UsbAdapter& adapter) {
+    object.insert(QStringLiteral("vid"), textOrNull(adapter.vendorId));
+    object.insert(QStringLiteral("pid"), textOrNull(adapter.productId));
+    object.insert(QStringLiteral("serial"), textOrNull(adapter.serialNumber));
+    object.insert(QStringLiteral("manufacturer"), textOrNull(adapter.manufacturer));
+    object.insert(QStringLiteral("product"), textOrNull(adapter.product));
+    object.insert(QStringLiteral("chip"), textOrNull(adapter.chip));
+    object.insert(QStringLiteral("location"), textOrNull(adapter.location));
+    return object;
+}
+
 /// A session on the radio the options name, with what ends it early turned into exit codes.
 class RadioRun {
 public:
@@ -170,6 +222,7 @@ public:
                 printHuman(messages::noPortGiven(QCoreApplication::applicationName()));
                 std::exit(kUsage);
             }
+            m_portName = deviceNamed(m_portName);
         }
         QObject::connect(&m_session, &Session::deviceLost,
                          [this](const QString& port, const QString& reason) {
@@ -307,6 +360,8 @@ QString lineOf(const RecordEntry& entry) {
                        eventCode(entry.event),
                        entry.host,
                        entry.port.portName,
+                       entry.port.usbSerialNumber.isEmpty() ? QStringLiteral("-")
+                                                            : entry.port.usbSerialNumber,
                        entry.mmsiBefore.isEmpty() ? QStringLiteral("-") : entry.mmsiBefore,
                        entry.mmsiRequested.isEmpty() ? QStringLiteral("-") : entry.mmsiRequested,
                        statusCode(entry.status)}
@@ -319,20 +374,35 @@ int runPorts(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption json = jsonOption();
     parser.addOption(json);
-    parse(parser, QStringLiteral("ports"), Cli::tr("Lists the serial ports present: device, TAB, label."),
+    parse(parser, QStringLiteral("ports"),
+          Cli::tr("Lists the serial ports present: device, label, chip, serial number and USB "
+                  "location, TAB-separated; then the USB serial adapters without a working "
+                  "port, with what to do."),
           arguments);
     try {
         for (const PortEntry& entry : GetSerialPort({})) {
             if (parser.isSet(json)) {
-                printJson({{QStringLiteral("device"), entry.portName},
-                           {QStringLiteral("label"), entry.text}});
+                printJson(withAdapter({{QStringLiteral("device"), entry.portName},
+                                       {QStringLiteral("label"), entry.text}},
+                                      entry.adapter));
             } else {
-                printData(entry.portName + '\t' + entry.text);
+                printData(portLine(entry));
             }
         }
     } catch (const PortError& error) {
         printHuman(messages::portError(error));
         return kPortFailed;
+    }
+    for (const AdapterWithoutPort& broken : adaptersWithoutPort()) {
+        const QString advice = messages::deviceProblem(broken.problem);
+        if (parser.isSet(json)) {
+            printJson(withAdapter({{QStringLiteral("device"), QJsonValue()},
+                                   {QStringLiteral("label"), QJsonValue()},
+                                   {QStringLiteral("problem"), advice}},
+                                  broken.adapter));
+        } else {
+            printHuman(advice);
+        }
     }
     return kDone;
 }
@@ -453,8 +523,9 @@ int runHistory(const QStringList& arguments) {
         QStringLiteral("DIGITS"));
     parser.addOptions({json, csvOption, sinceOption, mmsiOption});
     parse(parser, QStringLiteral("history"),
-          Cli::tr("Prints the record, newest first: time, event, host, port, MMSI before, MMSI "
-                  "asked for, outcome; a Set whose program died is \"interrupted\"."),
+          Cli::tr("Prints the record, newest first: time, event, host, port, adapter's serial "
+                  "number, MMSI before, MMSI asked for, outcome; a Set whose program died is "
+                  "\"interrupted\"."),
           arguments);
 
     RecordFilter filter;

@@ -17,7 +17,7 @@ constexpr qint64 kLongestSetMs = 10 * 60 * 1000;
 const QString kColumns = QStringLiteral(
     "id, event, recorded_at, host, os_user, program_version, process_id, port_name, "
     "usb_vendor_id, usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, ec, "
-    "outcome, error, completed_at");
+    "outcome, error, completed_at, usb_chip, usb_location");
 
 constexpr RecordEntry::Status kCompletedStatuses[] = {
     RecordEntry::Status::Confirmed, RecordEntry::Status::NotConfirmed, RecordEntry::Status::Failed};
@@ -62,8 +62,8 @@ RecordEntry entryFrom(const QSqlQuery& row) {
     entry.osUser = row.value(4).toString();
     entry.programVersion = row.value(5).toString();
     entry.processId = row.value(6).toLongLong();
-    entry.port = {row.value(7).toString(), row.value(8).toString(), row.value(9).toString(),
-                  row.value(10).toString()};
+    entry.port = {row.value(7).toString(),  row.value(8).toString(),  row.value(9).toString(),
+                  row.value(10).toString(), row.value(18).toString(), row.value(19).toString()};
     entry.mmsiBefore = row.value(11).toString();
     entry.mmsiRequested = row.value(12).toString();
     entry.wc = row.value(13).toString();
@@ -127,13 +127,14 @@ qint64 Record::insert(RecordEntry::Event event, const PortIdentity& port, const 
         ->runForValue(
             QStringLiteral("INSERT INTO events (event, recorded_at, host, os_user, "
                            "program_version, process_id, port_name, usb_vendor_id, "
-                           "usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, "
-                           "ec, error) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+                           "usb_product_id, usb_serial_number, usb_chip, usb_location, "
+                           "mmsi_before, mmsi_requested, wc, ec, error) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                           "RETURNING id"),
             {eventCode(event), utcText(QDateTime::currentDateTimeUtc()), text(m_bench.host),
              text(m_bench.osUser), text(m_bench.programVersion), m_bench.processId,
              text(port.portName), text(port.usbVendorId), text(port.usbProductId),
-             text(port.usbSerialNumber), text(mmsiBefore), text(mmsiRequested), text(wc), text(ec),
+             text(port.usbSerialNumber), text(port.usbChip), text(port.usbLocation), text(mmsiBefore), text(mmsiRequested), text(wc), text(ec),
              text({})})
         .toLongLong();
 }

@@ -22,6 +22,8 @@ const QStringList kColumns = {
     QStringLiteral("outcome"),
     QStringLiteral("error"),
     QStringLiteral("completed"),
+    QStringLiteral("usb chip"),
+    QStringLiteral("usb location"),
 };
 
 // The characters with which a spreadsheet begins a formula.
@@ -72,7 +74,9 @@ QStringList exportFields(const RecordEntry& entry) {
             entry.ec,
             statusCode(entry.status),
             entry.error,
-            utcText(entry.completedAt)};
+            utcText(entry.completedAt),
+            entry.port.usbChip,
+            entry.port.usbLocation};
 }
 
 QByteArray recordCsv(const QList<RecordEntry>& entries) {

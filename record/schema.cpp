@@ -47,6 +47,10 @@ QList<QStringList> migrations(const Database& database) {
         // newest rows first.
         {QStringLiteral("CREATE INDEX events_by_mmsi ON events (mmsi_requested, outcome)"),
          QStringLiteral("CREATE INDEX events_by_time ON events (recorded_at)")},
+        // 2 -> 3: the adapter's chip by name and where it is plugged in, which tell adapters
+        // apart that have no serial number. Empty in rows written before.
+        {QStringLiteral("ALTER TABLE events ADD COLUMN usb_chip TEXT NOT NULL DEFAULT ''"),
+         QStringLiteral("ALTER TABLE events ADD COLUMN usb_location TEXT NOT NULL DEFAULT ''")},
     };
 }
 

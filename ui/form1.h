@@ -53,6 +53,8 @@ private:
 
     // Handlers
     void ComboBox1DropDown();
+    void describeChosenPort();
+    void rememberChosenAdapter();
     void Button1Click();
     void Button111Click();
     void Button113Click();
@@ -88,6 +90,7 @@ private:
     void runCommand(Command&& command);
 
     QList<PortEntry> m_extraPorts;
+    QList<PortEntry> m_listedPorts;  // the entries of the port list, with their adapters
     RecordLocation m_recordLocation;
     std::unique_ptr<Record> m_eventRecord;  // outlives the session that writes to it
     Session m_session;

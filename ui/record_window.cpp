@@ -17,8 +17,10 @@ namespace pelora {
 namespace {
 
 const QStringList kColumns = {
-    QStringLiteral("Time"),        QStringLiteral("Bench"),          QStringLiteral("Port"),
-    QStringLiteral("MMSI before"), QStringLiteral("MMSI asked for"), QStringLiteral("Outcome"),
+    QStringLiteral("Time"),        QStringLiteral("Bench"),
+    QStringLiteral("Port"),        QStringLiteral("Adapter serial"),
+    QStringLiteral("MMSI before"), QStringLiteral("MMSI asked for"),
+    QStringLiteral("Outcome"),
 };
 
 // Tells a spreadsheet that the file is UTF-8, so that Japanese names read right.
@@ -94,6 +96,7 @@ void RecordWindow::fillTable() {
             entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
             entry.host,
             entry.port.portName,
+            entry.port.usbSerialNumber,
             entry.mmsiBefore,
             entry.mmsiRequested,
             messages::recordStatus(entry.status)};
