@@ -78,14 +78,15 @@ bool meansNoModemLines(int) { return false; }
 
 PortError openFailure(const QString& portName, int code, const QString& systemText) {
     const QString path = devicePath(portName);
-    if (code == ENOENT) {
-        return PortError(PortError::Kind::NotFound, code, systemText);
-    }
-    // Another program's hold shows as EBUSY when it opened the port exclusively, or as a lock
-    // file it made, which Qt reports in words of its own; either way /proc names it.
+    // Another program's hold shows as EBUSY when it opened the port exclusively, or as the
+    // lock file it made, which Qt reports in words of its own with whatever code the system
+    // left from before; either way /proc names the program.
     const QString holder = processHolding(path);
     if (code == EBUSY || !holder.isEmpty()) {
         return PortError(PortError::Kind::Busy, code, systemText, holder);
+    }
+    if (code == ENOENT) {
+        return PortError(PortError::Kind::NotFound, code, systemText);
     }
     if (code == EACCES) {
         return PortError(PortError::Kind::AccessDenied, code, systemText, groupAllowedToUse(path));

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
 #include <grp.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -33,22 +34,21 @@ CliRun finished(QProcess& cli) {
     return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardError())};
 }
 
-// A pseudo-terminal pair; the program opens the terminal side as it would an adapter's port.
+// A pseudo-terminal; the program opens its terminal side as it would an adapter's port. The
+// test keeps only the controller side open, so that no process but the program holds the port.
 struct Terminal {
     int controller = -1;
-    int terminal = -1;
     QString path;
 
     Terminal() {
         char name[64] = {};
+        int terminal = -1;
         if (openpty(&controller, &terminal, name, nullptr, nullptr) == 0) {
+            ::close(terminal);
             path = QString::fromLocal8Bit(name);
         }
     }
-    ~Terminal() {
-        ::close(terminal);
-        ::close(controller);
-    }
+    ~Terminal() { ::close(controller); }
 };
 
 }  // namespace
@@ -80,18 +80,20 @@ private slots:
         // Nothing answers on the port, so the first waits for the radio's programming mode.
         QProcess* holder = startCli({"read", "--port", port.path}, this);
         QVERIFY(holder->waitForStarted());
+        const qint64 holderId = holder->processId();
         QTest::qWait(1000);  // past the wake-up's touches: the port is now open for good
         QProcess second;
         second.start(qEnvironmentVariable("PELORA_MMSI_CLI"),
                      {"--language", "en", "read", "--port", port.path, "--no-record"});
         const CliRun run = finished(second);
-        holder->kill();
-        holder->waitForFinished();
+        // Interrupted, the holder closes the port and takes its lock file away.
+        ::kill(static_cast<pid_t>(holderId), SIGINT);
+        QVERIFY(holder->waitForFinished());
         QCOMPARE(run.exitCode, kPortFailed);
         QVERIFY2(run.err.startsWith("Unable to open com port (Error: "), qPrintable(run.err));
         QVERIFY2(run.err.endsWith(QStringLiteral("\n\nThe port is in use by pelora-mmsi (%1): close "
                                                  "that program.\n")
-                                      .arg(holder->processId())),
+                                      .arg(holderId)),
                  qPrintable(run.err));
     }
 
@@ -121,10 +123,11 @@ private slots:
                               "--port", port.path, "--no-record"});
         const CliRun run = finished(cli);
         QCOMPARE(run.exitCode, kPortFailed);
-        QCOMPARE(run.err,
-                 "Unable to open com port (Error: 13)\nPermission denied\n\n"
-                 "Add your user to the dialout group (sudo usermod -aG dialout nobody) and log "
-                 "in again\n");
+        // Between the two, Qt's words for the refusal.
+        QVERIFY2(run.err.startsWith("Unable to open com port (Error: 13)\n"), qPrintable(run.err));
+        QVERIFY2(run.err.endsWith("\n\nAdd your user to the dialout group (sudo usermod -aG "
+                                  "dialout nobody) and log in again\n"),
+                 qPrintable(run.err));
     }
 };
 
