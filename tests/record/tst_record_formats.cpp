@@ -145,7 +145,7 @@ private slots:
         entry.host = field;
         const QByteArray csv = recordCsv({entry});
         QCOMPARE(csv.mid(csv.indexOf("\r\n") + 2),
-                 ",connect," + written + ",,,0,,,,,,,,,connected,,\r\n");
+                 ",connect," + written + ",,,0,,,,,,,,,connected,,,,\r\n");
     }
 };
 
