@@ -9,6 +9,7 @@
 #include "form1.h"
 #include "language.h"
 #include "messages.h"
+#include "program_options.h"
 #include "record_location.h"
 #include "simulated_radio.h"
 #include "version.h"
@@ -45,35 +46,17 @@ Options parseCommandLine(int argc, char* argv[]) {
         Program::tr("Reads, and sets once, the MMSI of a marine radio on a serial port."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption portOption(
-        QStringLiteral("port"), Program::tr("Offers DEVICE in the port list (repeatable)."),
-        QStringLiteral("DEVICE"));
-    const QCommandLineOption simulateOption(
-        QStringLiteral("simulate"), Program::tr("Offers a simulated radio in the port list."));
-    const QCommandLineOption simulateMmsiOption(
-        QStringLiteral("simulate-mmsi"),
-        Program::tr("The simulated radio already holds this nine-digit MMSI."),
-        QStringLiteral("DIGITS"));
-    const QCommandLineOption languageOption(
-        QStringLiteral("language"), Program::tr("The language of messages: ja or en."),
-        QStringLiteral("LANGUAGE"));
-    const QCommandLineOption recordOption(QStringLiteral("record"), messages::recordOptionHelp(),
-                                          QStringLiteral("WHERE"));
-    const QCommandLineOption noRecordOption(QStringLiteral("no-record"),
-                                            messages::noRecordOptionHelp());
-    parser.addOptions({portOption, simulateOption, simulateMmsiOption, languageOption,
-                       recordOption, noRecordOption});
+    const SharedOptions shared;
+    shared.addTo(parser, true, true);
     parser.process(console);  // answers --help, --version and usage errors, and exits
-    if (parser.isSet(languageOption) && !languageFromCode(parser.value(languageOption))) {
-        std::fputs(qPrintable(messages::unknownLanguage(parser.value(languageOption)) + '\n'), stderr);
+    if (const QString problem = shared.languageProblem(parser); !problem.isEmpty()) {
+        std::fputs(qPrintable(problem + '\n'), stderr);
         std::exit(1);
     }
-    Options options{parser.values(portOption),
-                    parser.isSet(simulateOption) || parser.isSet(simulateMmsiOption),
-                    parser.value(simulateMmsiOption)};
+    Options options{parser.values(shared.port), shared.simulated(parser),
+                    parser.value(shared.simulateMmsi)};
     try {
-        options.record =
-            RecordLocation::choose(parser.isSet(noRecordOption), parser.value(recordOption));
+        options.record = shared.recordLocation(parser);
     } catch (const RecordError& error) {
         std::fputs(qPrintable(messages::recordProblem(error).replace(QLatin1String("\r\n"),
                                                                      QLatin1String("\n")) +

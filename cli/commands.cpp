@@ -14,13 +14,13 @@
 #include "errors.h"
 #include "exit_codes.h"
 #include "interrupt.h"
-#include "language.h"
 #include "messages.h"
 #include "mmsi_kind.h"
 #include "port_choice.h"
 #include "record.h"
 #include "record_export.h"
 #include "serial_ports.h"
+#include "program_options.h"
 #include "session.h"
 #include "simulated_radio.h"
 
@@ -37,72 +37,45 @@ QCommandLineOption jsonOption() {
     return {QStringLiteral("json"), Cli::tr("Prints the result as one JSON object.")};
 }
 
-QCommandLineOption languageOption() {
-    return {QStringLiteral("language"), Cli::tr("The language of messages: ja or en."),
-            QStringLiteral("LANGUAGE")};
-}
-
-/// Where the record is: --record or --no-record, else PELORA_RECORD, else the default file.
-struct RecordOptions {
-    QCommandLineOption where{QStringLiteral("record"), messages::recordOptionHelp(),
-                             QStringLiteral("WHERE")};
-    QCommandLineOption off{QStringLiteral("no-record"), messages::noRecordOptionHelp()};
-
-    void addTo(QCommandLineParser& parser) const { parser.addOptions({where, off}); }
-
-    /// The record the options name; an address that cannot be used is a usage error.
-    [[nodiscard]] RecordLocation location(const QCommandLineParser& parser) const {
-        try {
-            return RecordLocation::choose(parser.isSet(off), parser.value(where));
-        } catch (const RecordError& error) {
-            printHuman(messages::recordProblem(error));
-            std::exit(kUsage);
-        }
-    }
-};
-
 /// The options every command that talks to a radio has.
 struct RadioOptions {
-    QCommandLineOption port{QStringLiteral("port"), Cli::tr("The serial port the radio is on."),
-                            QStringLiteral("DEVICE")};
-    QCommandLineOption simulate{QStringLiteral("simulate"),
-                                Cli::tr("Uses a simulated radio instead of a port.")};
-    QCommandLineOption simulateMmsi{
-        QStringLiteral("simulate-mmsi"),
-        Cli::tr("The simulated radio already holds this nine-digit MMSI."),
-        QStringLiteral("DIGITS")};
+    SharedOptions shared;
     QCommandLineOption json = jsonOption();
-    RecordOptions recording;
 
     void addTo(QCommandLineParser& parser) const {
-        parser.addOptions({port, simulate, simulateMmsi, json});
-        recording.addTo(parser);
+        shared.addTo(parser, true, true);
+        parser.addOption(json);
     }
 };
 
-/// Parses @p arguments for @p command; answers --help and usage errors and exits.
-void parse(QCommandLineParser& parser, const QString& command, const QString& description,
-           const QStringList& arguments) {
-    parser.setApplicationDescription(description);
-    parser.addHelpOption();
-    const QCommandLineOption language = languageOption();
-    parser.addOption(language);
-    parser.process(QStringList{QCoreApplication::applicationName() + ' ' + command} + arguments);
-    if (!parser.positionalArguments().isEmpty()) {
-        printHuman(messages::unexpectedArgument(parser.positionalArguments().first()));
-        std::exit(kUsage);
-    }
-    if (parser.isSet(language) && !languageFromCode(parser.value(language))) {
-        printHuman(messages::unknownLanguage(parser.value(language)));
-        std::exit(kUsage);
+/// The record @p options name; an address that cannot be used is a usage error.
+RecordLocation recordLocation(const SharedOptions& options, const QCommandLineParser& parser) {
+    try {
+        return options.recordLocation(parser);
+    } catch (const RecordError& error) {
+        throw CommandExit{kUsage, messages::recordProblem(error)};
     }
 }
 
-/// Why a command ended before its work was done.
-struct Failure {
-    int exitCode;
-    QString message;
-};
+/// Parses @p arguments for @p command. --help and usage errors end the command.
+void parse(QCommandLineParser& parser, const SharedOptions& shared, const QString& command,
+           const QString& description, const QStringList& arguments) {
+    parser.setApplicationDescription(description);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QString program = QCoreApplication::applicationName();
+    if (!parser.parse(QStringList{program + ' ' + command} + arguments)) {
+        throw CommandExit{kUsage, program + QStringLiteral(": ") + parser.errorText()};
+    }
+    if (parser.isSet(help)) {
+        throw CommandExit{kDone, {}, parser.helpText()};
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        throw CommandExit{kUsage, messages::unexpectedArgument(parser.positionalArguments().first())};
+    }
+    if (const QString problem = shared.languageProblem(parser); !problem.isEmpty()) {
+        throw CommandExit{kUsage, problem};
+    }
+}
 
 QJsonValue textOrNull(const QByteArray& text) {
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromLatin1(text));
@@ -159,15 +132,14 @@ QString portLine(const PortEntry& entry) {
 }
 
 /// The device --port names: the argument itself, or the one present port whose adapter it
-/// names ("usb-serial:...", "usb-location:..."). Anything but one such port ends the program
+/// names ("usb-serial:...", "usb-location:..."). Anything but one such port ends the command
 /// with the candidates listed.
 QString deviceNamed(const QString& argument) {
     QList<PortEntry> present;
     try {
         present = GetSerialPort({});
     } catch (const PortError& error) {
-        printHuman(messages::portError(error));
-        std::exit(kPortFailed);
+        throw CommandExit{kPortFailed, messages::portError(error)};
     }
     const PortChoice choice = choosePort(argument, present);
     if (!choice.byAdapter) {
@@ -177,11 +149,12 @@ QString deviceNamed(const QString& argument) {
         return choice.matches.first().portName;
     }
     const bool none = choice.matches.isEmpty();
-    printHuman(none ? messages::noAdapterMatches(argument) : messages::severalAdaptersMatch(argument));
+    QStringList lines{none ? messages::noAdapterMatches(argument)
+                           : messages::severalAdaptersMatch(argument)};
     for (const PortEntry& entry : none ? present : choice.matches) {
-        printHuman(portLine(entry));
+        lines.append(portLine(entry));
     }
-    std::exit(kPortFailed);
+    throw CommandExit{kPortFailed, lines.join(u'\n')};
 }
 
 QJsonValue textOrNull(const QString& text) {
@@ -201,140 +174,101 @@ QJsonObject withAdapter(QJsonObject object, const UsbAdapter& adapter) {
     return object;
 }
 
-/// A session on the radio the options name, with what ends it early turned into exit codes.
+int exitCodeOf(const CommandFailure& failure) {
+    const bool interrupted = failure.kind == CommandFailure::Kind::Ended &&
+                             failure.endReason == SequenceEnded::Reason::Stopped;
+    return interrupted ? kInterrupted : kPortFailed;
+}
+
+void reportNotRecorded(const std::optional<RecordError>& error) {
+    if (error) {
+        printHuman(messages::notRecorded(*error));
+    }
+}
+
+/// A session on the radio the options name, with the record it writes to.
 class RadioRun {
 public:
-    RadioRun(const QCommandLineParser& parser, const RadioOptions& options)
-        : m_record(Record::open(options.recording.location(parser))) {
+    RadioRun(const QCommandLineParser& parser, const SharedOptions& options)
+        : m_record(Record::open(recordLocation(options, parser))) {
         m_session.recordEventsIn(m_record.get());
-        QObject::connect(&m_session, &Session::recordingFailed, [](const RecordError& error) {
-            printHuman(messages::notRecorded(error));
-        });
-        if (parser.isSet(options.simulate) || parser.isSet(options.simulateMmsi)) {
+        if (options.simulated(parser)) {
             m_simulator = SimulatedRadio::start(parser.value(options.simulateMmsi));
             if (!m_simulator) {
-                std::exit(kUsage);
+                throw CommandExit{kUsage, {}};
             }
             m_portName = m_simulator->devicePath();
         } else {
             m_portName = parser.value(options.port);
             if (m_portName.isEmpty()) {
-                printHuman(messages::noPortGiven(QCoreApplication::applicationName()));
-                std::exit(kUsage);
+                throw CommandExit{kUsage,
+                                  messages::noPortGiven(QCoreApplication::applicationName())};
             }
             m_portName = deviceNamed(m_portName);
         }
-        QObject::connect(&m_session, &Session::deviceLost,
-                         [this](const QString& port, const QString& reason) {
-                             m_lostMessage = messages::deviceLost(port, reason);
-                         });
         onInterrupt([this] { m_session.stop(); });
     }
+    RadioRun(const RadioRun&) = delete;
+    RadioRun& operator=(const RadioRun&) = delete;
+
+    ~RadioRun() { m_session.disconnectFromRadio(); }
 
     [[nodiscard]] Session& session() { return m_session; }
     [[nodiscard]] const QString& portName() const { return m_portName; }
 
-    /// Connects; on anything but a radio that answered, says why.
-    std::optional<Failure> connect() {
-        return guarded([this]() -> std::optional<Failure> {
-            switch (m_session.connectTo(m_portName)) {
-                case ConnectResult::Blank:
-                case ConnectResult::HoldsMmsi:
-                    return std::nullopt;
-                case ConnectResult::NoCpMode:
-                    return Failure{kNoRadio, messages::noCpMode(m_portName)};
-                case ConnectResult::NoAnswer:
-                    return Failure{kNoRadio, messages::noAnswer(m_portName)};
-            }
-            return Failure{kNoRadio, messages::noAnswer(m_portName)};
-        });
-    }
-
-    /// Runs @p step, turning a port error, a lost radio or Ctrl-C into a failure.
-    template <typename Step>
-    std::optional<Failure> guarded(Step&& step) {
-        try {
-            return step();
-        } catch (const PortError& error) {
-            return Failure{kPortFailed, messages::portError(error)};
-        } catch (const SequenceEnded&) {
-            if (wasInterrupted()) {
-                return Failure{kInterrupted, messages::interrupted()};
-            }
-            return Failure{kPortFailed, m_lostMessage.isEmpty()
-                                            ? messages::portError(PortError(PortError::Kind::Lost))
-                                            : m_lostMessage};
+    /// Connects. Anything but a radio that answered is returned as the command's end.
+    [[nodiscard]] std::optional<CommandExit> connect() {
+        const ConnectResult result = m_session.connectTo(m_portName);
+        reportNotRecorded(result.notRecorded);
+        switch (result.outcome) {
+            case ConnectResult::Outcome::Blank:
+            case ConnectResult::Outcome::HoldsMmsi:
+                return std::nullopt;
+            case ConnectResult::Outcome::NoCpMode:
+            case ConnectResult::Outcome::NoAnswer:
+                return CommandExit{kNoRadio, messages::connectProblem(result)};
+            case ConnectResult::Outcome::Failed:
+                break;
         }
+        return CommandExit{exitCodeOf(result.failure), messages::connectProblem(result)};
     }
-
-    ~RadioRun() { m_session.disconnect(); }
 
 private:
     std::unique_ptr<SimulatedRadio> m_simulator;
     QString m_portName;
     std::unique_ptr<Record> m_record;  // outlives the session that writes to it
     Session m_session;
-    QString m_lostMessage;
 };
-
-QString refusalText(const SetResult& result) {
-    switch (result.refusal) {
-        case Refusal::WrongLength:
-            return messages::wrongLength();
-        case Refusal::OutOfRange:
-            return messages::outOfRange();
-        case Refusal::NotANumber:
-            return messages::notAnInteger(result.subject);
-        case Refusal::SameAsBefore:
-            return messages::sameAsBefore();
-        case Refusal::UnusableCounter:
-            return messages::notAnInteger(QStringLiteral("$") + result.subject);
-        case Refusal::AlreadySet:
-            return messages::alreadySet(result.subject);
-        case Refusal::NotRecorded:
-            return messages::setNotRecorded(*result.recordError);
-        case Refusal::NotConnected:
-        case Refusal::None:
-            break;
-    }
-    return messages::notConnected();
-}
 
 struct SetReport {
     QString result;
-    QString message;
     int exitCode;
 };
 
-SetReport reportOf(const SetResult& result, const ConsoleQuestions& questions,
-                   const QString& digits) {
+SetReport reportOf(const SetResult& result) {
     using Outcome = SetResult::Outcome;
     switch (result.outcome) {
         case Outcome::Confirmed:
-            return {QStringLiteral("confirmed"), messages::mmsiSet(), kDone};
+            return {QStringLiteral("confirmed"), kDone};
         case Outcome::NotConfirmed:
-            return {QStringLiteral("not-confirmed"), messages::mmsiNotConfirmed(), kNotConfirmed};
+            return {QStringLiteral("not-confirmed"), kNotConfirmed};
         case Outcome::Declined:
-            if (questions.refusedUnallocatedMid()) {
-                // Only a number with a MID is asked about its MID.
-                return {QStringLiteral("refused"),
-                        messages::unallocatedMidRefused(LeadingMid(digits).value()), kRefused};
-            }
-            return {QStringLiteral("declined"),
-                    questions.hadNobodyToAsk() ? messages::noTerminalToAsk() : messages::declined(),
-                    kDeclined};
+            return {QStringLiteral("declined"), kDeclined};
         case Outcome::DryRun:
-            return {QStringLiteral("dry-run"), messages::dryRun(), kDone};
+            return {QStringLiteral("dry-run"), kDone};
+        case Outcome::Failed:
+            return {QStringLiteral("failed"), exitCodeOf(result.failure)};
         case Outcome::Refused:
             break;
     }
-    if (result.refusal == Refusal::NotConnected) {
-        return {QStringLiteral("failed"), refusalText(result), kPortFailed};
+    switch (result.refusal) {
+        case Refusal::NotConnected:
+            return {QStringLiteral("failed"), kPortFailed};
+        case Refusal::NotRecorded:
+            return {QStringLiteral("not-recorded"), kRecordFailed};
+        default:
+            return {QStringLiteral("refused"), kRefused};
     }
-    if (result.refusal == Refusal::NotRecorded) {
-        return {QStringLiteral("not-recorded"), refusalText(result), kRecordFailed};
-    }
-    return {QStringLiteral("refused"), refusalText(result), kRefused};
 }
 
 /// The start of the day @p text names (YYYY-MM-DD, local time), or the moment it names
@@ -372,9 +306,11 @@ QString lineOf(const RecordEntry& entry) {
 
 int runPorts(const QStringList& arguments) {
     QCommandLineParser parser;
+    const SharedOptions shared;
+    shared.addTo(parser, false, false);
     const QCommandLineOption json = jsonOption();
     parser.addOption(json);
-    parse(parser, QStringLiteral("ports"),
+    parse(parser, shared, QStringLiteral("ports"),
           Cli::tr("Lists the serial ports present: device, label, chip, serial number and USB "
                   "location, TAB-separated; then the USB serial adapters without a working "
                   "port, with what to do."),
@@ -390,8 +326,7 @@ int runPorts(const QStringList& arguments) {
             }
         }
     } catch (const PortError& error) {
-        printHuman(messages::portError(error));
-        return kPortFailed;
+        throw CommandExit{kPortFailed, messages::portError(error)};
     }
     for (const AdapterWithoutPort& broken : adaptersWithoutPort()) {
         const QString advice = messages::deviceProblem(broken.problem);
@@ -411,22 +346,20 @@ int runRead(const QStringList& arguments) {
     QCommandLineParser parser;
     const RadioOptions options;
     options.addTo(parser);
-    const QCommandLineOption& json = options.json;
-    parse(parser, QStringLiteral("read"),
+    parse(parser, options.shared, QStringLiteral("read"),
           Cli::tr("Connects to the radio and prints its MMSI, or \"blank\"."), arguments);
-    RadioRun run(parser, options);
-    if (const auto failed = run.connect()) {
-        printHuman(failed->message);
-        return failed->exitCode;
+    RadioRun run(parser, options.shared);
+    if (auto failed = run.connect()) {
+        throw *failed;
     }
     const QString mmsi = run.session().storedMmsi();
-    const MmsiRecord& record = run.session().record();
-    if (parser.isSet(json)) {
+    const MmsiFields& fields = run.session().radioFields();
+    if (parser.isSet(options.json)) {
         printJson(
             withKindOf({{QStringLiteral("port"), run.portName()},
                         {QStringLiteral("mmsi"), mmsi.isEmpty() ? QJsonValue() : QJsonValue(mmsi)},
-                        {QStringLiteral("wc"), textOrNull(record.SMmsi_WC)},
-                        {QStringLiteral("ec"), textOrNull(record.SMmsi_EC)}},
+                        {QStringLiteral("wc"), textOrNull(fields.SMmsi_WC)},
+                        {QStringLiteral("ec"), textOrNull(fields.SMmsi_EC)}},
                        mmsi));
     } else {
         printData(mmsi.isEmpty() ? QStringLiteral("blank") : mmsi);
@@ -438,7 +371,6 @@ int runSet(const QStringList& arguments) {
     QCommandLineParser parser;
     const RadioOptions options;
     options.addTo(parser);
-    const QCommandLineOption& json = options.json;
     const QCommandLineOption mmsiOption(QStringLiteral("mmsi"), Cli::tr("The nine digits to write."),
                                         QStringLiteral("DIGITS"));
     const QCommandLineOption yesOption(QStringLiteral("yes"), Cli::tr("Answers Yes to every question."));
@@ -450,57 +382,66 @@ int runSet(const QStringList& arguments) {
         Cli::tr("Writes a number whose MID no country holds, once asked; without it such a "
                 "number is refused."));
     parser.addOptions({mmsiOption, yesOption, dryRunOption, allowUnallocatedMidOption});
-    parse(parser, QStringLiteral("set"),
+    parse(parser, options.shared, QStringLiteral("set"),
           Cli::tr("Connects to a radio without an MMSI, writes the MMSI once asked twice, and "
                   "reads it back."),
           arguments);
     if (!parser.isSet(mmsiOption)) {
-        printHuman(messages::noMmsiGiven());
-        return kUsage;
+        throw CommandExit{kUsage, messages::noMmsiGiven()};
     }
     const QString digits = parser.value(mmsiOption);
-    RadioRun run(parser, options);
-    ConsoleQuestions questions(parser.isSet(yesOption), parser.isSet(allowUnallocatedMidOption));
-
-    std::optional<SetResult> result;
-    std::optional<Failure> failed = run.connect();
-    if (!failed) {
-        failed = run.guarded([&]() -> std::optional<Failure> {
-            result = run.session().set(digits, questions, parser.isSet(dryRunOption));
-            return std::nullopt;
-        });
-    }
-    if (failed) {
-        printHuman(failed->message);
-        if (parser.isSet(json)) {
+    RadioRun run(parser, options.shared);
+    ConsoleQuestions questions(parser.isSet(yesOption));
+    const auto printResult = [&](const QString& result, const QString& message) {
+        printHuman(message);
+        if (parser.isSet(options.json)) {
             printJson(withKindOf({{QStringLiteral("port"), run.portName()},
                                   {QStringLiteral("mmsi"), digits},
-                                  {QStringLiteral("result"), QStringLiteral("failed")},
-                                  {QStringLiteral("message"), failed->message},
+                                  {QStringLiteral("result"), result},
+                                  {QStringLiteral("message"), message},
                                   {QStringLiteral("warnings"),
                                    QJsonArray::fromStringList(questions.answeredWarnings())}},
                                  digits));
         }
+    };
+
+    if (const auto failed = run.connect()) {
+        printResult(QStringLiteral("failed"), failed->message);
         return failed->exitCode;
     }
-    const SetReport report = reportOf(*result, questions, digits);
-    printHuman(report.message);
-    if (parser.isSet(json)) {
+    const auto policy = parser.isSet(allowUnallocatedMidOption) ? UnallocatedMidPolicy::Ask
+                                                                : UnallocatedMidPolicy::Refuse;
+    const SetResult result =
+        run.session().set(digits, questions, policy, parser.isSet(dryRunOption));
+    const SetReport report = reportOf(result);
+    if (result.outcome == SetResult::Outcome::Failed) {
+        printResult(report.result, messages::setOutcome(result));
+        reportNotRecorded(result.recordError);
+        return report.exitCode;
+    }
+    const bool nobodyAsked =
+        result.outcome == SetResult::Outcome::Declined && questions.hadNobodyToAsk();
+    const QString message = nobodyAsked ? messages::noTerminalToAsk() : messages::setOutcome(result);
+    printHuman(message);
+    if (result.outcome != SetResult::Outcome::Refused) {
+        reportNotRecorded(result.recordError);
+    }
+    if (parser.isSet(options.json)) {
         QJsonObject object{{QStringLiteral("port"), run.portName()},
                            {QStringLiteral("mmsi"), digits},
                            {QStringLiteral("result"), report.result},
-                           {QStringLiteral("message"), report.message},
+                           {QStringLiteral("message"), message},
                            {QStringLiteral("warnings"), QJsonArray::fromStringList(questions.answeredWarnings())}};
-        if (!result->lines.isEmpty()) {
+        if (!result.lines.isEmpty()) {
             QJsonArray lines;
-            for (const QByteArray& line : result->lines) {
+            for (const QByteArray& line : result.lines) {
                 lines.append(QString::fromLatin1(line.trimmed()));
             }
             object.insert(QStringLiteral("lines"), lines);
         }
         printJson(withKindOf(object, digits));
     } else {
-        for (const QByteArray& line : result->lines) {
+        for (const QByteArray& line : result.lines) {
             printData(QString::fromLatin1(line.trimmed()));
         }
         printData(report.result);
@@ -510,8 +451,8 @@ int runSet(const QStringList& arguments) {
 
 int runHistory(const QStringList& arguments) {
     QCommandLineParser parser;
-    const RecordOptions recording;
-    recording.addTo(parser);
+    const SharedOptions shared;
+    shared.addTo(parser, false, true);
     const QCommandLineOption json = jsonOption();
     const QCommandLineOption csvOption(QStringLiteral("csv"),
                                        Cli::tr("Prints CSV (RFC 4180) with a header row."));
@@ -522,7 +463,7 @@ int runHistory(const QStringList& arguments) {
         QStringLiteral("mmsi"), Cli::tr("Only rows whose MMSI before or asked for begins with DIGITS."),
         QStringLiteral("DIGITS"));
     parser.addOptions({json, csvOption, sinceOption, mmsiOption});
-    parse(parser, QStringLiteral("history"),
+    parse(parser, shared, QStringLiteral("history"),
           Cli::tr("Prints the record, newest first: time, event, host, port, adapter's serial "
                   "number, MMSI before, MMSI asked for, outcome; a Set whose program died is "
                   "\"interrupted\"."),
@@ -532,32 +473,27 @@ int runHistory(const QStringList& arguments) {
     if (parser.isSet(sinceOption)) {
         filter.since = sinceWhen(parser.value(sinceOption));
         if (!filter.since.isValid()) {
-            printHuman(messages::notADate());
-            return kUsage;
+            throw CommandExit{kUsage, messages::notADate()};
         }
     }
     filter.mmsi = parser.value(mmsiOption);
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
     if (parser.isSet(mmsiOption) && !digits.match(filter.mmsi).hasMatch()) {
-        printHuman(messages::notAnMmsiFilter());
-        return kUsage;
+        throw CommandExit{kUsage, messages::notAnMmsiFilter()};
     }
     if (parser.isSet(csvOption) && parser.isSet(json)) {
-        printHuman(messages::csvOrJson());
-        return kUsage;
+        throw CommandExit{kUsage, messages::csvOrJson()};
     }
-    const auto record = Record::open(recording.location(parser));
+    const auto record = Record::open(recordLocation(shared, parser));
     if (!record) {
-        printHuman(messages::nothingRecorded());
-        return kUsage;
+        throw CommandExit{kUsage, messages::nothingRecorded()};
     }
 
     QList<RecordEntry> entries;
     try {
         entries = record->history(filter);
     } catch (const RecordError& error) {
-        printHuman(messages::recordProblem(error));
-        return kRecordFailed;
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
     }
     if (parser.isSet(csvOption)) {
         printBytes(recordCsv(entries));

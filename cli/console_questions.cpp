@@ -39,10 +39,6 @@ bool askOnTerminal(const QString& text) {
 }  // namespace
 
 bool ConsoleQuestions::confirm(const Question& question) {
-    if (question.kind == Question::Kind::UnallocatedMid && !m_allowUnallocatedMid) {
-        m_refusedUnallocatedMid = true;
-        return false;
-    }
     bool yes = m_assumeYes;
     if (!m_assumeYes) {
         if (!isatty(fileno(stdin))) {

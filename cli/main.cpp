@@ -11,6 +11,28 @@
 using namespace pelora;
 using namespace pelora::cli;
 
+namespace {
+
+using Command = int (*)(const QStringList&);
+
+Command commandNamed(const QString& name) {
+    if (name == QLatin1String("ports")) {
+        return runPorts;
+    }
+    if (name == QLatin1String("read")) {
+        return runRead;
+    }
+    if (name == QLatin1String("set")) {
+        return runSet;
+    }
+    if (name == QLatin1String("history")) {
+        return runHistory;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelora-mmsi"));
@@ -23,17 +45,19 @@ int main(int argc, char* argv[]) {
         arguments.remove(0, arguments.value(0).contains('=') ? 1 : 2);
     }
     const QString command = arguments.isEmpty() ? QString() : arguments.takeFirst();
-    if (command == QLatin1String("ports")) {
-        return runPorts(arguments);
-    }
-    if (command == QLatin1String("read")) {
-        return runRead(arguments);
-    }
-    if (command == QLatin1String("set")) {
-        return runSet(arguments);
-    }
-    if (command == QLatin1String("history")) {
-        return runHistory(arguments);
+    const auto run = commandNamed(command);
+    if (run) {
+        try {
+            return run(arguments);
+        } catch (const CommandExit& exit) {
+            if (!exit.message.isEmpty()) {
+                printHuman(exit.message);
+            }
+            if (!exit.data.isEmpty()) {
+                QTextStream(stdout) << exit.data;
+            }
+            return exit.exitCode;
+        }
     }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         QTextStream(stdout) << messages::cliUsage();

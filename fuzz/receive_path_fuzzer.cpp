@@ -23,7 +23,7 @@
 #include "frame.h"
 #include "line_assembler.h"
 #include "link.h"
-#include "mmsi_record.h"
+#include "mmsi_fields.h"
 
 using namespace pelora;
 
@@ -108,7 +108,7 @@ Outcome modelOf(QByteArrayView stream) {
 }
 
 // The answer step as the window runs it, checking the record after every answer.
-void applyAndCheck(MmsiRecord& record, const RxFields& fields) {
+void applyAndCheck(MmsiFields& record, const RxFields& fields) {
     const QByteArray before = record.SMmsi_No;
     const auto answer = ApplyEepromAnswer(record, fields);
     if (answer && answer->kind == MmsiFieldAnswer::Kind::Stored) {
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FakePort port;  // takes every write at once: replies drain without any wait
     Link link;
     link.attach(&port);
-    MmsiRecord record;
+    MmsiFields record;
     Outcome seen;
     link.setEepromAnswerHandler([&](const RxFields& fields) {
         seen.answers.append(fields);

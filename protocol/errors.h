@@ -78,12 +78,23 @@ private:
     DeviceProblem m_deviceProblem;
 };
 
-/// The link was shut under a waiting sequence (the device went away, the window is closing,
-/// the operator interrupted). Whoever shut it has already told the operator; the sequence
-/// ends silently.
+/// The link was shut under a waiting sequence. Whoever shut it says why; the sequence ends
+/// with nothing more sent.
 class SequenceEnded : public std::exception {
 public:
+    enum class Reason {
+        Closed,      ///< the port was closed
+        DeviceLost,  ///< the port's device went away
+        Stopped,     ///< the program stopped it: the window closes, the operator pressed Ctrl-C
+    };
+
+    explicit SequenceEnded(Reason reason = Reason::Closed) : m_reason(reason) {}
+
+    [[nodiscard]] Reason reason() const { return m_reason; }
     [[nodiscard]] const char* what() const noexcept override { return "sequence ended"; }
+
+private:
+    Reason m_reason;
 };
 
 }  // namespace pelora

@@ -35,7 +35,7 @@ void Link::attach(QIODevice* device, OutputQueueProbe driverQueue) {
     };
 }
 
-void Link::detach() {
+void Link::detach(SequenceEnded::Reason reason) {
     for (const auto& connection : std::as_const(m_deviceConnections)) {
         disconnect(connection);
     }
@@ -44,24 +44,26 @@ void Link::detach() {
     m_device.clear();
     m_driverQueue = {};
     if (wasAttached) {
-        endWaits();
+        endWaits(reason);
     }
 }
 
-void Link::endWaits() {
+void Link::endWaits(SequenceEnded::Reason reason) {
+    m_endReason = reason;
     ++m_waitEpoch;
     emit wake();
 }
 
 // Transmit path -------------------------------------------------------------------------
 
-bool Link::SendString(QByteArrayView S) {
+void Link::SendString(QByteArrayView S) {
     setCmdOkFlag(false);
     if (!m_device || !m_device->isOpen()) {
         throw PortError(PortError::Kind::Lost);
     }
+    m_sendData = S.toByteArray();
     if (S.isEmpty()) {
-        return true;
+        return;
     }
     qCDebug(lcSerial).noquote() << "tx" << S.toByteArray().toPercentEncoding("#");
     if (m_device->write(S.data(), S.size()) != S.size()) {
@@ -72,7 +74,6 @@ bool Link::SendString(QByteArrayView S) {
     if (!pumpUntil(Timeout_Set(timeout), [this] { return outputDrained(); }, kDrainPollMs)) {
         throw PortError(PortError::Kind::Timeout);
     }
-    return true;
 }
 
 bool Link::outputDrained() const {
@@ -100,7 +101,7 @@ bool Link::pumpUntil(std::optional<quint32> deadline, const std::function<bool()
     const quint64 epoch = m_waitEpoch;
     for (;;) {
         if (epoch != m_waitEpoch) {
-            throw SequenceEnded();
+            throw SequenceEnded(m_endReason);
         }
         if (done()) {
             return true;
@@ -132,20 +133,19 @@ bool Link::pumpUntil(std::optional<quint32> deadline, const std::function<bool()
 bool Link::GotoCpMode() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         setCmdOkFlag(false);
-        SendData = SpecialCommandLine(cmd::kSync);
-        SendString(SendData);
+        SendString(SpecialCommandLine(cmd::kSync));
         WaitSlp(kSyncGapMs);
     }
     // Restarted at every entry, so each entry waits the full time.
     Timer1.start(static_cast<int>(kCpModeTimeoutMs));
-    m_cpModeTimeOut = false;
+    CpModeTimeOut = false;
     auto stopTimer = qScopeGuard([this] { Timer1.stop(); });
-    pumpUntil(std::nullopt, [this] { return m_cmdOkFlag || m_cpModeTimeOut; });
-    return !m_cpModeTimeOut;
+    pumpUntil(std::nullopt, [this] { return m_cmdOkFlag || CpModeTimeOut; });
+    return !CpModeTimeOut;
 }
 
 void Link::Timer1Timer() {
-    m_cpModeTimeOut = true;
+    CpModeTimeOut = true;
     emit wake();
 }
 
@@ -172,11 +172,11 @@ void Link::DecSpCommand(QByteArrayView T) {
 void Link::ComPort1RxChar() {
     // Never nested: bytes that arrive while a line's handling waits are read by the loop
     // below once it returns (Qt does not raise readyRead again inside a nested wait).
-    if (m_receiving) {
+    if (m_readingDevice) {
         return;
     }
-    m_receiving = true;
-    auto done = qScopeGuard([this] { m_receiving = false; });
+    m_readingDevice = true;
+    auto done = qScopeGuard([this] { m_readingDevice = false; });
     try {
         while (m_device && m_device->bytesAvailable() > 0) {
             receive(m_device->readAll());

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "errors.h"
 #include "frame.h"
 #include "line_assembler.h"
 #include "ticks.h"
@@ -43,22 +44,24 @@ public:
     /// Sends and receives through @p device, which is open. @p driverQueue reports what the
     /// driver has not sent yet; without it only Qt's own buffer is watched.
     void attach(QIODevice* device, OutputQueueProbe driverQueue = {});
-    /// Stops using the device. Waits under way end with SequenceEnded.
-    void detach();
+    /// Stops using the device. Waits under way end with SequenceEnded for @p reason.
+    void detach(SequenceEnded::Reason reason = SequenceEnded::Reason::Closed);
     [[nodiscard]] bool isAttached() const { return !m_device.isNull(); }
 
-    /// Ends every wait under way with SequenceEnded, for example when the window closes.
-    void endWaits();
+    /// Ends every wait under way with SequenceEnded for @p reason, for example when the window
+    /// closes.
+    void endWaits(SequenceEnded::Reason reason);
 
     void setEepromAnswerHandler(EepromAnswerHandler handler) { m_eepromAnswer = std::move(handler); }
 
     // Transmit path ---------------------------------------------------------------------
 
-    /// Writes the whole line and returns once the output has drained (always true).
+    /// Writes the whole line and returns once the output has drained; the line is kept as
+    /// SendData.
     /// @throws PortError when the port is not open, refuses the write, or has not drained
     /// within the write timeout (1000 ms plus 100 ms a byte: "Write timeout").
     /// @throws SequenceEnded when the link is shut while it drains.
-    bool SendString(QByteArrayView S);
+    void SendString(QByteArrayView S);
 
     /// The deadline @p time milliseconds from now, on the wrapping tick scale.
     [[nodiscard]] quint32 Timeout_Set(quint32 time) const;
@@ -82,12 +85,11 @@ public:
 
     // Shared state ----------------------------------------------------------------------
 
-    /// The line most recently built by a sender of the program.
-    QByteArray SendData;
+    /// The line most recently sent.
+    [[nodiscard]] const QByteArray& SendData() const { return m_sendData; }
     [[nodiscard]] const QByteArray& ReceiveData() const { return m_assembler.ReceiveData(); }
     [[nodiscard]] const RxFields& RxCmdPrm() const { return m_rxCmdPrm; }
     [[nodiscard]] bool CmdOkFlag() const { return m_cmdOkFlag; }
-    [[nodiscard]] bool CpModeTimeOut() const { return m_cpModeTimeOut; }
 
 signals:
     /// Something a wait may be waiting for has changed.
@@ -114,14 +116,20 @@ private:
 
     LineAssembler m_assembler;
     RxFields m_rxCmdPrm;
-    bool m_receiving = false;
+    QByteArray m_sendData;
+    /// True while ComPort1RxChar reads the device: a line's handling that waits must not
+    /// start a second reader, which would take the bytes out of order.
+    bool m_readingDevice = false;
 
     bool m_cmdOkFlag = false;
-    bool m_cpModeTimeOut = false;
+    /// Set by Timer1 when CP-mode entry has waited its full time.
+    bool CpModeTimeOut = false;
     QTimer Timer1;
 
     /// Changes whenever waits must end; a wait remembers the value it began with.
     quint64 m_waitEpoch = 0;
+    /// Why waits were last ended.
+    SequenceEnded::Reason m_endReason = SequenceEnded::Reason::Closed;
 };
 
 }  // namespace pelora

@@ -20,8 +20,7 @@ constexpr Field kWcField{EpAddr_WC, EpLen_WC};
 constexpr Field kEcField{EpAddr_EC, EpLen_EC};
 
 void sendRead(Link& link, Field field) {
-    link.SendData = EepromLine(eep::kReadRequest, field.address, field.length);
-    link.SendString(link.SendData);
+    link.SendString(EepromLine(eep::kReadRequest, field.address, field.length));
     link.WaitSlp(kAfterReadRequestMs);
 }
 
@@ -30,8 +29,7 @@ QByteArray writeLine(Field field, QByteArrayView data) {
 }
 
 void sendWrite(Link& link, Field field, QByteArrayView data) {
-    link.SendData = writeLine(field, data);
-    link.SendString(link.SendData);
+    link.SendString(writeLine(field, data));
 }
 
 }  // namespace
@@ -52,7 +50,7 @@ std::optional<QByteArray> AdvanceCounter(QByteArrayView counter) {
     return hex::format(next, 2);
 }
 
-std::variant<MmsiWritePlan, UnusableCounter> PlanMmsiWrite(const MmsiRecord& record,
+std::variant<MmsiWritePlan, UnusableCounter> PlanMmsiWrite(const MmsiFields& record,
                                                            const QByteArray& mmsiField) {
     MmsiWritePlan plan{mmsiField, {}, std::nullopt};
     const auto nextWC = AdvanceCounter(record.SMmsi_WC);
@@ -80,21 +78,21 @@ QList<QByteArray> MmsiWriteLines(const MmsiWritePlan& plan) {
 
 void SetMmsiNoSub(Link& link, QByteArrayView Mmsi) { sendWrite(link, kMmsiField, Mmsi); }
 
-void SetMmsiWC(Link& link, MmsiRecord& record, const QByteArray& next) {
+void SetMmsiWC(Link& link, MmsiFields& record, const QByteArray& next) {
     record.SMmsi_WC = next;
     SetMmsiWCSub(link, record);
 }
 
-void SetMmsiWCSub(Link& link, const MmsiRecord& record) {
+void SetMmsiWCSub(Link& link, const MmsiFields& record) {
     sendWrite(link, kWcField, record.SMmsi_WC);
 }
 
-void SetMmsiEC(Link& link, MmsiRecord& record, const QByteArray& next) {
+void SetMmsiEC(Link& link, MmsiFields& record, const QByteArray& next) {
     record.SMmsi_EC = next;
     SetMmsiECSub(link, record);
 }
 
-void SetMmsiECSub(Link& link, const MmsiRecord& record) {
+void SetMmsiECSub(Link& link, const MmsiFields& record) {
     sendWrite(link, kEcField, record.SMmsi_EC);
 }
 

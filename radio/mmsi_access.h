@@ -7,7 +7,7 @@
 #include <optional>
 #include <variant>
 
-#include "mmsi_record.h"
+#include "mmsi_fields.h"
 
 /// @file
 /// Reading the MMSI field and its counters from the radio, and the write sequence that sets
@@ -40,7 +40,7 @@ struct UnusableCounter {
 /// Plans writing @p mmsiField into the radio described by @p record. The EC counter is
 /// advanced only when an MMSI read on this connection is being replaced by another one.
 [[nodiscard]] std::variant<MmsiWritePlan, UnusableCounter> PlanMmsiWrite(
-    const MmsiRecord& record, const QByteArray& mmsiField);
+    const MmsiFields& record, const QByteArray& mmsiField);
 
 /// The write requests of @p plan as they go out, in order.
 [[nodiscard]] QList<QByteArray> MmsiWriteLines(const MmsiWritePlan& plan);
@@ -48,12 +48,12 @@ struct UnusableCounter {
 /// Sends the write request of the MMSI field with @p Mmsi as its data.
 void SetMmsiNoSub(Link& link, QByteArrayView Mmsi);
 /// Stores the advanced WC counter @p next in @p record and sends it.
-void SetMmsiWC(Link& link, MmsiRecord& record, const QByteArray& next);
+void SetMmsiWC(Link& link, MmsiFields& record, const QByteArray& next);
 /// Sends the write request of the WC counter from @p record.
-void SetMmsiWCSub(Link& link, const MmsiRecord& record);
+void SetMmsiWCSub(Link& link, const MmsiFields& record);
 /// Stores the advanced EC counter @p next in @p record and sends it.
-void SetMmsiEC(Link& link, MmsiRecord& record, const QByteArray& next);
+void SetMmsiEC(Link& link, MmsiFields& record, const QByteArray& next);
 /// Sends the write request of the EC counter from @p record.
-void SetMmsiECSub(Link& link, const MmsiRecord& record);
+void SetMmsiECSub(Link& link, const MmsiFields& record);
 
 }  // namespace pelora

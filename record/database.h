@@ -11,9 +11,9 @@
 
 namespace pelora {
 
-// One named connection to the record's database. It is opened on first use and, for a
-// server, opened anew when the server dropped it. Every statement is prepared and its values
-// bound; every failure becomes a RecordError that names the record.
+/// One named connection to the record's database. It is opened on first use and, for a
+/// server, opened anew when the server dropped it. Every statement is prepared and its values
+/// bound; every failure becomes a RecordError that names the record.
 class Database {
 public:
     explicit Database(RecordLocation location);
@@ -22,15 +22,15 @@ public:
     Database& operator=(const Database&) = delete;
 
     enum class Connection { Kept, New };
-    // Makes sure there is a working connection. Throws RecordError.
+    /// Makes sure there is a working connection. Throws RecordError.
     Connection connect();
 
-    // Runs one statement with @p values bound to its ? in order. Throws RecordError.
+    /// Runs one statement with @p values bound to its ? in order. Throws RecordError.
     QSqlQuery run(const QString& sql, const QVariantList& values = {});
-    // Runs one statement that returns a value (INSERT ... RETURNING) to its end, and returns
-    // the first column of its first row. Throws RecordError, also when there is no row.
+    /// Runs one statement that returns a value (INSERT ... RETURNING) to its end, and returns
+    /// the first column of its first row. Throws RecordError, also when there is no row.
     QVariant runForValue(const QString& sql, const QVariantList& values);
-    // Runs @p work in a transaction that no other program writes in meanwhile, and commits.
+    /// Runs @p work in a transaction that no other program writes in meanwhile, and commits.
     void inWriteLock(const std::function<void()>& work);
 
     [[nodiscard]] bool isServer() const;

@@ -85,14 +85,14 @@ RecordEntry entryFrom(const QSqlQuery& row) {
 
 }  // namespace
 
-std::unique_ptr<Record> Record::open(const RecordLocation& location, Bench bench) {
+std::unique_ptr<Record> Record::open(const RecordLocation& location, Workstation bench) {
     if (location.isOff()) {
         return nullptr;
     }
     return std::unique_ptr<Record>(new Record(location, std::move(bench)));
 }
 
-Record::Record(const RecordLocation& location, Bench bench)
+Record::Record(const RecordLocation& location, Workstation bench)
     : m_database(std::make_unique<Database>(location)), m_bench(std::move(bench)) {}
 
 Record::~Record() = default;

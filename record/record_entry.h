@@ -6,8 +6,8 @@
 
 namespace pelora {
 
-// The port a radio was on, with the USB adapter's identity where the system knows it (empty
-// otherwise). Ids are four hex digits, as the system reports them.
+/// The port a radio was on, with the USB adapter's identity where the system knows it (empty
+/// otherwise). Ids are four hex digits, as the system reports them.
 struct PortIdentity {
     QString portName;
     QString usbVendorId;
@@ -17,7 +17,7 @@ struct PortIdentity {
     QString usbLocation = {};  // where the adapter is plugged in, "1-1.2"
 };
 
-// A connect that reached CP mode, with what the read-back found.
+/// A connect that reached CP mode, with what the read-back found.
 struct ConnectEvent {
     PortIdentity port;
     QString mmsiFound;  // nine digits, or empty for a blank radio
@@ -25,7 +25,7 @@ struct ConnectEvent {
     QString ec;
 };
 
-// A Set about to be sent: committed before the first byte of the write.
+/// A Set about to be sent: committed before the first byte of the write.
 struct SetIntent {
     PortIdentity port;
     QString mmsiBefore;     // the radio's MMSI before the write, empty for a blank radio
@@ -34,10 +34,10 @@ struct SetIntent {
     QString ecToWrite;      // the EC counter is not written
 };
 
-// How a Set ended, as its read-back showed.
+/// How a Set ended, as its read-back showed.
 enum class SetOutcome { Confirmed, NotConfirmed, Failed };
 
-// An earlier confirmed write of an MMSI, for the warning before the same MMSI is set again.
+/// An earlier confirmed write of an MMSI, for the warning before the same MMSI is set again.
 struct PriorWrite {
     QDateTime time;  // UTC
     QString host;
@@ -45,11 +45,11 @@ struct PriorWrite {
     QString portName;
 };
 
-// One row of the record as a reader sees it.
+/// One row of the record as a reader sees it.
 struct RecordEntry {
     enum class Event { Connect, Set };
-    // A connect is Connected. A Set is Confirmed, NotConfirmed or Failed once completed;
-    // before that it is InProgress while its writer may still complete it, else Interrupted.
+    /// A connect is Connected. A Set is Confirmed, NotConfirmed or Failed once completed;
+    /// before that it is InProgress while its writer may still complete it, else Interrupted.
     enum class Status { Connected, InProgress, Interrupted, Confirmed, NotConfirmed, Failed };
 
     qint64 id = 0;
@@ -69,18 +69,18 @@ struct RecordEntry {
     QDateTime completedAt;  // a completed Set: when its read-back ended (UTC)
 };
 
-// Which rows to read: all when empty.
+/// Which rows to read: all when empty.
 struct RecordFilter {
     QDateTime since;  // rows from this time on
     QString mmsi;     // rows whose MMSI before or asked for begins with these digits
 };
 
-// The record's way of writing a time: ISO 8601 in UTC with milliseconds, one length for all,
-// so that text order is time order; empty for no time.
+/// The record's way of writing a time: ISO 8601 in UTC with milliseconds, one length for all,
+/// so that text order is time order; empty for no time.
 [[nodiscard]] QString utcText(const QDateTime& time);
 
-// The words the record and its exports use for events and statuses: "connect", "set";
-// "connected", "in progress", "interrupted", "confirmed", "not confirmed", "failed".
+/// The words the record and its exports use for events and statuses: "connect", "set";
+/// "connected", "in progress", "interrupted", "confirmed", "not confirmed", "failed".
 [[nodiscard]] QString eventCode(RecordEntry::Event event);
 [[nodiscard]] QString statusCode(RecordEntry::Status status);
 

@@ -6,8 +6,8 @@
 
 namespace pelora {
 
-// Why the record could not be read or written. It names where the record is and carries the
-// database's own text, so that the front end can tell the operator both in one message.
+/// Why the record could not be read or written. It names where the record is and carries the
+/// database's own text, so that the front end can tell the operator both in one message.
 class RecordError : public std::exception {
 public:
     enum class Kind {
@@ -25,9 +25,9 @@ public:
     RecordError(Kind kind, QString where, QString detail);
 
     [[nodiscard]] Kind kind() const { return m_kind; }
-    // The record's place as the operator knows it: a file path or a server address.
+    /// The record's place as the operator knows it: a file path or a server address.
     [[nodiscard]] const QString& where() const { return m_where; }
-    // The database's own text, or what was wrong with the address.
+    /// The database's own text, or what was wrong with the address.
     [[nodiscard]] const QString& detail() const { return m_detail; }
     [[nodiscard]] const char* what() const noexcept override { return m_what.constData(); }
 

@@ -4,12 +4,12 @@ namespace pelora {
 
 class Database;
 
-// The version of the record's tables that this program writes.
+/// The version of the record's tables that this program writes.
 inline constexpr int kSchemaVersion = 3;
 
-// Brings the record's tables up to kSchemaVersion, creating them in a new record. Programs
-// that open the record at once take turns. Throws RecordError, NewerSchema when a newer
-// program made the record.
+/// Brings the record's tables up to kSchemaVersion, creating them in a new record. Programs
+/// that open the record at once take turns. Throws RecordError, NewerSchema when a newer
+/// program made the record.
 void ensureSchema(Database& database);
 
 }  // namespace pelora

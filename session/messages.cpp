@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "session.h"
+
 namespace pelora::messages {
 
 namespace {
@@ -172,7 +174,7 @@ QString portError(const PortError& error) {
             return Messages::tr("EscapeCommFunction function failed (Error: %1)").arg(code) +
                    '\n' + error.systemText();
         case PortError::Kind::Lost:
-            return Messages::tr("Port not open");
+            return portNotOpen();
         case PortError::Kind::Timeout:
             return Messages::tr("Write timeout");
         case PortError::Kind::WriteFailed:
@@ -229,6 +231,89 @@ QString deviceProblem(const DeviceProblem& problem) {
                 .arg(driver);
     }
     return adapter;
+}
+
+QString portNotOpen() { return Messages::tr("Port not open"); }
+
+QString busy() { return Messages::tr("Another command is running on this radio; wait for it."); }
+
+QString connectProblem(const ConnectResult& result) {
+    switch (result.outcome) {
+        case ConnectResult::Outcome::NoCpMode:
+            return noCpMode(result.portName);
+        case ConnectResult::Outcome::NoAnswer:
+            return noAnswer(result.portName);
+        case ConnectResult::Outcome::Failed:
+            return commandFailure(result.failure);
+        case ConnectResult::Outcome::Blank:
+        case ConnectResult::Outcome::HoldsMmsi:
+            break;
+    }
+    return {};
+}
+
+QString commandFailure(const CommandFailure& failure) {
+    switch (failure.kind) {
+        case CommandFailure::Kind::Busy:
+            return busy();
+        case CommandFailure::Kind::PortFailed:
+            return portError(*failure.portError);
+        case CommandFailure::Kind::Ended:
+            break;
+    }
+    switch (failure.endReason) {
+        case SequenceEnded::Reason::DeviceLost:
+            return deviceLost(failure.portName, failure.lostReason);
+        case SequenceEnded::Reason::Stopped:
+            return interrupted();
+        case SequenceEnded::Reason::Closed:
+            break;
+    }
+    return portNotOpen();
+}
+
+QString refusal(const SetResult& result) {
+    switch (result.refusal) {
+        case Refusal::AlreadySet:
+            return alreadySet(result.subject);
+        case Refusal::WrongLength:
+            return wrongLength();
+        case Refusal::NotANumber:
+            return notAnInteger(result.subject);
+        case Refusal::OutOfRange:
+            return outOfRange();
+        case Refusal::UnallocatedMid:
+            // Only a number with a MID is refused for it.
+            return unallocatedMidRefused(LeadingMid(result.subject).value_or(0));
+        case Refusal::NotRecorded:
+            return setNotRecorded(*result.recordError);
+        case Refusal::SameAsBefore:
+            return sameAsBefore();
+        case Refusal::UnusableCounter:
+            return notAnInteger(QStringLiteral("$") + result.subject);
+        case Refusal::NotConnected:
+        case Refusal::None:
+            break;
+    }
+    return notConnected();
+}
+
+QString setOutcome(const SetResult& result) {
+    switch (result.outcome) {
+        case SetResult::Outcome::Confirmed:
+            return mmsiSet();
+        case SetResult::Outcome::NotConfirmed:
+            return mmsiNotConfirmed();
+        case SetResult::Outcome::Refused:
+            return refusal(result);
+        case SetResult::Outcome::Declined:
+            return declined();
+        case SetResult::Outcome::DryRun:
+            return dryRun();
+        case SetResult::Outcome::Failed:
+            break;
+    }
+    return commandFailure(result.failure);
 }
 
 QString sameMmsiRecorded(const QString& digits, const PriorWrite& earlier) {
@@ -319,6 +404,22 @@ QString about(const QString& version, const RecordLocation& record) {
 }
 
 QString nothingRecorded() { return Messages::tr("Nothing is recorded (--no-record)."); }
+
+QString portOptionHelp() {
+    return Messages::tr("The serial port the radio is on; the window offers each one given in "
+                        "its port list.");
+}
+
+QString simulateOptionHelp() {
+    return Messages::tr("Uses a simulated radio on a pseudo-terminal; the window offers it in "
+                        "its port list.");
+}
+
+QString simulateMmsiOptionHelp() {
+    return Messages::tr("The simulated radio already holds this nine-digit MMSI.");
+}
+
+QString languageOptionHelp() { return Messages::tr("The language of messages: ja or en."); }
 
 QString recordOptionHelp() {
     return Messages::tr("Keeps the record in FILE, or on the PostgreSQL server at "

@@ -14,9 +14,26 @@
 /// Everything the programs say to the operator, in one place, in English; the Japanese
 /// translation (translations/pelora_ja.ts) holds the product's own Japanese words.
 
+namespace pelora {
+struct CommandFailure;
+struct ConnectResult;
+struct SetResult;
+}  // namespace pelora
+
 namespace pelora::messages {
 
 [[nodiscard]] QString title();
+
+// How the commands end (session.h), for every front end.
+/// Why a connect did not reach a radio that answered: NoCpMode, NoAnswer or Failed; empty
+/// for Blank and HoldsMmsi.
+[[nodiscard]] QString connectProblem(const ConnectResult& result);
+/// Why a command ended before its work was done.
+[[nodiscard]] QString commandFailure(const CommandFailure& failure);
+/// Why a Set wrote nothing: the text of result.refusal, with its subject.
+[[nodiscard]] QString refusal(const SetResult& result);
+/// How a Set ended, for any outcome: refusal() for a refusal, commandFailure() for a failure.
+[[nodiscard]] QString setOutcome(const SetResult& result);
 
 // The Set command's boxes, in the order they can appear.
 [[nodiscard]] QString wrongLength();
@@ -54,6 +71,10 @@ namespace pelora::messages {
 [[nodiscard]] QString adapterDetails(const UsbAdapter& adapter);
 /// What to do about an adapter that gives no working port.
 [[nodiscard]] QString deviceProblem(const DeviceProblem& problem);
+/// The port is not open (any more).
+[[nodiscard]] QString portNotOpen();
+/// A command asked for while another runs.
+[[nodiscard]] QString busy();
 
 // The record.
 /// The question before the confirmations when the record holds a confirmed write of the
@@ -74,7 +95,11 @@ namespace pelora::messages {
 /// The About box: version, licence and where the record lives.
 [[nodiscard]] QString about(const QString& version, const RecordLocation& record);
 [[nodiscard]] QString nothingRecorded();
-/// The help of --record and --no-record, the same in both programs.
+// The help of the options both programs take.
+[[nodiscard]] QString portOptionHelp();
+[[nodiscard]] QString simulateOptionHelp();
+[[nodiscard]] QString simulateMmsiOptionHelp();
+[[nodiscard]] QString languageOptionHelp();
 [[nodiscard]] QString recordOptionHelp();
 [[nodiscard]] QString noRecordOptionHelp();
 // pelora-mmsi history's usage errors.

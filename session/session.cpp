@@ -20,13 +20,23 @@ constexpr quint32 kSettleMs = 50;
 constexpr qsizetype kMmsiDigits = 9;
 
 SetResult refused(Refusal why, QString subject = {}) {
-    return {SetResult::Outcome::Refused, why, std::move(subject), {}, {}};
+    SetResult result;
+    result.outcome = SetResult::Outcome::Refused;
+    result.refusal = why;
+    result.subject = std::move(subject);
+    return result;
 }
 
-SetResult declined() { return {SetResult::Outcome::Declined, Refusal::None, {}, {}, {}}; }
+SetResult declined() {
+    SetResult result;
+    result.outcome = SetResult::Outcome::Declined;
+    return result;
+}
 
 SetResult notRecorded(const RecordError& error) {
-    return {SetResult::Outcome::Refused, Refusal::NotRecorded, {}, {}, error};
+    SetResult result = refused(Refusal::NotRecorded);
+    result.recordError = error;
+    return result;
 }
 
 QString digitsOf(const QByteArray& mmsiField) {
@@ -40,13 +50,57 @@ Session::Session(QObject* parent) : QObject(parent) {
     connect(&ComPort1, &ComPort::deviceLost, this, &Session::onDeviceLost);
 }
 
-Session::~Session() { closePort(); }
+Session::~Session() { closePort(SequenceEnded::Reason::Closed); }
 
 QString Session::storedMmsi() const {
     if (!m_lastMmsiAnswer || m_lastMmsiAnswer->kind != MmsiFieldAnswer::Kind::Stored) {
         return {};
     }
     return QString::fromLatin1(m_lastMmsiAnswer->shown);
+}
+
+// Running one command at a time -----------------------------------------------------------
+
+bool Session::isConnected() const {
+    return m_state == ConnectionState::Connected || m_state == ConnectionState::Busy;
+}
+
+template <typename Result, typename Command>
+Result Session::runCommand(ConnectionState during, Command&& command) {
+    Result result;
+    if (m_state == ConnectionState::Connecting || m_state == ConnectionState::Busy) {
+        result.failure = {CommandFailure::Kind::Busy, {}, {}, m_portName, {}};
+        return result;
+    }
+    // A Read or Set on a connected radio holds the session busy until it ends; a connect
+    // does so through its own state.
+    const bool holdsBusy = during == ConnectionState::Busy && m_state == ConnectionState::Connected;
+    if (holdsBusy) {
+        setState(ConnectionState::Busy);
+    }
+    const auto idleAgain = qScopeGuard([this, holdsBusy] {
+        if (holdsBusy && m_state == ConnectionState::Busy) {
+            setState(ConnectionState::Connected);
+        }
+    });
+    try {
+        return command();
+    } catch (const PortError& error) {
+        result.failure = failureOf(error);
+    } catch (const SequenceEnded& ended) {
+        result.failure = failureOf(ended);
+    }
+    return result;
+}
+
+CommandFailure Session::failureOf(const PortError& error) const {
+    return {CommandFailure::Kind::PortFailed, error, {}, m_portName, {}};
+}
+
+CommandFailure Session::failureOf(const SequenceEnded& ended) const {
+    const bool lost = ended.reason() == SequenceEnded::Reason::DeviceLost;
+    return {CommandFailure::Kind::Ended, {}, ended.reason(), m_portName,
+            lost ? m_lostReason : QString()};
 }
 
 // Connect and disconnect -----------------------------------------------------------------
@@ -57,6 +111,19 @@ void Session::ComPortSetup(const QString& portName, qint32 baudRate) {
 }
 
 ConnectResult Session::connectTo(const QString& portName) {
+    return runCommand<ConnectResult>(ConnectionState::Connecting, [&] {
+        ConnectResult result;
+        result.outcome = connectSequence(portName);
+        result.portName = portName;
+        if (isConnected()) {
+            result.notRecorded = recordConnect();
+        }
+        return result;
+    });
+}
+
+ConnectResult::Outcome Session::connectSequence(const QString& portName) {
+    m_portName = portName;
     if (portName.isEmpty()) {
         throw PortError(PortError::Kind::NoPortChosen);
     }
@@ -66,23 +133,23 @@ ConnectResult Session::connectTo(const QString& portName) {
         closePort();
         setState(ConnectionState::Disconnected);
     });
-    m_portName = portName;
+    m_lostReason.clear();
     ComPortSetup(portName, kWakeBaudRate);
     m_link.WaitSlp(kSettleMs);
     ComPortSetup(portName, kLinkBaudRate);
     m_link.WaitSlp(kSettleMs);
     enterCpMode(portName);
     if (m_state != ConnectionState::Connected) {
-        return ConnectResult::NoCpMode;
+        return ConnectResult::Outcome::NoCpMode;
     }
     notConnected.dismiss();
-    read();
-    recordConnect();
+    readTwice();
     if (!m_lastMmsiAnswer) {
-        return ConnectResult::NoAnswer;
+        return ConnectResult::Outcome::NoAnswer;
     }
-    return m_lastMmsiAnswer->kind == MmsiFieldAnswer::Kind::Blank ? ConnectResult::Blank
-                                                                  : ConnectResult::HoldsMmsi;
+    return m_lastMmsiAnswer->kind == MmsiFieldAnswer::Kind::Blank
+               ? ConnectResult::Outcome::Blank
+               : ConnectResult::Outcome::HoldsMmsi;
 }
 
 void Session::enterCpMode(const QString& portName) {
@@ -94,38 +161,52 @@ void Session::enterCpMode(const QString& portName) {
         return;
     }
     // Nothing read from an earlier radio is ever written into this one.
-    m_record.clear();
+    m_fields.clear();
     m_lastMmsiAnswer.reset();
     setState(ConnectionState::Connected);
 }
 
-void Session::read() {
+ReadResult Session::read() {
+    return runCommand<ReadResult>(ConnectionState::Busy, [this] {
+        readTwice();
+        ReadResult result;
+        result.outcome = ReadResult::Outcome::Done;
+        return result;
+    });
+}
+
+void Session::readTwice() {
     GetMmsiInfo(m_link);
     GetMmsiInfo(m_link);
 }
 
-void Session::disconnect() {
+bool Session::disconnectFromRadio() {
+    if (m_state == ConnectionState::Connecting || m_state == ConnectionState::Busy) {
+        return false;
+    }
     closePort();
     setState(ConnectionState::Disconnected);
+    return true;
 }
 
-void Session::closePort() {
-    m_link.detach();
+void Session::closePort(SequenceEnded::Reason reason) {
+    m_link.detach(reason);
     ComPort1.close();
 }
 
 void Session::stop() {
-    if (m_writing) {
+    if (m_writesUnderWay) {
         m_stopAfterWrites = true;
         return;
     }
-    m_link.endWaits();
-    disconnect();
+    m_link.endWaits(SequenceEnded::Reason::Stopped);
+    closePort(SequenceEnded::Reason::Stopped);
+    setState(ConnectionState::Disconnected);
 }
 
 void Session::setState(ConnectionState state) {
     if (state == ConnectionState::Disconnected) {
-        m_record.clear();
+        m_fields.clear();
         m_lastMmsiAnswer.reset();
     }
     if (m_state != state) {
@@ -135,7 +216,8 @@ void Session::setState(ConnectionState state) {
 }
 
 void Session::onDeviceLost(const QString& portName, const QString& reason) {
-    m_link.detach();
+    m_lostReason = reason;
+    m_link.detach(SequenceEnded::Reason::DeviceLost);
     setState(ConnectionState::Disconnected);
     emit deviceLost(portName, reason);
 }
@@ -145,10 +227,10 @@ void Session::onDeviceLost(const QString& portName, const QString& reason) {
 void Session::onEepromAnswer(const RxFields& fields) {
     // Until CP-mode entry has succeeded nothing is asked; a stray answer (noise that passed
     // the checksum, a late answer of an earlier connection) must not count.
-    if (m_state != ConnectionState::Connected) {
+    if (!isConnected()) {
         return;
     }
-    const auto answer = ApplyEepromAnswer(m_record, fields);
+    const auto answer = ApplyEepromAnswer(m_fields, fields);
     if (!answer) {
         return;
     }
@@ -161,8 +243,16 @@ void Session::onEepromAnswer(const RxFields& fields) {
 
 // Set ------------------------------------------------------------------------------------
 
-SetResult Session::set(const QString& digits, SetQuestions& questions, bool dryRun) {
-    if (m_state != ConnectionState::Connected) {
+SetResult Session::set(const QString& digits, SetQuestions& questions,
+                       UnallocatedMidPolicy unallocatedMid, bool dryRun) {
+    return runCommand<SetResult>(ConnectionState::Busy, [&] {
+        return checkAndAsk(digits, questions, unallocatedMid, dryRun);
+    });
+}
+
+SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
+                               UnallocatedMidPolicy unallocatedMid, bool dryRun) {
+    if (!isConnected()) {
         return refused(Refusal::NotConnected);
     }
     if (!storedMmsi().isEmpty()) {
@@ -179,11 +269,18 @@ SetResult Session::set(const QString& digits, SetQuestions& questions, bool dryR
         case MmsiEntryCheck::Valid:
             break;
     }
-    // A MID that no country holds is mostly a typing error, and the MMSI stays for good.
     if (const auto mid = LeadingMid(digits); mid && !FindMid(*mid)) {
-        if (!questions.confirm(
-                {Question::Kind::UnallocatedMid, messages::unallocatedMidQuestion(*mid)})) {
-            return declined();
+        switch (unallocatedMid) {
+            case UnallocatedMidPolicy::Refuse:
+                return refused(Refusal::UnallocatedMid, digits);
+            case UnallocatedMidPolicy::Ask:
+                if (!questions.confirm({Question::Kind::UnallocatedMid,
+                                        messages::unallocatedMidQuestion(*mid)})) {
+                    return declined();
+                }
+                break;
+            case UnallocatedMidPolicy::Allow:
+                break;
         }
     }
     std::optional<PriorWrite> earlier;
@@ -202,12 +299,12 @@ SetResult Session::set(const QString& digits, SetQuestions& questions, bool dryR
         return declined();
     }
     // The radio may have gone while the questions were open; that was reported.
-    if (m_state != ConnectionState::Connected) {
+    if (!isConnected()) {
         return refused(Refusal::NotConnected);
     }
     const QByteArray mmsiField = MmsiFieldFor(digits);
-    m_record.SMmsi_No = mmsiField;
-    if (m_record.SMmsi_Old == mmsiField) {
+    m_fields.SMmsi_No = mmsiField;
+    if (m_fields.SMmsi_Old == mmsiField) {
         return refused(Refusal::SameAsBefore, digits);
     }
     return writeAndConfirm(mmsiField, dryRun);
@@ -215,13 +312,16 @@ SetResult Session::set(const QString& digits, SetQuestions& questions, bool dryR
 
 SetResult Session::writeAndConfirm(const QByteArray& mmsiField, bool dryRun) {
     // Nothing is sent unless every write of the sequence can be sent.
-    const auto plan = PlanMmsiWrite(m_record, mmsiField);
+    const auto plan = PlanMmsiWrite(m_fields, mmsiField);
     if (const auto* unusable = std::get_if<UnusableCounter>(&plan)) {
         return refused(Refusal::UnusableCounter, QString::fromLatin1(unusable->text));
     }
     const auto& writes = std::get<MmsiWritePlan>(plan);
     if (dryRun) {
-        return {SetResult::Outcome::DryRun, Refusal::None, {}, MmsiWriteLines(writes), {}};
+        SetResult result;
+        result.outcome = SetResult::Outcome::DryRun;
+        result.lines = MmsiWriteLines(writes);
+        return result;
     }
     std::optional<qint64> row;
     try {
@@ -233,29 +333,37 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, bool dryRun) {
     try {
         {
             // A stop asked for during the writes waits until the last one is out.
-            const QScopedValueRollback writing(m_writing, true);
+            const QScopedValueRollback writing(m_writesUnderWay, true);
             m_stopAfterWrites = false;
             SetMmsiNoSub(m_link, writes.mmsiField);
             emit mmsiWriteStarted();
-            SetMmsiWC(m_link, m_record, writes.nextWC);
+            SetMmsiWC(m_link, m_fields, writes.nextWC);
             if (writes.nextEC) {
-                SetMmsiEC(m_link, m_record, *writes.nextEC);
+                SetMmsiEC(m_link, m_fields, *writes.nextEC);
             }
         }
         if (std::exchange(m_stopAfterWrites, false)) {
             stop();
-            throw SequenceEnded();
+            throw SequenceEnded(SequenceEnded::Reason::Stopped);
         }
         const bool confirmed = readBackConfirms(writes.mmsiField);
-        completeSetRow(row, confirmed ? SetOutcome::Confirmed : SetOutcome::NotConfirmed);
-        return {confirmed ? SetResult::Outcome::Confirmed : SetResult::Outcome::NotConfirmed,
-                Refusal::None, {}, {}, {}};
+        SetResult result;
+        result.outcome = confirmed ? SetResult::Outcome::Confirmed : SetResult::Outcome::NotConfirmed;
+        result.recordError =
+            completeSetRow(row, confirmed ? SetOutcome::Confirmed : SetOutcome::NotConfirmed);
+        return result;
     } catch (const PortError& error) {
-        completeSetRow(row, SetOutcome::Failed, messages::portError(error));
-        throw;
-    } catch (const SequenceEnded&) {
-        completeSetRow(row, SetOutcome::Failed, messages::setEndedBeforeReadBack());
-        throw;
+        SetResult result;
+        result.failure = failureOf(error);
+        result.recordError =
+            completeSetRow(row, SetOutcome::Failed, messages::portError(error));
+        return result;
+    } catch (const SequenceEnded& ended) {
+        SetResult result;
+        result.failure = failureOf(ended);
+        result.recordError =
+            completeSetRow(row, SetOutcome::Failed, messages::setEndedBeforeReadBack());
+        return result;
     }
 }
 
@@ -268,9 +376,9 @@ bool Session::readBackConfirms(const QByteArray& mmsiField) {
 
 // The record ------------------------------------------------------------------------------
 
-void Session::recordConnect() {
-    if (!m_eventRecord || m_state != ConnectionState::Connected) {
-        return;
+std::optional<RecordError> Session::recordConnect() {
+    if (!m_eventRecord) {
+        return std::nullopt;
     }
     // Asked once the radio has answered, so that the wake-up is not kept waiting; the Set's
     // row takes the same.
@@ -279,11 +387,12 @@ void Session::recordConnect() {
                       adapter.serialNumber, adapter.chip,     adapter.location};
     try {
         m_eventRecord->addConnect({m_portIdentity, storedMmsi(),
-                                   QString::fromLatin1(m_record.SMmsi_WC),
-                                   QString::fromLatin1(m_record.SMmsi_EC)});
+                                   QString::fromLatin1(m_fields.SMmsi_WC),
+                                   QString::fromLatin1(m_fields.SMmsi_EC)});
     } catch (const RecordError& error) {
-        emit recordingFailed(error);
+        return error;
     }
+    return std::nullopt;
 }
 
 std::optional<PriorWrite> Session::earlierWriteOf(const QString& digits) {
@@ -294,21 +403,22 @@ std::optional<qint64> Session::beginSetRow(const MmsiWritePlan& writes) {
     if (!m_eventRecord) {
         return std::nullopt;
     }
-    return m_eventRecord->beginSet({m_portIdentity, digitsOf(m_record.SMmsi_Old),
+    return m_eventRecord->beginSet({m_portIdentity, digitsOf(m_fields.SMmsi_Old),
                                     digitsOf(writes.mmsiField), QString::fromLatin1(writes.nextWC),
                                     QString::fromLatin1(writes.nextEC.value_or(QByteArray()))});
 }
 
-void Session::completeSetRow(std::optional<qint64> row, SetOutcome outcome,
-                             const QString& error) {
+std::optional<RecordError> Session::completeSetRow(std::optional<qint64> row,
+                                                   SetOutcome outcome, const QString& error) {
     if (!row) {
-        return;
+        return std::nullopt;
     }
     try {
         m_eventRecord->completeSet(*row, outcome, error);
     } catch (const RecordError& recordError) {
-        emit recordingFailed(recordError);
+        return recordError;
     }
+    return std::nullopt;
 }
 
 }  // namespace pelora

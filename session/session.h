@@ -5,10 +5,13 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 #include "com_port.h"
+#include "errors.h"
 #include "link.h"
 #include "mmsi_access.h"
-#include "mmsi_record.h"
+#include "mmsi_fields.h"
 #include "record.h"
 
 /// @file
@@ -22,14 +25,47 @@ enum class ConnectionState {
     Disconnected,
     Connecting,  ///< the port is being opened and the radio brought into CP mode
     Connected,   ///< the radio is in CP mode; its answers are taken
+    Busy,        ///< connected, and a Read or Set runs; another command is refused
 };
 
-/// What a connect found.
-enum class ConnectResult {
-    Blank,      ///< the radio holds no MMSI yet
-    HoldsMmsi,  ///< the radio holds an MMSI
-    NoCpMode,   ///< the radio did not enter CP mode; the port is closed again
-    NoAnswer,   ///< in CP mode, but the MMSI field was not answered
+/// Why a command ended before its work was done. Nothing more was sent.
+struct CommandFailure {
+    enum class Kind {
+        Busy,        ///< another command ran; this one did nothing
+        PortFailed,  ///< the serial port failed: see portError
+        Ended,       ///< the sequence was ended under it: see endReason
+    };
+    Kind kind = Kind::Busy;
+    std::optional<PortError> portError;  ///< for PortFailed
+    SequenceEnded::Reason endReason = SequenceEnded::Reason::Closed;  ///< for Ended
+    QString portName;    ///< the port the command ran on
+    QString lostReason;  ///< for a device lost: what the system said, if anything
+};
+
+/// How a connect ended.
+struct ConnectResult {
+    enum class Outcome {
+        Blank,      ///< the radio holds no MMSI yet
+        HoldsMmsi,  ///< the radio holds an MMSI
+        NoCpMode,   ///< the radio did not enter CP mode; the port is closed again
+        NoAnswer,   ///< in CP mode, but the MMSI field was not answered
+        Failed,     ///< see failure; the port is closed again
+    };
+    Outcome outcome = Outcome::Failed;
+    QString portName;
+    CommandFailure failure;  ///< for Failed
+    /// Set when the connect could not be entered in the record; the connect itself went on.
+    std::optional<RecordError> notRecorded;
+};
+
+/// How a Read ended.
+struct ReadResult {
+    enum class Outcome {
+        Done,    ///< both read requests went out; the answers came as mmsiFieldAnswered
+        Failed,  ///< see failure
+    };
+    Outcome outcome = Outcome::Failed;
+    CommandFailure failure;  ///< for Failed
 };
 
 /// A question that a Set asks before it writes anything.
@@ -52,7 +88,15 @@ public:
     [[nodiscard]] virtual bool confirm(const Question& question) = 0;
 };
 
-/// Why a Set wrote nothing.
+/// What a Set does with a number whose MID no country holds: mostly a typing error, and an
+/// MMSI stays for good.
+enum class UnallocatedMidPolicy {
+    Ask,     ///< asks Question::Kind::UnallocatedMid first; No declines the Set
+    Refuse,  ///< refuses it: Refusal::UnallocatedMid
+    Allow,   ///< treats it as any other number
+};
+
+/// Why a Set wrote nothing, in the order the checks run.
 enum class Refusal {
     None,
     NotConnected,    ///< no radio in CP mode (any more)
@@ -60,11 +104,14 @@ enum class Refusal {
     WrongLength,     ///< not nine characters
     NotANumber,      ///< nine characters, not all decimal digits
     OutOfRange,      ///< outside 200000000..799999999
+    UnallocatedMid,  ///< no country holds the MID, and the policy refuses such numbers
+    NotRecorded,     ///< the record could not be read or could not take the Set's row
     SameAsBefore,    ///< the MMSI read on this connection
     UnusableCounter, ///< a counter to advance was not answered as a hexadecimal number
-    NotRecorded,     ///< the record could not be read or could not take the Set's row
 };
 
+/// How a Set ended. Its text is messages::setOutcome (and messages::refusal for a refusal,
+/// messages::commandFailure for a failure).
 struct SetResult {
     enum class Outcome {
         Confirmed,     ///< written, and the read-back shows the digits
@@ -72,17 +119,25 @@ struct SetResult {
         Refused,       ///< nothing written: see refusal
         Declined,      ///< nothing written: a question was answered No
         DryRun,        ///< nothing written: the lines that would have been sent are in lines
+        Failed,        ///< see failure; when it came after the first write, the radio may
+                       ///< hold the new MMSI or not: the record's row says "failed"
     };
-    Outcome outcome;
+    Outcome outcome = Outcome::Failed;
     Refusal refusal = Refusal::None;
-    /// The text a refusal is about: the entry for NotANumber, the counter for UnusableCounter.
+    /// The text a refusal is about: the MMSI held for AlreadySet, the entry for the entry
+    /// checks, UnallocatedMid and SameAsBefore, the counter for UnusableCounter.
     QString subject;
     /// For a dry run, the write requests in the order they would go out.
     QList<QByteArray> lines;
-    /// For NotRecorded: where the record is and why it failed.
+    CommandFailure failure;  ///< for Failed
+    /// For NotRecorded: where the record is and why it failed. Otherwise set when how the
+    /// Set ended could not be entered in its row.
     std::optional<RecordError> recordError;
 };
 
+/// A connection to one radio and its commands. One command runs at a time: a connect, Read
+/// or Set asked for while another runs (from inside its waits) is answered with
+/// CommandFailure::Kind::Busy and does nothing. No command throws: each returns how it ended.
 class Session : public QObject {
     Q_OBJECT
 
@@ -91,9 +146,11 @@ public:
     ~Session() override;
 
     [[nodiscard]] ConnectionState state() const { return m_state; }
+    /// Connected or Busy: the radio is in CP mode.
+    [[nodiscard]] bool isConnected() const;
     [[nodiscard]] const QString& portName() const { return m_portName; }
     /// What the radio answered on this connection.
-    [[nodiscard]] const MmsiRecord& record() const { return m_record; }
+    [[nodiscard]] const MmsiFields& radioFields() const { return m_fields; }
     /// The MMSI the radio holds as nine digits, empty when blank or not answered.
     [[nodiscard]] QString storedMmsi() const;
     [[nodiscard]] Link& link() { return m_link; }
@@ -105,19 +162,21 @@ public:
 
     /// Wakes the radio on @p portName (1200 and 57600 baud touches), opens the port, raises
     /// DTR and RTS, brings the radio into CP mode and reads the MMSI field and counters twice.
-    /// @throws PortError (the port is closed again), SequenceEnded.
+    /// Anything but Blank or HoldsMmsi leaves the port closed.
     ConnectResult connectTo(const QString& portName);
-    /// Reads the MMSI field and counters twice. @throws PortError, SequenceEnded.
-    void read();
-    /// Closes the port.
-    void disconnect();
+    /// Reads the MMSI field and counters twice.
+    ReadResult read();
+    /// Closes the port. False, and nothing closed, while a command runs: stop() ends it.
+    bool disconnectFromRadio();
 
     /// Checks @p digits, asks @p questions, writes the MMSI and its counters in one go and
-    /// reads them back. With @p dryRun it stops before the first write and returns the lines.
-    /// When the record holds a confirmed write of the same MMSI, a question about it comes
-    /// before the two confirmations.
-    /// @throws PortError, SequenceEnded (nothing more is sent).
-    SetResult set(const QString& digits, SetQuestions& questions, bool dryRun = false);
+    /// reads them back. The checks run in the order of Refusal; a MID no country holds is
+    /// handled as @p unallocatedMid says; when the record holds a confirmed write of the same
+    /// MMSI, a question about it comes before the two confirmations. With @p dryRun it stops
+    /// before the first write and returns the lines.
+    SetResult set(const QString& digits, SetQuestions& questions,
+                  UnallocatedMidPolicy unallocatedMid = UnallocatedMidPolicy::Ask,
+                  bool dryRun = false);
 
     /// Ends whatever waits now and closes the port: the window closes, the operator pressed
     /// Ctrl-C. During the MMSI's writes it takes effect once the last write is out, so a radio
@@ -132,29 +191,41 @@ signals:
     void mmsiWriteStarted();
     /// The port's device went away; the port is closed and the state is Disconnected.
     void deviceLost(const QString& portName, const QString& reason);
-    /// A connect, or how a Set ended, could not be entered in the record; the command itself
-    /// went on.
-    void recordingFailed(const pelora::RecordError& error);
 
 private:
+    /// Opens and closes the port at @p baudRate: the touch that wakes the radio.
     void ComPortSetup(const QString& portName, qint32 baudRate);
+    [[nodiscard]] ConnectResult::Outcome connectSequence(const QString& portName);
     void enterCpMode(const QString& portName);
-    void closePort();
+    void readTwice();
+    /// Runs @p command as the one command under way; its port error or ended sequence
+    /// becomes @p result's failure. @p during is the state while it runs.
+    template <typename Result, typename Command>
+    Result runCommand(ConnectionState during, Command&& command);
+    [[nodiscard]] CommandFailure failureOf(const PortError& error) const;
+    [[nodiscard]] CommandFailure failureOf(const SequenceEnded& ended) const;
+    /// Detaches the link, ending its waits for @p reason, and closes the port.
+    void closePort(SequenceEnded::Reason reason = SequenceEnded::Reason::Closed);
     void setState(ConnectionState state);
     void onEepromAnswer(const RxFields& fields);
     void onDeviceLost(const QString& portName, const QString& reason);
+    [[nodiscard]] SetResult checkAndAsk(const QString& digits, SetQuestions& questions,
+                                        UnallocatedMidPolicy unallocatedMid, bool dryRun);
     [[nodiscard]] SetResult writeAndConfirm(const QByteArray& mmsiField, bool dryRun);
     [[nodiscard]] bool readBackConfirms(const QByteArray& mmsiField);
 
     // The record
-    void recordConnect();
+    [[nodiscard]] std::optional<RecordError> recordConnect();
     [[nodiscard]] std::optional<PriorWrite> earlierWriteOf(const QString& digits);
     [[nodiscard]] std::optional<qint64> beginSetRow(const MmsiWritePlan& writes);
-    void completeSetRow(std::optional<qint64> row, SetOutcome outcome, const QString& error = {});
+    /// Completes a Set's row; returns the error when the record did not take it.
+    [[nodiscard]] std::optional<RecordError> completeSetRow(std::optional<qint64> row,
+                                                            SetOutcome outcome,
+                                                            const QString& error = {});
 
     ComPort ComPort1;
     Link m_link;
-    MmsiRecord m_record;
+    MmsiFields m_fields;
     ConnectionState m_state = ConnectionState::Disconnected;
     QString m_portName;
     /// The port and its USB adapter, as the record keeps them.
@@ -164,8 +235,12 @@ private:
     std::optional<MmsiFieldAnswer> m_lastMmsiAnswer;
     /// The data of the last answer for the MMSI field since a Set's read-back began.
     std::optional<QByteArray> m_mmsiAnswerSeen;
-    bool m_writing = false;
+    /// While a Set's writes go out, a stop waits for the last one, so that a radio never
+    /// holds a new MMSI with an old counter.
+    bool m_writesUnderWay = false;
     bool m_stopAfterWrites = false;
+    /// What the system said when the port's device went away, for a command it ended.
+    QString m_lostReason;
 };
 
 }  // namespace pelora

@@ -8,22 +8,6 @@
         <translation>結果を1つのJSONオブジェクトとして出力します。</translation>
     </message>
     <message>
-        <source>The language of messages: ja or en.</source>
-        <translation>メッセージの言語: ja または en。</translation>
-    </message>
-    <message>
-        <source>The serial port the radio is on.</source>
-        <translation>無線機が接続されているシリアルポート。</translation>
-    </message>
-    <message>
-        <source>Uses a simulated radio instead of a port.</source>
-        <translation>ポートの代わりに模擬無線機を使います。</translation>
-    </message>
-    <message>
-        <source>The simulated radio already holds this nine-digit MMSI.</source>
-        <translation>模擬無線機にこの9桁のMMSIがすでに設定されています。</translation>
-    </message>
-    <message>
         <source>Connects to the radio and prints its MMSI, or &quot;blank&quot;.</source>
         <translation>無線機に接続し、MMSIまたは &quot;blank&quot; を出力します。</translation>
     </message>
@@ -482,6 +466,26 @@ Data goes to standard output, messages to standard error.
 </translation>
     </message>
     <message>
+        <source>Another command is running on this radio; wait for it.</source>
+        <translation>この無線機では別の操作を実行中です。終わるまでお待ちください。</translation>
+    </message>
+    <message>
+        <source>The serial port the radio is on; the window offers each one given in its port list.</source>
+        <translation>無線機が接続されているシリアルポート。ウィンドウでは、指定したポートをそれぞれポート一覧に加えます。</translation>
+    </message>
+    <message>
+        <source>Uses a simulated radio on a pseudo-terminal; the window offers it in its port list.</source>
+        <translation>疑似端末上の模擬無線機を使います。ウィンドウでは、それをポート一覧に加えます。</translation>
+    </message>
+    <message>
+        <source>The simulated radio already holds this nine-digit MMSI.</source>
+        <translation>模擬無線機にこの9桁のMMSIがすでに設定されています。</translation>
+    </message>
+    <message>
+        <source>The language of messages: ja or en.</source>
+        <translation>メッセージの言語: ja または en。</translation>
+    </message>
+    <message>
         <source>No such port is present now: plug the adapter in and choose its port again (pelora-mmsi ports also lists adapters whose driver does not work).</source>
         <translation>このポートは現在ありません。アダプターを接続し、ポートを選び直してください（ドライバーが動作していないアダプターは pelora-mmsi ports でも表示されます）。</translation>
     </message>
@@ -559,22 +563,6 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>Reads, and sets once, the MMSI of a marine radio on a serial port.</source>
         <translation>シリアルポートに接続した船舶無線機のMMSIを読み出し、一度だけ設定します。</translation>
-    </message>
-    <message>
-        <source>Offers DEVICE in the port list (repeatable).</source>
-        <translation>DEVICE をポート一覧に加えます（複数指定可）。</translation>
-    </message>
-    <message>
-        <source>Offers a simulated radio in the port list.</source>
-        <translation>模擬無線機をポート一覧に加えます。</translation>
-    </message>
-    <message>
-        <source>The simulated radio already holds this nine-digit MMSI.</source>
-        <translation>模擬無線機にこの9桁のMMSIがすでに設定されています。</translation>
-    </message>
-    <message>
-        <source>The language of messages: ja or en.</source>
-        <translation>メッセージの言語: ja または en。</translation>
     </message>
 </context>
 <context>

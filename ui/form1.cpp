@@ -11,7 +11,6 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QSettings>
 #include <QTimer>
 
@@ -87,7 +86,6 @@ TForm1::TForm1(QList<PortEntry> extraPorts, const RecordLocation& recordLocation
     connect(&m_session, &Session::mmsiFieldAnswered, this, &TForm1::onMmsiFieldAnswered);
     connect(&m_session, &Session::mmsiWriteStarted, this, &TForm1::onMmsiWriteStarted);
     connect(&m_session, &Session::deviceLost, this, &TForm1::onDeviceLost);
-    connect(&m_session, &Session::recordingFailed, this, &TForm1::onRecordingFailed);
     FormCreate();
 }
 
@@ -262,58 +260,65 @@ void TForm1::rememberChosenAdapter() {
 
 // Commands -------------------------------------------------------------------------------
 
-template <typename Command>
-void TForm1::runCommand(Command&& command) {
-    // One command at a time: no connect inside a connect, no port closed under a read-back.
-    if (m_commandRunning || m_closing) {
+void TForm1::Button1Click() {
+    if (m_closing) {
         return;
     }
-    const QScopedValueRollback running(m_commandRunning, true);
     describeEntry();
-    try {
-        command();
-    } catch (const PortError& error) {
-        if (!m_closing) {
-            showError(messages::portError(error));
-        }
-    } catch (const SequenceEnded&) {
-        // Whoever ended it (the window closing, the device lost) has dealt with the window.
+    if (m_session.state() == ConnectionState::Connected) {
+        m_session.disconnectFromRadio();
+    } else {
+        connectToRadio();
     }
-}
-
-void TForm1::Button1Click() {
-    runCommand([this] {
-        if (m_session.state() == ConnectionState::Connected) {
-            m_session.disconnect();
-        } else {
-            connectToRadio();
-        }
-    });
 }
 
 void TForm1::Button113Click() {
-    runCommand([this] { m_session.read(); });
+    if (m_closing) {
+        return;
+    }
+    describeEntry();
+    showFailure(m_session.read().failure);
 }
 
 void TForm1::Button111Click() {
-    runCommand([this] { setMmsi(); });
+    if (m_closing) {
+        return;
+    }
+    describeEntry();
+    setMmsi();
 }
 
 void TForm1::connectToRadio() {
     // The window stays responsive while the radio wakes; the cursor says that it works.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    const QString portName = chosenPortName();
-    switch (m_session.connectTo(portName)) {
-        case ConnectResult::NoCpMode:
-            showNote({messages::noCpMode(portName), true});
+    const ConnectResult result = m_session.connectTo(chosenPortName());
+    switch (result.outcome) {
+        case ConnectResult::Outcome::NoCpMode:
+        case ConnectResult::Outcome::NoAnswer:
+            showNote({messages::connectProblem(result), true});
             break;
-        case ConnectResult::NoAnswer:
-            showNote({messages::noAnswer(portName), true});
+        case ConnectResult::Outcome::Failed:
+            showFailure(result.failure);
             break;
-        case ConnectResult::Blank:
-        case ConnectResult::HoldsMmsi:
+        case ConnectResult::Outcome::Blank:
+        case ConnectResult::Outcome::HoldsMmsi:
             break;
+    }
+    warnNotRecorded(result.notRecorded);
+}
+
+void TForm1::showFailure(const CommandFailure& failure) {
+    // A command asked for while another runs is ignored; whoever ended a sequence (the window
+    // closing, the device lost) has dealt with the window.
+    if (failure.kind == CommandFailure::Kind::PortFailed && !m_closing) {
+        showError(messages::commandFailure(failure));
+    }
+}
+
+void TForm1::warnNotRecorded(const std::optional<RecordError>& error) {
+    if (error && !m_closing) {
+        warn(messages::notRecorded(*error));
     }
 }
 
@@ -365,15 +370,6 @@ void TForm1::onDeviceLost(const QString& portName, const QString& reason) {
     });
 }
 
-void TForm1::onRecordingFailed(const RecordError& error) {
-    // Told after the command's own boxes, like a lost device.
-    QTimer::singleShot(0, this, [this, text = messages::notRecorded(error)] {
-        if (!m_closing) {
-            warn(text);
-        }
-    });
-}
-
 // The line under the entry box ----------------------------------------------------------
 
 QString TForm1::entryDescription() { return tr("The radio's nine-digit MMSI"); }
@@ -396,15 +392,25 @@ void TForm1::showNote(const MmsiNote& note) {
 
 // Set ------------------------------------------------------------------------------------
 
-void TForm1::setMmsi() { showSetResult(m_session.set(m_mmsiEdit->text(), *this)); }
+void TForm1::setMmsi() {
+    const SetResult result = m_session.set(m_mmsiEdit->text(), *this, UnallocatedMidPolicy::Ask);
+    showSetResult(result);
+    if (result.refusal != Refusal::NotRecorded) {
+        warnNotRecorded(result.recordError);
+    }
+}
 
 void TForm1::showSetResult(const SetResult& result) {
+    const QString text = messages::setOutcome(result);
     switch (result.outcome) {
         case SetResult::Outcome::Confirmed:
-            ask(QMessageBox::Information, messages::mmsiSet(), QMessageBox::Yes, QMessageBox::Yes);
+            ask(QMessageBox::Information, text, QMessageBox::Yes, QMessageBox::Yes);
             return;
         case SetResult::Outcome::NotConfirmed:
-            warn(messages::mmsiNotConfirmed());
+            warn(text);
+            return;
+        case SetResult::Outcome::Failed:
+            showFailure(result.failure);
             return;
         case SetResult::Outcome::Declined:
         case SetResult::Outcome::DryRun:
@@ -413,26 +419,17 @@ void TForm1::showSetResult(const SetResult& result) {
             break;
     }
     switch (result.refusal) {
+        case Refusal::AlreadySet:
         case Refusal::WrongLength:
-            warn(messages::wrongLength());
-            return;
         case Refusal::OutOfRange:
-            warn(messages::outOfRange());
-            return;
+        case Refusal::UnallocatedMid:
         case Refusal::SameAsBefore:
-            warn(messages::sameAsBefore());
+            warn(text);
             return;
         case Refusal::NotANumber:
-            showError(messages::notAnInteger(result.subject));
-            return;
-        case Refusal::UnusableCounter:
-            showError(messages::notAnInteger(QStringLiteral("$") + result.subject));
-            return;
-        case Refusal::AlreadySet:
-            warn(messages::alreadySet(result.subject));
-            return;
         case Refusal::NotRecorded:
-            showError(messages::setNotRecorded(*result.recordError));
+        case Refusal::UnusableCounter:
+            showError(text);
             return;
         case Refusal::NotConnected:
         case Refusal::None:

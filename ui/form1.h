@@ -65,7 +65,6 @@ private:
     void onMmsiFieldAnswered(const MmsiFieldAnswer& answer);
     void onMmsiWriteStarted();
     void onDeviceLost(const QString& portName, const QString& reason);
-    void onRecordingFailed(const RecordError& error);
     void showDisconnectedState();
 
     // The line under the entry box
@@ -76,6 +75,10 @@ private:
     void connectToRadio();
     void setMmsi();
     void showSetResult(const SetResult& result);
+    /// A port that failed gets an error box; other failures were told as they happened.
+    void showFailure(const CommandFailure& failure);
+    /// A command that could not be entered in the record is warned about after its own boxes.
+    void warnNotRecorded(const std::optional<RecordError>& error);
     [[nodiscard]] QString chosenPortName() const;
 
     // Message boxes
@@ -85,9 +88,6 @@ private:
                                     QMessageBox::StandardButton defaultButton);
     void warn(const QString& text);
     void showError(const QString& text);
-    /// Runs one operator command, one at a time, turning its errors into an error box.
-    template <typename Command>
-    void runCommand(Command&& command);
 
     QList<PortEntry> m_extraPorts;
     QList<PortEntry> m_listedPorts;  // the entries of the port list, with their adapters
@@ -95,7 +95,6 @@ private:
     std::unique_ptr<Record> m_eventRecord;  // outlives the session that writes to it
     Session m_session;
     QPointer<RecordWindow> m_recordWindow;
-    bool m_commandRunning = false;
     bool m_closing = false;
 
     QMenuBar* m_menuBar = nullptr;

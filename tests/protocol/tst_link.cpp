@@ -123,7 +123,7 @@ private slots:
         Bench bench;
         bench.port.inject("#CMDOK\r");
         QVERIFY(bench.link.CmdOkFlag());
-        QVERIFY(bench.link.SendString(""));
+        bench.link.SendString("");
         QVERIFY(!bench.link.CmdOkFlag());
         QCOMPARE(bench.port.takeWritten(), QByteArray());
     }
@@ -185,8 +185,13 @@ private slots:
 
     void endedLinkEndsWaits() {
         Link link;
-        QTimer::singleShot(10, &link, &Link::endWaits);
-        QVERIFY_THROWS_EXCEPTION(SequenceEnded, link.WaitSlp(60000));
+        QTimer::singleShot(10, &link, [&link] { link.endWaits(SequenceEnded::Reason::Stopped); });
+        try {
+            link.WaitSlp(60000);
+            QFAIL("the wait did not end");
+        } catch (const SequenceEnded& ended) {
+            QCOMPARE(ended.reason(), SequenceEnded::Reason::Stopped);  // says who ended it
+        }
     }
 
     // The radio's OK counts only after the second sync: CP-mode entry clears the flag before
@@ -213,7 +218,7 @@ private slots:
         clock.start();
         QCOMPARE(bench.link.GotoCpMode(), entered);
         QCOMPARE(syncs, 2);
-        QCOMPARE(bench.link.SendData, QByteArray("#CMDSY\r\n"));
+        QCOMPARE(bench.link.SendData(), QByteArray("#CMDSY\r\n"));
         if (entered) {
             QVERIFY(clock.elapsed() < 1000);
         } else {

@@ -2,7 +2,7 @@
 
 #include "mmsi_access.h"
 #include "mmsi_entry.h"
-#include "mmsi_record.h"
+#include "mmsi_fields.h"
 
 using namespace pelora;
 
@@ -73,7 +73,7 @@ private slots:
         QFETCH(QByteArray, plannedWc);
         QFETCH(QByteArray, plannedEc);
         QFETCH(QByteArray, refusedText);
-        MmsiRecord record{"2112345670", old, wc, ec};
+        MmsiFields record{"2112345670", old, wc, ec};
         const auto plan = PlanMmsiWrite(record, "2112345670");
         if (plannedWc.isEmpty()) {
             QVERIFY(std::holds_alternative<UnusableCounter>(plan));
@@ -112,7 +112,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QByteArray, shown);
         QFETCH(QByteArray, no);
-        MmsiRecord record{"OLD", "OLD", "WC", "EC"};
+        MmsiFields record{"OLD", "OLD", "WC", "EC"};
         const auto effect = ApplyEepromAnswer(record, answer(address, data));
         QCOMPARE(effect.has_value(), kind >= 0);
         if (effect) {
@@ -125,7 +125,7 @@ private slots:
     }
 
     void countersAreStored() {
-        MmsiRecord record;
+        MmsiFields record;
         QVERIFY(!ApplyEepromAnswer(record, answer("0405", "7F")));
         QVERIFY(!ApplyEepromAnswer(record, answer("0420", "XYZ")));
         QCOMPARE(record.SMmsi_WC, QByteArray("7F"));

@@ -82,7 +82,7 @@ private slots:
 #endif
     }
 
-    [[nodiscard]] std::unique_ptr<Record> openRecord(Bench bench = Bench::current()) const {
+    [[nodiscard]] std::unique_ptr<Record> openRecord(Workstation bench = Workstation::current()) const {
         return Record::open(RecordLocation::parse(m_address), std::move(bench));
     }
 
@@ -110,7 +110,7 @@ private slots:
         QVERIFY(set.completedAt >= set.time);
 
         const RecordEntry& connect = entries.at(1);
-        const Bench bench = Bench::current();
+        const Workstation bench = Workstation::current();
         QCOMPARE(connect.event, RecordEntry::Event::Connect);
         QCOMPARE(connect.status, RecordEntry::Status::Connected);
         QCOMPARE(connect.mmsiBefore, QStringLiteral("211000001"));
@@ -172,7 +172,7 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<bool>("writerRuns");
         QTest::addColumn<RecordEntry::Status>("status");
-        const QString thisHost = Bench::current().host;
+        const QString thisHost = Workstation::current().host;
         QTest::newRow("this host, writer runs")
             << thisHost << true << RecordEntry::Status::InProgress;
         QTest::newRow("this host, writer gone")
@@ -184,7 +184,7 @@ private slots:
         QFETCH(QString, host);
         QFETCH(bool, writerRuns);
         QFETCH(RecordEntry::Status, status);
-        Bench writer = Bench::current();
+        Workstation writer = Workstation::current();
         writer.host = host;
         writer.processId = writerRuns ? writer.processId : endedProcessId();
         (void)openRecord(writer)->beginSet(setOf(QStringLiteral("211000005")));
@@ -242,7 +242,7 @@ private slots:
     }
 
     void textsWithQuotesAndSqlAreKeptAsText() {
-        Bench bench = Bench::current();
+        Workstation bench = Workstation::current();
         bench.host = QStringLiteral("bench'); DROP TABLE events; --");
         bench.osUser = QStringLiteral("O'Brien \"the\" tech\\ 技術者");
         const PortIdentity port{QStringLiteral("COM1' OR '1'='1"), QStringLiteral("%"),
@@ -272,7 +272,7 @@ private slots:
         const auto record = openRecord();
         QVERIFY(!record->lastConfirmedWrite(mmsi).has_value());
 
-        Bench otherBench = Bench::current();
+        Workstation otherBench = Workstation::current();
         otherBench.host = QStringLiteral("bench-2");
         otherBench.osUser = QStringLiteral("tanaka");
         const auto other = openRecord(otherBench);

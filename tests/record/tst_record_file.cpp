@@ -161,7 +161,7 @@ private slots:
         QFETCH(int, ageMinutes);
         QFETCH(RecordEntry::Status, status);
         const QString path = m_folder.filePath(QStringLiteral("age-%1.sqlite").arg(ageMinutes));
-        Bench otherBench = Bench::current();
+        Workstation otherBench = Workstation::current();
         otherBench.host = QStringLiteral("bench-2");
         (void)Record::open(RecordLocation::file(path), otherBench)
             ->beginSet({kPort, {}, QStringLiteral("211000011"), QStringLiteral("01"), {}});

@@ -10,6 +10,7 @@
 #include "errors.h"
 #include "postgres_cluster.h"
 #include "record.h"
+#include "scripted_questions.h"
 #include "session.h"
 #include "test_radio.h"
 
@@ -18,21 +19,6 @@ using namespace pelora;
 namespace {
 
 const QString kMmsi = QStringLiteral("431000001");
-
-// Answers every question Yes, or No to one kind, and remembers what it was asked.
-class ScriptedQuestions : public SetQuestions {
-public:
-    explicit ScriptedQuestions(std::optional<Question::Kind> answerNoTo = std::nullopt)
-        : m_answerNoTo(answerNoTo) {}
-    bool confirm(const Question& question) override {
-        asked.append(question);
-        return question.kind != m_answerNoTo;
-    }
-    QList<Question> asked;
-
-private:
-    std::optional<Question::Kind> m_answerNoTo;
-};
 
 bool receivedAWrite(const TestRadio& radio) {
     for (const QByteArray& line : radio.receivedTexts()) {
@@ -115,7 +101,7 @@ private slots:
         sim::SimOptions options;
         options.silent = true;
         TestRadio radio(options);
-        QCOMPARE(m_session->connectTo(radio.devicePath()), ConnectResult::NoCpMode);
+        QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::NoCpMode);
         QVERIFY(m_record->history().isEmpty());
     }
 
@@ -123,7 +109,7 @@ private slots:
     // after the read-back.
     void aSetsRowIsCommittedBeforeTheFirstWrite() {
         TestRadio radio;
-        QCOMPARE(m_session->connectTo(radio.devicePath()), ConnectResult::Blank);
+        QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
         std::optional<RecordEntry> atFirstWrite;
         connect(m_session.get(), &Session::mmsiWriteStarted, this, [&] {
             // Another connection looks, as another program would.
@@ -162,7 +148,9 @@ private slots:
         (void)m_session->connectTo(radio.devicePath());
         connect(m_session.get(), &Session::mmsiWriteStarted, m_session.get(), &Session::stop);
         ScriptedQuestions questions;
-        QVERIFY_THROWS_EXCEPTION(SequenceEnded, (void)m_session->set(kMmsi, questions));
+        const SetResult result = m_session->set(kMmsi, questions);
+        QCOMPARE(result.outcome, SetResult::Outcome::Failed);
+        QCOMPARE(result.failure.endReason, SequenceEnded::Reason::Stopped);
         const RecordEntry set = m_record->history().value(0);
         QCOMPARE(set.status, RecordEntry::Status::Failed);
         QVERIFY(!set.error.isEmpty());
@@ -170,7 +158,7 @@ private slots:
 
     // Before the two confirmations: the same MMSI confirmed earlier, on any bench.
     void aRecordedMmsiIsAskedAboutFirst() {
-        Bench otherBench = Bench::current();
+        Workstation otherBench = Workstation::current();
         otherBench.host = QStringLiteral("bench-2");
         const auto other = Record::open(m_location, otherBench);
         other->completeSet(
@@ -208,7 +196,7 @@ private slots:
     void aSetThatCannotBeRecordedSendsNothing() {
         QFETCH_GLOBAL(bool, server);
         TestRadio radio;
-        QCOMPARE(m_session->connectTo(radio.devicePath()), ConnectResult::Blank);
+        QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
         RecordError::Kind expected = RecordError::Kind::ServerUnreachable;
         if (server) {
             QString error;

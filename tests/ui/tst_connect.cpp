@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(session.row(), row);
         session.clickConnect();  // now Disconnect
         QCOMPARE(session.row(), kRowDisconnected);
-        QVERIFY(session.form.session().record().SMmsi_No.isEmpty());
+        QVERIFY(session.form.session().radioFields().SMmsi_No.isEmpty());
         QVERIFY(session.boxes.seen().isEmpty());
     }
 
@@ -195,10 +195,10 @@ private slots:
         options.omitAddresses = {0x0405};
         FormSession session(options);
         session.clickConnect();
-        QCOMPARE(session.form.session().record().SMmsi_EC, QByteArray("00"));
-        QVERIFY(session.form.session().record().SMmsi_WC.isEmpty());  // never answered on this connection
+        QCOMPARE(session.form.session().radioFields().SMmsi_EC, QByteArray("00"));
+        QVERIFY(session.form.session().radioFields().SMmsi_WC.isEmpty());  // never answered on this connection
         session.clickConnect();
-        QVERIFY(session.form.session().record().SMmsi_EC.isEmpty());
+        QVERIFY(session.form.session().radioFields().SMmsi_EC.isEmpty());
     }
 
     void closingTheWindowEndsAWaitingConnect() {

@@ -196,7 +196,7 @@ sim::SimOptions storedRadio() {
 // A connected session whose connect has been answered completely.
 void connectAndWaitForCounters(FormSession& session) {
     session.clickConnect();
-    QTRY_COMPARE_WITH_TIMEOUT(session.form.session().record().SMmsi_EC, QByteArray("00"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(session.form.session().radioFields().SMmsi_EC, QByteArray("00"), 10000);
 }
 
 }  // namespace
@@ -224,7 +224,7 @@ private slots:
         QVERIFY(watch.longest() <= LineAssembler::kMaxLineLength);
         // Noise may hide lines or make lines of its own; whatever got through came from the
         // radio.
-        const MmsiRecord& record = session.form.session().record();
+        const MmsiFields& record = session.form.session().radioFields();
         for (const QByteArray& field : {record.SMmsi_No, record.SMmsi_Old}) {
             QVERIFY2(field.isEmpty() || field == "2112345670", field.constData());
         }
@@ -246,8 +246,8 @@ private slots:
         QTRY_VERIFY(noise.bytesFed() > 2 * LineAssembler::kMaxLineLength);
         QTest::keyClicks(session.edit(), kDigits);
         QCOMPARE(session.row(), "Disconnect|on|" + kDigits + "|on|on");
-        QCOMPARE(session.form.session().record().SMmsi_WC, QByteArray("00"));
-        QVERIFY(session.form.session().record().SMmsi_Old.isEmpty());
+        QCOMPARE(session.form.session().radioFields().SMmsi_WC, QByteArray("00"));
+        QVERIFY(session.form.session().radioFields().SMmsi_Old.isEmpty());
 
         // During the confirmations the operator's digits land in the box; they are not what
         // was confirmed and must not be written.
@@ -269,7 +269,7 @@ private slots:
                  qPrintable(texts[2]));
         // The record holds what the Set wrote and, if the read-back got through, what the
         // radio answered: the same values.
-        const MmsiRecord& record = session.form.session().record();
+        const MmsiFields& record = session.form.session().radioFields();
         QCOMPARE(record.SMmsi_No, QByteArray("2112345670"));
         QVERIFY2(record.SMmsi_Old.isEmpty() || record.SMmsi_Old == "2112345670",
                  record.SMmsi_Old.constData());
@@ -296,7 +296,7 @@ private slots:
         // The read-back's answers queue behind the floods: the first is glued to a flood's
         // tail and lost, the rest arrive late and are applied.
         QTRY_COMPARE_WITH_TIMEOUT(session.row(), rowStored(kDigits), 20000);
-        QTRY_COMPARE(session.form.session().record().SMmsi_EC, QByteArray("00"));
+        QTRY_COMPARE(session.form.session().radioFields().SMmsi_EC, QByteArray("00"));
         QVERIFY(watch.longest() > 0);
         QVERIFY2(watch.longest() <= LineAssembler::kMaxLineLength,
                  QByteArray::number(watch.longest()).constData());
@@ -311,9 +311,9 @@ private slots:
         session.clickConnect();
         QTRY_COMPARE(session.radio.receivedTexts().count("#CMDSM"), 2);
         QCOMPARE(session.row(), kRowConnectedNothingShown);
-        QVERIFY(session.form.session().record().SMmsi_No.isEmpty());
-        QVERIFY(session.form.session().record().SMmsi_Old.isEmpty());
-        QCOMPARE(session.form.session().record().SMmsi_WC, QByteArray("00"));  // good lines still count
+        QVERIFY(session.form.session().radioFields().SMmsi_No.isEmpty());
+        QVERIFY(session.form.session().radioFields().SMmsi_Old.isEmpty());
+        QCOMPARE(session.form.session().radioFields().SMmsi_WC, QByteArray("00"));  // good lines still count
         QVERIFY(session.boxes.seen().isEmpty());
     }
 
@@ -324,7 +324,7 @@ private slots:
         session.clickConnect();
         QCOMPARE(session.row(), kRowConnectedNothingShown);
         QTRY_COMPARE_WITH_TIMEOUT(session.row(), rowStored(kDigits), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(session.form.session().record().SMmsi_EC, QByteArray("00"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(session.form.session().radioFields().SMmsi_EC, QByteArray("00"), 10000);
         QVERIFY(session.boxes.seen().isEmpty());
     }
 
@@ -336,7 +336,7 @@ private slots:
         session.clickConnect();
         // Set as soon as the first read-back's counter is in; the second read-back's blank
         // answer may empty the box during the confirmations.
-        QTRY_COMPARE_WITH_TIMEOUT(session.form.session().record().SMmsi_WC, QByteArray("00"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(session.form.session().radioFields().SMmsi_WC, QByteArray("00"), 10000);
         session.edit()->setText(kDigits);
         session.boxes.expect({Button::Yes, Button::Yes, Button::Ok});
         session.clickSet();

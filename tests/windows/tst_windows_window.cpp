@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(edit->text(), typed);
         QVERIFY(edit->isEnabled());
-        QVERIFY(!form.session().link().SendData.startsWith("#CEPWR"));  // nothing written
+        QVERIFY(!form.session().link().SendData().startsWith("#CEPWR"));  // nothing written
     }
 };
 

@@ -1,4 +1,4 @@
-#include "mmsi_record.h"
+#include "mmsi_fields.h"
 
 #include "eeprom_map.h"
 
@@ -12,7 +12,7 @@ bool IsBlankMmsiField(QByteArrayView data) {
     return data == kBlankMmsiErased || data == kBlankMmsiZeroed;
 }
 
-std::optional<MmsiFieldAnswer> ApplyEepromAnswer(MmsiRecord& record, const RxFields& fields) {
+std::optional<MmsiFieldAnswer> ApplyEepromAnswer(MmsiFields& record, const RxFields& fields) {
     const QByteArray& address = fields[1];
     const QByteArray& data = fields[3];
     if (address == EpAddr_Mmsi) {

@@ -11,14 +11,14 @@
 namespace pelora {
 
 /// The radio's MMSI field and counters as last read (or, during a Set, as being written).
-struct MmsiRecord {
+struct MmsiFields {
     QByteArray SMmsi_No;   ///< MMSI field last read as stored, or the field being written.
     QByteArray SMmsi_Old;  ///< MMSI field last read as stored since the connect; may be empty.
     QByteArray SMmsi_WC;   ///< WC counter as last answered or advanced.
     QByteArray SMmsi_EC;   ///< EC counter as last answered or advanced.
 
     /// Forgets everything, so nothing read from one radio is ever written into another.
-    void clear() { *this = MmsiRecord(); }
+    void clear() { *this = MmsiFields(); }
 };
 
 /// What an EEPROM answer means for the MMSI controls.
@@ -38,7 +38,7 @@ struct MmsiFieldAnswer {
 /// The EEPROM answer step: stores what an answer ("#CEPDT" fields) carries for the MMSI
 /// field or a counter in @p record. Returns the meaning for the MMSI controls when the
 /// answer was for the MMSI field.
-[[nodiscard]] std::optional<MmsiFieldAnswer> ApplyEepromAnswer(MmsiRecord& record,
+[[nodiscard]] std::optional<MmsiFieldAnswer> ApplyEepromAnswer(MmsiFields& record,
                                                                const RxFields& fields);
 
 }  // namespace pelora

@@ -1,4 +1,4 @@
-#include "bench.h"
+#include "workstation.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>
@@ -8,7 +8,7 @@
 
 namespace pelora {
 
-Bench Bench::current() {
+Workstation Workstation::current() {
     return {QSysInfo::machineHostName(), operatingSystemUser(), QStringLiteral(PELORA_VERSION),
             QCoreApplication::applicationPid()};
 }
