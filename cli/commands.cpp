@@ -18,6 +18,7 @@
 #include "interrupt.h"
 #include "messages.h"
 #include "mmsi_kind.h"
+#include "port_choice.h"
 #include "record.h"
 #include "record_export.h"
 #include "serial_ports.h"
@@ -181,6 +182,57 @@ QJsonObject withKindOf(QJsonObject object, const QString& digits) {
     return object;
 }
 
+/// One port as `ports` prints it: device, label, chip, serial number and USB location,
+/// TAB-separated (empty where the system does not say).
+QString portLine(const PortEntry& entry) {
+    return QStringList{entry.portName, entry.text, entry.adapter.chip, entry.adapter.serialNumber,
+                       entry.adapter.location}
+        .join(u'\t');
+}
+
+/// The device --port names: the argument itself, or the one present port whose adapter it
+/// names ("usb-serial:...", "usb-location:..."). Anything but one such port ends the command
+/// with the candidates listed.
+QString deviceNamed(const QString& argument) {
+    QList<PortEntry> present;
+    try {
+        present = GetSerialPort({});
+    } catch (const PortError& error) {
+        throw CommandExit{kPortFailed, messages::portError(error)};
+    }
+    const PortChoice choice = choosePort(argument, present);
+    if (!choice.byAdapter) {
+        return argument;
+    }
+    if (choice.matches.size() == 1) {
+        return choice.matches.first().portName;
+    }
+    const bool none = choice.matches.isEmpty();
+    QStringList lines{none ? messages::noAdapterMatches(argument)
+                           : messages::severalAdaptersMatch(argument)};
+    for (const PortEntry& entry : none ? present : choice.matches) {
+        lines.append(portLine(entry));
+    }
+    throw CommandExit{kPortFailed, lines.join(u'\n')};
+}
+
+QJsonValue textOrNull(const QString& text) {
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+/// @p object with the adapter's "vid", "pid", "serial", "manufacturer", "product", "chip" and
+/// "location", each null where the system does not say.
+QJsonObject withAdapter(QJsonObject object, const UsbAdapter& adapter) {
+    object.insert(QStringLiteral("vid"), textOrNull(adapter.vendorId));
+    object.insert(QStringLiteral("pid"), textOrNull(adapter.productId));
+    object.insert(QStringLiteral("serial"), textOrNull(adapter.serialNumber));
+    object.insert(QStringLiteral("manufacturer"), textOrNull(adapter.manufacturer));
+    object.insert(QStringLiteral("product"), textOrNull(adapter.product));
+    object.insert(QStringLiteral("chip"), textOrNull(adapter.chip));
+    object.insert(QStringLiteral("location"), textOrNull(adapter.location));
+    return object;
+}
+
 int exitCodeOf(const CommandFailure& failure) {
     const bool interrupted = failure.kind == CommandFailure::Kind::Ended &&
                              failure.endReason == SequenceEnded::Reason::Stopped;
@@ -211,6 +263,7 @@ public:
                 throw CommandExit{kUsage,
                                   messages::noPortGiven(QCoreApplication::applicationName())};
             }
+            m_portName = deviceNamed(m_portName);
         }
         onInterrupt([this] { m_session.stop(); });
     }
@@ -328,6 +381,8 @@ QString lineOf(const RecordEntry& entry) {
                        eventCode(entry.event),
                        entry.host,
                        entry.port.portName,
+                       entry.port.usbSerialNumber.isEmpty() ? QStringLiteral("-")
+                                                            : entry.port.usbSerialNumber,
                        entry.mmsiBefore.isEmpty() ? QStringLiteral("-") : entry.mmsiBefore,
                        entry.mmsiRequested.isEmpty() ? QStringLiteral("-") : entry.mmsiRequested,
                        statusCode(entry.status),
@@ -345,18 +400,33 @@ int runPorts(const QStringList& arguments) {
     const QCommandLineOption json = jsonOption();
     parser.addOption(json);
     parse(parser, shared, QStringLiteral("ports"),
-          Cli::tr("Lists the serial ports present: device, TAB, label."), arguments);
+          Cli::tr("Lists the serial ports present: device, label, chip, serial number and USB "
+                  "location, TAB-separated; then the USB serial adapters without a working "
+                  "port, with what to do."),
+          arguments);
     try {
         for (const PortEntry& entry : GetSerialPort({})) {
             if (parser.isSet(json)) {
-                printJson({{QStringLiteral("device"), entry.portName},
-                           {QStringLiteral("label"), entry.text}});
+                printJson(withAdapter({{QStringLiteral("device"), entry.portName},
+                                       {QStringLiteral("label"), entry.text}},
+                                      entry.adapter));
             } else {
-                printData(entry.portName + '\t' + entry.text);
+                printData(portLine(entry));
             }
         }
     } catch (const PortError& error) {
         throw CommandExit{kPortFailed, messages::portError(error)};
+    }
+    for (const AdapterWithoutPort& broken : adaptersWithoutPort()) {
+        const QString advice = messages::deviceProblem(broken.problem);
+        if (parser.isSet(json)) {
+            printJson(withAdapter({{QStringLiteral("device"), QJsonValue()},
+                                   {QStringLiteral("label"), QJsonValue()},
+                                   {QStringLiteral("problem"), advice}},
+                                  broken.adapter));
+        } else {
+            printHuman(advice);
+        }
     }
     return kDone;
 }
@@ -516,8 +586,9 @@ int runHistory(const QStringList& arguments) {
         QStringLiteral("TEXT"));
     parser.addOptions({json, csvOption, sinceOption, mmsiOption, vesselOption});
     parse(parser, shared, QStringLiteral("history"),
-          Cli::tr("Prints the record, newest first: time, event, host, port, MMSI before, MMSI "
-                  "asked for, outcome, vessel, radio serial number; a Set whose program died is "
+          Cli::tr("Prints the record, newest first: time, event, host, port, adapter's serial "
+                  "number, MMSI before, MMSI asked for, outcome, vessel, radio serial number; a "
+                  "Set whose program died is "
                   "\"interrupted\"."),
           arguments);
 

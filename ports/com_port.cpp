@@ -19,10 +19,7 @@ void ComPort::open(const QString& portName, qint32 baudRate) {
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     m_lastSystemError = 0;
     if (!m_port.open(QIODevice::ReadWrite)) {
-        const PortError::Kind kind = os::openFailureKind(m_lastSystemError);
-        const QString detail =
-            kind == PortError::Kind::AccessDenied ? os::groupAllowedToUse(portName) : QString();
-        const PortError error(kind, m_lastSystemError, m_port.errorString(), detail);
+        const PortError error = os::openFailure(portName, m_lastSystemError, m_port.errorString());
         m_port.clearError();
         throw error;
     }

@@ -4,11 +4,15 @@
 #include "enumerate_win.h"
 
 #include <windows.h>
+#include <cfgmgr32.h>
+#include <initguid.h>
+#include <devpkey.h>
 #include <setupapi.h>
 
 #include <algorithm>
 
 #include "port_rules.h"
+#include "windows_device_ids.h"
 
 namespace pelora::win {
 
@@ -110,7 +114,118 @@ using RegistryKey = ScopedHandle<HKEY, RegCloseKey>;
     return cutAtFirstNul(std::move(name));
 }
 
+/// The device instance id of @p device: "USB\VID_0403&PID_6001\A12BC3D4".
+[[nodiscard]] std::wstring instanceIdOf(DEVINST device) {
+    ULONG length = 0;
+    if (CM_Get_Device_ID_Size(&length, device, 0) != CR_SUCCESS) {
+        return {};
+    }
+    std::wstring id(length + 1, L'\0');
+    if (CM_Get_Device_IDW(device, id.data(), length + 1, 0) != CR_SUCCESS) {
+        return {};
+    }
+    return cutAtFirstNul(std::move(id));
+}
+
+/// A text property of the device node; for a list of texts (REG_MULTI_SZ), its first.
+[[nodiscard]] std::wstring registryText(DEVINST device, ULONG property) {
+    ULONG bytes = 0;
+    CM_Get_DevNode_Registry_PropertyW(device, property, nullptr, nullptr, &bytes, 0);
+    if (bytes == 0) {
+        return {};
+    }
+    std::wstring text = wideBufferFor(bytes);
+    ULONG size = byteSizeOf(text);
+    if (CM_Get_DevNode_Registry_PropertyW(device, property, nullptr, text.data(), &size, 0) !=
+        CR_SUCCESS) {
+        return {};
+    }
+    return cutAtFirstNul(std::move(text));
+}
+
+/// The product string the adapter itself reports, which the driver's name for the port hides.
+[[nodiscard]] std::wstring busReportedName(DEVINST device) {
+    DEVPROPTYPE type = 0;
+    ULONG bytes = 0;
+    CM_Get_DevNode_PropertyW(device, &DEVPKEY_Device_BusReportedDeviceDesc, &type, nullptr,
+                             &bytes, 0);
+    if (bytes == 0) {
+        return {};
+    }
+    std::wstring text = wideBufferFor(bytes);
+    ULONG size = byteSizeOf(text);
+    if (CM_Get_DevNode_PropertyW(device, &DEVPKEY_Device_BusReportedDeviceDesc, &type,
+                                 reinterpret_cast<BYTE*>(text.data()), &size, 0) != CR_SUCCESS ||
+        type != DEVPROP_TYPE_STRING) {
+        return {};
+    }
+    return cutAtFirstNul(std::move(text));
+}
+
+[[nodiscard]] unsigned long problemCodeOf(DEVINST device) {
+    ULONG status = 0;
+    ULONG problem = 0;
+    if (CM_Get_DevNode_Status(&status, &problem, device, 0) != CR_SUCCESS) {
+        return 0;
+    }
+    return (status & DN_HAS_PROBLEM) != 0 ? problem : 0;
+}
+
+/// The USB device behind @p device: the device itself, or, for a port of FTDI's bus or a
+/// function of a composite device, its parent, whose id carries the serial number.
+[[nodiscard]] std::optional<UsbDevice> usbDeviceOf(DEVINST device) {
+    const std::optional<WindowsUsbIds> ids = parseUsbInstanceId(instanceIdOf(device));
+    if (!ids) {
+        return std::nullopt;
+    }
+    DEVINST usbNode = device;
+    WindowsUsbIds usbIds = *ids;
+    DEVINST parent = 0;
+    if (ids->interfaceNumber && CM_Get_Parent(&parent, device, 0) == CR_SUCCESS) {
+        if (const auto parentIds = parseUsbInstanceId(instanceIdOf(parent))) {
+            usbNode = parent;
+            usbIds.serialNumber = parentIds->serialNumber;
+        }
+    }
+    return UsbDevice{usbIds.vendorId,
+                     usbIds.productId,
+                     usbIds.serialNumber,
+                     registryText(device, CM_DRP_MFG),
+                     busReportedName(usbNode),
+                     usbLocationOfPath(registryText(usbNode, CM_DRP_LOCATION_PATHS))};
+}
+
 }  // namespace
+
+bool meansNoDriverInstalled(unsigned long problemCode) {
+    return problemCode == CM_PROB_NOT_CONFIGURED || problemCode == CM_PROB_FAILED_INSTALL;
+}
+
+std::vector<BrokenDevice> scanBrokenUsbDevices() {
+    std::vector<BrokenDevice> broken;
+    for (const wchar_t* enumerator : {L"USB", L"FTDIBUS"}) {
+        const DeviceInfoSet devices(SetupDiGetClassDevsW(nullptr, enumerator, nullptr,
+                                                         DIGCF_PRESENT | DIGCF_ALLCLASSES));
+        if (!devices.isValid()) {
+            continue;
+        }
+        for (DWORD index = 0;; ++index) {
+            SP_DEVINFO_DATA device{};
+            device.cbSize = sizeof(device);
+            if (!SetupDiEnumDeviceInfo(devices.get(), index, &device)) {
+                break;
+            }
+            const unsigned long problem = problemCodeOf(device.DevInst);
+            if (problem == 0) {
+                continue;
+            }
+            if (const std::optional<UsbDevice> usb = usbDeviceOf(device.DevInst)) {
+                broken.push_back({*usb, problem});
+            }
+        }
+    }
+    return broken;
+}
 
 ComPortScan scanComPorts() {
     ComPortScan scan;
@@ -145,7 +260,8 @@ ComPortScan scanComPorts() {
         if (!number) {
             continue;
         }
-        scan.ports.push_back({*shownName, *openedName});
+        scan.ports.push_back({*shownName, *openedName, usbDeviceOf(device.DevInst),
+                              problemCodeOf(device.DevInst)});
         scan.highestNumber = std::max(scan.highestNumber, *number);
     }
     return scan;

@@ -23,10 +23,9 @@ namespace pelora::os {
 /// apart itself, not all.
 [[nodiscard]] bool meansNoModemLines(int code);
 
-/// What it means when opening a port failed with the system's error @p code.
-[[nodiscard]] PortError::Kind openFailureKind(int code);
-
-/// The group whose members may use the port at @p portPath, where the system has one.
-[[nodiscard]] QString groupAllowedToUse(const QString& portPath);
+/// Why opening @p portName failed with the system's error @p code and @p systemText: the
+/// kind, and what the operator needs to put it right (the group that may use the port, the
+/// program that holds it, the adapter whose driver fails), as far as the system says.
+[[nodiscard]] PortError openFailure(const QString& portName, int code, const QString& systemText);
 
 }  // namespace pelora::os

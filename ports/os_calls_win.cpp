@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "serial_ports.h"
+
 namespace pelora::os {
 
 int lastError() { return static_cast<int>(::GetLastError()); }
@@ -19,14 +21,21 @@ qint64 outputQueue(const QSerialPort& openPort) {
 // code unclassified. Wine answers so for a port that is a pseudo-terminal.
 bool meansNoModemLines(int code) { return code == ERROR_NOT_SUPPORTED; }
 
-PortError::Kind openFailureKind(int code) {
-    // Windows answers "access denied" for a port that another program has open.
+PortError openFailure(const QString& portName, int code, const QString& systemText) {
+    // Windows answers "access denied" for a port that another program has open, and does
+    // not say which program.
     if (code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION) {
-        return PortError::Kind::Busy;
+        return PortError(PortError::Kind::Busy, code, systemText);
     }
-    return PortError::Kind::CannotOpen;
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+        // A port whose driver fails keeps its name in Device Manager, but cannot be opened.
+        if (const std::optional<DeviceProblem> problem = driverProblemOf(portName)) {
+            return PortError(PortError::Kind::DriverProblem, code, systemText)
+                .withDeviceProblem(*problem);
+        }
+        return PortError(PortError::Kind::NotFound, code, systemText);
+    }
+    return PortError(PortError::Kind::CannotOpen, code, systemText);
 }
-
-QString groupAllowedToUse(const QString&) { return {}; }
 
 }  // namespace pelora::os

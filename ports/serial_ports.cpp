@@ -23,6 +23,16 @@ PortEntry describedPort(const QString& description, const QString& portName) {
     return {QStringLiteral("%1 (%2)").arg(shown, portName), portName};
 }
 
+QString adapterName(const UsbAdapter& adapter) {
+    if (!adapter.chip.isEmpty()) {
+        return adapter.chip;
+    }
+    if (!adapter.product.isEmpty()) {
+        return adapter.product;
+    }
+    return adapter.vendorId + ':' + adapter.productId;
+}
+
 QList<PortEntry> GetSerialPort(const QList<PortEntry>& extraEntries) {
     QList<PortEntry> entries;
     EnumSerialCommWithFriendlyName(entries);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "errors.h"
+#include "usb_adapter.h"
 
 /// @file
 /// The drop-down list of serial ports: every port the operating system reports, under its
@@ -19,6 +20,8 @@ struct PortEntry {
     QString text;
     /// The name to open the port by: "COM9", "ttyUSB0", "/dev/pts/4".
     QString portName;
+    /// The USB adapter the port is on, where the system says.
+    UsbAdapter adapter = {};
 
     friend bool operator==(const PortEntry&, const PortEntry&) = default;
 };
@@ -26,6 +29,24 @@ struct PortEntry {
 /// The entry for a port under its description, "FT232R USB UART (ttyUSB0)", or under
 /// "Serial Port" when the description is blank: "Serial Port (ttyS0)".
 [[nodiscard]] PortEntry describedPort(const QString& description, const QString& portName);
+
+/// A USB serial adapter that is plugged in but gives no working port.
+struct AdapterWithoutPort {
+    UsbAdapter adapter;
+    DeviceProblem problem;
+};
+
+/// The USB serial adapters present now without a working port: on Linux those of a known chip
+/// that no driver took, on Windows those whose driver is missing or fails.
+[[nodiscard]] QList<AdapterWithoutPort> adaptersWithoutPort();
+
+/// What is wrong with the driver of the port @p portName, when Windows reports a problem with
+/// it; none on Linux, where a port without a driver has no name.
+[[nodiscard]] std::optional<DeviceProblem> driverProblemOf(const QString& portName);
+
+/// The name the operator knows an adapter by: its chip, else its product string, else its
+/// USB ids ("1A86:7523").
+[[nodiscard]] QString adapterName(const UsbAdapter& adapter);
 
 /// The ports present now plus @p extraEntries, ordered by QuickSort. Called each time the
 /// list opens, so that adapters plugged in or pulled out since show up at once.

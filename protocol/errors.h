@@ -9,6 +9,24 @@
 
 namespace pelora {
 
+/// A USB serial adapter that is plugged in but gives no working port, and why.
+struct DeviceProblem {
+    enum class Cause {
+        ModuleNotLoaded,     ///< Linux: no kernel driver took the adapter
+        DriverNotInstalled,  ///< Windows: no driver is installed for it
+        DriverFailed,        ///< Windows: its driver is installed but does not start it
+    };
+    Cause cause = Cause::DriverFailed;
+    QString adapter;       ///< the chip, else the product, else the USB ids: "Prolific PL2303"
+    QString serialNumber;  ///< the adapter's serial number; empty when it has none
+    /// The driver it needs: the kernel module ("ch341") on Linux, where to get it on Windows;
+    /// empty when unknown.
+    QString driver;
+    int problemCode = 0;  ///< Windows' device problem code
+
+    friend bool operator==(const DeviceProblem&, const DeviceProblem&) = default;
+};
+
 /// The serial port failed. The command that started the sequence ends; the front end tells
 /// the operator, in words chosen from the kind.
 class PortError : public std::exception {
@@ -23,11 +41,13 @@ public:
         Timeout,        ///< the output did not drain within the write timeout
         Lost,           ///< the port is not open (any more): the device went away
         ListFailed,     ///< the system could not list its ports
+        NotFound,       ///< no port of that name is present
+        DriverProblem,  ///< the port's adapter is there, but its driver does not work
     };
 
     /// @p systemCode and @p systemText are the operating system's error code and its text (or
     /// Qt's), where there are any; @p detail is what a kind needs besides (the group that may
-    /// use a port, for AccessDenied).
+    /// use a port, for AccessDenied; the program holding it, for Busy, where the system says).
     explicit PortError(Kind kind, int systemCode = 0, QString systemText = {}, QString detail = {})
         : m_kind(kind),
           m_systemCode(systemCode),
@@ -41,12 +61,21 @@ public:
     [[nodiscard]] const QString& detail() const { return m_detail; }
     [[nodiscard]] const char* what() const noexcept override { return m_what.constData(); }
 
+    /// The adapter whose driver fails, for DriverProblem.
+    [[nodiscard]] const DeviceProblem& deviceProblem() const { return m_deviceProblem; }
+    [[nodiscard]] PortError withDeviceProblem(DeviceProblem problem) const {
+        PortError copy = *this;
+        copy.m_deviceProblem = std::move(problem);
+        return copy;
+    }
+
 private:
     Kind m_kind;
     int m_systemCode;
     QString m_systemText;
     QString m_detail;
     QByteArray m_what;
+    DeviceProblem m_deviceProblem;
 };
 
 /// The link was shut under a waiting sequence. Whoever shut it says why; the sequence ends

@@ -19,8 +19,8 @@ constexpr qint64 kLongestSetMs = 10 * 60 * 1000;
 const QString kColumns = QStringLiteral(
     "id, event, recorded_at, host, os_user, program_version, process_id, port_name, "
     "usb_vendor_id, usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, ec, "
-    "outcome, error, completed_at, vessel, call_sign, licence, radio_model, radio_serial, "
-    "technician, note");
+    "outcome, error, completed_at, usb_chip, usb_location, vessel, call_sign, licence, "
+    "radio_model, radio_serial, technician, note");
 
 constexpr RecordEntry::Status kCompletedStatuses[] = {
     RecordEntry::Status::Confirmed, RecordEntry::Status::NotConfirmed, RecordEntry::Status::Failed};
@@ -78,8 +78,8 @@ RecordEntry entryFrom(const QSqlQuery& row) {
     entry.osUser = row.value(4).toString();
     entry.programVersion = row.value(5).toString();
     entry.processId = row.value(6).toLongLong();
-    entry.port = {row.value(7).toString(), row.value(8).toString(), row.value(9).toString(),
-                  row.value(10).toString()};
+    entry.port = {row.value(7).toString(),  row.value(8).toString(),  row.value(9).toString(),
+                  row.value(10).toString(), row.value(18).toString(), row.value(19).toString()};
     entry.mmsiBefore = row.value(11).toString();
     entry.mmsiRequested = row.value(12).toString();
     entry.wc = row.value(13).toString();
@@ -96,9 +96,9 @@ RecordEntry entryFrom(const QSqlQuery& row) {
     }
     entry.error = row.value(16).toString();
     entry.completedAt = fromUtcText(row.value(17).toString());
-    entry.job = {row.value(18).toString(), row.value(19).toString(), row.value(20).toString(),
-                 row.value(21).toString(), row.value(22).toString(), row.value(23).toString(),
-                 row.value(24).toString()};
+    entry.job = {row.value(20).toString(), row.value(21).toString(), row.value(22).toString(),
+                 row.value(23).toString(), row.value(24).toString(), row.value(25).toString(),
+                 row.value(26).toString()};
     return entry;
 }
 
@@ -147,17 +147,18 @@ qint64 Record::insert(RecordEntry::Event event, const PortIdentity& port, const 
         ->runForValue(
             QStringLiteral("INSERT INTO events (event, recorded_at, host, os_user, "
                            "program_version, process_id, port_name, usb_vendor_id, "
-                           "usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, "
-                           "ec, error, vessel, call_sign, licence, radio_model, radio_serial, "
-                           "technician, note) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?) RETURNING id"),
+                           "usb_product_id, usb_serial_number, usb_chip, usb_location, "
+                           "mmsi_before, mmsi_requested, wc, ec, error, vessel, call_sign, licence, "
+                           "radio_model, radio_serial, technician, note) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?) RETURNING id"),
             {eventCode(event), utcText(QDateTime::currentDateTimeUtc()), text(m_bench.host),
              text(m_bench.osUser), text(m_bench.programVersion), m_bench.processId,
              text(port.portName), text(port.usbVendorId), text(port.usbProductId),
-             text(port.usbSerialNumber), text(mmsiBefore), text(mmsiRequested), text(wc), text(ec),
-             text({}), text(job.vessel), text(job.callSign), text(job.licence),
-             text(job.radioModel), text(job.radioSerial), text(job.technician), text(job.note)})
+             text(port.usbSerialNumber), text(port.usbChip), text(port.usbLocation),
+             text(mmsiBefore), text(mmsiRequested), text(wc), text(ec), text({}),
+             text(job.vessel), text(job.callSign), text(job.licence), text(job.radioModel),
+             text(job.radioSerial), text(job.technician), text(job.note)})
         .toLongLong();
 }
 

@@ -15,6 +15,8 @@ struct PortIdentity {
     QString usbVendorId;
     QString usbProductId;
     QString usbSerialNumber;
+    QString usbChip = {};      // the chip by name, "FTDI FT232R"
+    QString usbLocation = {};  // where the adapter is plugged in, "1-1.2"
 };
 
 /// A connect that reached CP mode, with what the read-back found.

@@ -22,6 +22,8 @@ const QStringList kColumns = {
     QStringLiteral("outcome"),
     QStringLiteral("error"),
     QStringLiteral("completed"),
+    QStringLiteral("usb chip"),
+    QStringLiteral("usb location"),
     QStringLiteral("vessel"),
     QStringLiteral("call sign"),
     QStringLiteral("licence"),
@@ -80,6 +82,9 @@ QStringList exportFields(const RecordEntry& entry) {
             statusCode(entry.status),
             entry.error,
             utcText(entry.completedAt),
+            entry.port.usbChip,
+            entry.port.usbLocation,
+
             entry.job.vessel,
             entry.job.callSign,
             entry.job.licence,

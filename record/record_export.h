@@ -10,8 +10,9 @@ namespace pelora {
 
 /// The names of an exported entry's fields, in order: "time", "event", "host", "user",
 /// "version", "process", "port", "usb vendor id", "usb product id", "usb serial number",
-/// "mmsi before", "mmsi asked for", "wc", "ec", "outcome", "error", "completed", "vessel",
-/// "call sign", "licence", "radio model", "radio serial", "technician", "note".
+/// "mmsi before", "mmsi asked for", "wc", "ec", "outcome", "error", "completed", "usb chip",
+/// "usb location", "vessel", "call sign", "licence", "radio model", "radio serial",
+/// "technician", "note".
 [[nodiscard]] QStringList exportColumns();
 /// The fields of @p entry in the order of exportColumns(), as text; times in ISO 8601 UTC.
 [[nodiscard]] QStringList exportFields(const RecordEntry& entry);

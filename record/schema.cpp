@@ -59,6 +59,10 @@ QList<QStringList> migrations(const Database& database) {
          jobColumn(QStringLiteral("radio_serial")), jobColumn(QStringLiteral("technician")),
          jobColumn(QStringLiteral("note")),
          QStringLiteral("CREATE TABLE required_details (requirement TEXT NOT NULL PRIMARY KEY)")},
+        // 3 -> 4: the adapter's chip by name and where it is plugged in, which tell adapters
+        // apart that have no serial number. Empty in rows written before.
+        {QStringLiteral("ALTER TABLE events ADD COLUMN usb_chip TEXT NOT NULL DEFAULT ''"),
+         QStringLiteral("ALTER TABLE events ADD COLUMN usb_location TEXT NOT NULL DEFAULT ''")},
     };
 }
 

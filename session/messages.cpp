@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include "session.h"
 
@@ -133,6 +134,11 @@ QString unableToOpen(int code, const QString& why) {
 
 QString withHint(const QString& text, const QString& hint) { return text + "\n\n" + hint; }
 
+QString loginName() {
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? qEnvironmentVariable("USERNAME") : user;
+}
+
 }  // namespace
 
 QString portError(const PortError& error) {
@@ -142,14 +148,28 @@ QString portError(const PortError& error) {
             return unableToOpen(code, Messages::tr("No port is chosen in the COM list."));
         case PortError::Kind::CannotOpen:
             return unableToOpen(code, error.systemText());
+        case PortError::Kind::NotFound:
+            return withHint(unableToOpen(code, error.systemText()),
+                            Messages::tr("No such port is present now: plug the adapter in and "
+                                         "choose its port again (pelora-mmsi ports also lists "
+                                         "adapters whose driver does not work)."));
         case PortError::Kind::Busy:
             return withHint(unableToOpen(code, error.systemText()),
-                            Messages::tr("Another program is using this port. Close that program."));
+                            error.detail().isEmpty()
+                                ? Messages::tr("The port is in use by another program: close "
+                                               "that program.")
+                                : Messages::tr("The port is in use by %1: close that program.",
+                                               "program (process id)")
+                                      .arg(error.detail()));
         case PortError::Kind::AccessDenied:
             return withHint(unableToOpen(code, error.systemText()),
-                            Messages::tr("You may not use this port. Add your user to the group "
-                                         "%1 (sudo adduser $USER %1), then log in again.")
-                                .arg(error.detail()));
+                            Messages::tr("Add your user to the %1 group (sudo usermod -aG %1 %2) "
+                                         "and log in again",
+                                         "group, user")
+                                .arg(error.detail(), loginName()));
+        case PortError::Kind::DriverProblem:
+            return withHint(unableToOpen(code, error.systemText()),
+                            deviceProblem(error.deviceProblem()));
         case PortError::Kind::ModemLines:
             return Messages::tr("EscapeCommFunction function failed (Error: %1)").arg(code) +
                    '\n' + error.systemText();
@@ -162,6 +182,55 @@ QString portError(const PortError& error) {
             return error.systemText();
     }
     return error.systemText();
+}
+
+QString adapterDescription(const QString& name, const QString& serialNumber) {
+    return serialNumber.isEmpty()
+               ? name
+               : Messages::tr("%1 (serial %2)", "adapter, serial number").arg(name, serialNumber);
+}
+
+QString adapterDetails(const UsbAdapter& adapter) {
+    QStringList lines;
+    const QString ids = adapter.vendorId + ':' + adapter.productId;
+    lines.append(adapter.chip.isEmpty() ? Messages::tr("USB adapter %1").arg(ids)
+                                        : Messages::tr("%1 (USB %2)", "chip, USB ids").arg(adapter.chip, ids));
+    lines.append(adapter.serialNumber.isEmpty()
+                     ? Messages::tr("No serial number")
+                     : Messages::tr("Serial number: %1").arg(adapter.serialNumber));
+    if (!adapter.location.isEmpty()) {
+        lines.append(Messages::tr("USB location: %1").arg(adapter.location));
+    }
+    const QString madeBy = QStringList{adapter.manufacturer, adapter.product}.join(u' ').trimmed();
+    if (!madeBy.isEmpty()) {
+        lines.append(madeBy);
+    }
+    return lines.join(u'\n');
+}
+
+QString deviceProblem(const DeviceProblem& problem) {
+    const QString adapter = adapterDescription(problem.adapter, problem.serialNumber);
+    const QString driver =
+        problem.driver.isEmpty() ? Messages::tr("the driver of the adapter's maker") : problem.driver;
+    switch (problem.cause) {
+        case DeviceProblem::Cause::ModuleNotLoaded:
+            return problem.driver == QLatin1String("ch341")
+                       ? Messages::tr("No driver has taken %1: load it (sudo modprobe %2); if it "
+                                      "is loaded, brltty may hold the adapter (sudo apt remove "
+                                      "brltty).")
+                             .arg(adapter, driver)
+                       : Messages::tr("No driver has taken %1: load it (sudo modprobe %2).")
+                             .arg(adapter, driver);
+        case DeviceProblem::Cause::DriverNotInstalled:
+            return Messages::tr("No driver is installed for %1: install %2.").arg(adapter, driver);
+        case DeviceProblem::Cause::DriverFailed:
+            return Messages::tr("The driver of %1 does not start it (problem code %2): install "
+                                "%3; a chip that the newest driver refuses needs another cable.")
+                .arg(adapter)
+                .arg(problem.problemCode)
+                .arg(driver);
+    }
+    return adapter;
 }
 
 QString portNotOpen() { return Messages::tr("Port not open"); }
@@ -498,6 +567,16 @@ QString yesNoPrompt() { return Messages::tr("[y/N] "); }
 
 QString noPortGiven(const QString& program) {
     return Messages::tr("Give the radio's port with --port DEVICE (see: %1 ports).").arg(program);
+}
+
+QString noAdapterMatches(const QString& argument) {
+    return Messages::tr("No port present is on the adapter %1. The ports present:").arg(argument);
+}
+
+QString severalAdaptersMatch(const QString& argument) {
+    return Messages::tr("Several ports present are on the adapter %1 (some adapters share one "
+                        "serial number); give one of them by its device:")
+        .arg(argument);
 }
 
 QString noMmsiGiven() { return Messages::tr("Give the MMSI to write with --mmsi DIGITS."); }

@@ -8,6 +8,7 @@
 #include "record_entry.h"
 #include "record_error.h"
 #include "record_location.h"
+#include "usb_adapter.h"
 
 /// @file
 /// Everything the programs say to the operator, in one place, in English; the Japanese
@@ -60,7 +61,16 @@ namespace pelora::messages {
 [[nodiscard]] QString unallocatedMidQuestion(int mid);
 
 [[nodiscard]] QString deviceLost(const QString& portName, const QString& reason);
+/// A port that failed: the system's words first, then, where the cause is known, one line
+/// of advice for it.
 [[nodiscard]] QString portError(const PortError& error);
+/// An adapter by its name and serial number: "FTDI FT232R (serial A12BC3D4)".
+[[nodiscard]] QString adapterDescription(const QString& name, const QString& serialNumber);
+/// What the port list says of a port's adapter, one fact a line: chip, serial number, USB
+/// location, maker and product.
+[[nodiscard]] QString adapterDetails(const UsbAdapter& adapter);
+/// What to do about an adapter that gives no working port.
+[[nodiscard]] QString deviceProblem(const DeviceProblem& problem);
 /// The port is not open (any more).
 [[nodiscard]] QString portNotOpen();
 /// A command asked for while another runs.
@@ -133,6 +143,10 @@ enum class CertificateLine {
 [[nodiscard]] QString interrupted();
 [[nodiscard]] QString yesNoPrompt();
 [[nodiscard]] QString noPortGiven(const QString& program);
+/// --port named an adapter that no present port has; the present ports follow.
+[[nodiscard]] QString noAdapterMatches(const QString& argument);
+/// --port named an adapter that several present ports have; they follow.
+[[nodiscard]] QString severalAdaptersMatch(const QString& argument);
 [[nodiscard]] QString noMmsiGiven();
 [[nodiscard]] QString unexpectedArgument(const QString& argument);
 [[nodiscard]] QString unknownCommand(const QString& command);

@@ -430,7 +430,8 @@ std::optional<RecordError> Session::recordConnect() {
     // Asked once the radio has answered, so that the wake-up is not kept waiting; the Set's
     // row takes the same.
     const UsbAdapter adapter = usbAdapterOf(m_portName);
-    m_portIdentity = {m_portName, adapter.vendorId, adapter.productId, adapter.serialNumber};
+    m_portIdentity = {m_portName,           adapter.vendorId, adapter.productId,
+                      adapter.serialNumber, adapter.chip,     adapter.location};
     try {
         m_eventRecord->addConnect({m_portIdentity, storedMmsi(),
                                    QString::fromLatin1(m_fields.SMmsi_WC),

@@ -8,10 +8,6 @@
         <translation>結果を1つのJSONオブジェクトとして出力します。</translation>
     </message>
     <message>
-        <source>Lists the serial ports present: device, TAB, label.</source>
-        <translation>接続されているシリアルポートを一覧表示します: デバイス、TAB、名前。</translation>
-    </message>
-    <message>
         <source>Connects to the radio and prints its MMSI, or &quot;blank&quot;.</source>
         <translation>無線機に接続し、MMSIまたは &quot;blank&quot; を出力します。</translation>
     </message>
@@ -92,8 +88,8 @@
         <translation>船名または呼出符号に TEXT を含む設定のみ。</translation>
     </message>
     <message>
-        <source>Prints the record, newest first: time, event, host, port, MMSI before, MMSI asked for, outcome, vessel, radio serial number; a Set whose program died is &quot;interrupted&quot;.</source>
-        <translation>記録を新しい順に出力します: 時刻、種類、ホスト、ポート、設定前のMMSI、設定したMMSI、結果、船名、無線機の製造番号。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
+        <source>Prints the record, newest first: time, event, host, port, adapter&apos;s serial number, MMSI before, MMSI asked for, outcome, vessel, radio serial number; a Set whose program died is &quot;interrupted&quot;.</source>
+        <translation>記録を新しい順に出力します: 時刻、種類、ホスト、ポート、アダプターのシリアル番号、設定前のMMSI、設定したMMSI、結果、船名、無線機の製造番号。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
     </message>
     <message>
         <source>Requires nothing of a Set any more.</source>
@@ -118,6 +114,10 @@
     <message>
         <source>Writes the certificate of a Set confirmed by the read-back, with its QR code.</source>
         <translation>読み出しで確認済みの設定の証明書を、QRコード付きで書き出します。</translation>
+    </message>
+    <message>
+        <source>Lists the serial ports present: device, label, chip, serial number and USB location, TAB-separated; then the USB serial adapters without a working port, with what to do.</source>
+        <translation>接続されているシリアルポートを一覧表示します: デバイス、名前、チップ、シリアル番号、USBの場所をTABで区切って。続けて、使えるポートのないUSBシリアルアダプターと、その対処を表示します。</translation>
     </message>
 </context>
 <context>
@@ -179,14 +179,6 @@ Check the cable and the radio&apos;s power.</source>
     <message>
         <source>No port is chosen in the COM list.</source>
         <translation>COMリストでポートが選択されていません。</translation>
-    </message>
-    <message>
-        <source>Another program is using this port. Close that program.</source>
-        <translation>このポートは他のプログラムが使用中です。そのプログラムを終了してください。</translation>
-    </message>
-    <message>
-        <source>You may not use this port. Add your user to the group %1 (sudo adduser $USER %1), then log in again.</source>
-        <translation>このポートを使う権限がありません。ユーザーを %1 グループに追加し（sudo adduser $USER %1）、ログインし直してください。</translation>
     </message>
     <message>
         <source>EscapeCommFunction function failed (Error: %1)</source>
@@ -692,6 +684,78 @@ Data goes to standard output, messages to standard error.
 
 データは標準出力に、メッセージは標準エラー出力に出します。
 </translation>
+    </message>
+    <message>
+        <source>No such port is present now: plug the adapter in and choose its port again (pelora-mmsi ports also lists adapters whose driver does not work).</source>
+        <translation>このポートは現在ありません。アダプターを接続し、ポートを選び直してください（ドライバーが動作していないアダプターは pelora-mmsi ports でも表示されます）。</translation>
+    </message>
+    <message>
+        <source>The port is in use by another program: close that program.</source>
+        <translation>このポートは他のプログラムが使用中です。そのプログラムを終了してください。</translation>
+    </message>
+    <message>
+        <source>The port is in use by %1: close that program.</source>
+        <comment>program (process id)</comment>
+        <translation>このポートは %1 が使用中です。そのプログラムを終了してください。</translation>
+    </message>
+    <message>
+        <source>Add your user to the %1 group (sudo usermod -aG %1 %2) and log in again</source>
+        <comment>group, user</comment>
+        <translation>ユーザーを %1 グループに追加し（sudo usermod -aG %1 %2）、ログインし直してください</translation>
+    </message>
+    <message>
+        <source>%1 (serial %2)</source>
+        <comment>adapter, serial number</comment>
+        <translation>%1（シリアル番号 %2）</translation>
+    </message>
+    <message>
+        <source>USB adapter %1</source>
+        <translation>USBアダプター %1</translation>
+    </message>
+    <message>
+        <source>%1 (USB %2)</source>
+        <comment>chip, USB ids</comment>
+        <translation>%1（USB %2）</translation>
+    </message>
+    <message>
+        <source>No serial number</source>
+        <translation>シリアル番号なし</translation>
+    </message>
+    <message>
+        <source>Serial number: %1</source>
+        <translation>シリアル番号: %1</translation>
+    </message>
+    <message>
+        <source>USB location: %1</source>
+        <translation>USBの場所: %1</translation>
+    </message>
+    <message>
+        <source>the driver of the adapter&apos;s maker</source>
+        <translation>アダプターのメーカーのドライバー</translation>
+    </message>
+    <message>
+        <source>No driver has taken %1: load it (sudo modprobe %2); if it is loaded, brltty may hold the adapter (sudo apt remove brltty).</source>
+        <translation>%1 を扱うドライバーがありません。ドライバーを読み込んでください（sudo modprobe %2）。読み込まれている場合は、brltty がアダプターを占有している可能性があります（sudo apt remove brltty）。</translation>
+    </message>
+    <message>
+        <source>No driver has taken %1: load it (sudo modprobe %2).</source>
+        <translation>%1 を扱うドライバーがありません。ドライバーを読み込んでください（sudo modprobe %2）。</translation>
+    </message>
+    <message>
+        <source>No driver is installed for %1: install %2.</source>
+        <translation>%1 のドライバーがインストールされていません。%2 をインストールしてください。</translation>
+    </message>
+    <message>
+        <source>The driver of %1 does not start it (problem code %2): install %3; a chip that the newest driver refuses needs another cable.</source>
+        <translation>%1 のドライバーがデバイスを開始できません（問題コード %2）。%3 をインストールしてください。最新のドライバーが受け付けないチップの場合は、別のケーブルが必要です。</translation>
+    </message>
+    <message>
+        <source>No port present is on the adapter %1. The ports present:</source>
+        <translation>アダプター %1 のポートはありません。現在あるポート:</translation>
+    </message>
+    <message>
+        <source>Several ports present are on the adapter %1 (some adapters share one serial number); give one of them by its device:</source>
+        <translation>アダプター %1 のポートが複数あります（同じシリアル番号を持つアダプターがあります）。デバイス名でどれか一つを指定してください:</translation>
     </message>
 </context>
 <context>

@@ -19,7 +19,9 @@
 #include "errors.h"
 #include "job_dialog.h"
 #include "messages.h"
+#include "mmsi_entry.h"
 #include "mmsi_keys.h"
+#include "port_choice.h"
 #include "this_machine.h"
 
 namespace pelora {
@@ -157,6 +159,7 @@ void TForm1::buildControls(QWidget* body) {
     setAccessibleNames();
 
     connect(m_portCombo, &PortComboBox::aboutToShowPopup, this, &TForm1::ComboBox1DropDown);
+    connect(m_portCombo, &QComboBox::currentIndexChanged, this, &TForm1::describeChosenPort);
     connect(m_connectButton, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(m_setButton, &QPushButton::clicked, this, &TForm1::Button111Click);
     connect(m_readButton, &QPushButton::clicked, this, &TForm1::Button113Click);
@@ -177,7 +180,7 @@ void TForm1::setAccessibleNames() {
     const QString port = QStringLiteral("Serial port");
     m_portLabel->setAccessibleName(port);
     m_portCombo->setAccessibleName(port);
-    m_portCombo->setAccessibleDescription(tr("The port the radio's cable is on"));
+    describeChosenPort();
     m_banner->setAccessibleName(QStringLiteral("PELORA MMSI Setup Tool"));
     m_connectButton->setAccessibleDescription(tr("Connects to the radio, or disconnects"));
     m_setButton->setAccessibleDescription(
@@ -213,23 +216,64 @@ void TForm1::showAbout() {
 
 // Port list ------------------------------------------------------------------------------
 
+namespace {
+
+// The adapter of the last port that reached a radio, remembered between runs so that the
+// port list can point at it again, whatever number the system gives it today.
+QSettings settings() { return QSettings(QStringLiteral("PELORA_MMSI"), QStringLiteral("PELORA_MMSI")); }
+const QString kLastSerialNumber = QStringLiteral("lastAdapter/serialNumber");
+const QString kLastLocation = QStringLiteral("lastAdapter/location");
+
+}  // namespace
+
 void TForm1::ComboBox1DropDown() {
     describeEntry();
     m_portCombo->clear();
+    m_listedPorts.clear();
     try {
-        for (const PortEntry& entry : GetSerialPort(m_extraPorts)) {
-            m_portCombo->addItem(entry.text, entry.portName);
-        }
+        m_listedPorts = GetSerialPort(m_extraPorts);
     } catch (const PortError& error) {
         showError(messages::portError(error));
         return;
     }
+    for (const PortEntry& entry : m_listedPorts) {
+        m_portCombo->addItem(entry.text, entry.portName);
+        if (entry.adapter.isUsb()) {
+            const QString details = messages::adapterDetails(entry.adapter);
+            m_portCombo->setItemData(m_portCombo->count() - 1, details, Qt::ToolTipRole);
+            m_portCombo->setItemData(m_portCombo->count() - 1, details,
+                                     Qt::AccessibleDescriptionRole);
+        }
+    }
     m_portCombo->setCurrentIndex(-1);
+    // Nothing is chosen until the operator picks; the list opens on the adapter used last.
+    const QSettings remembered = settings();
+    m_portCombo->setSuggestedIndex(static_cast<int>(
+        indexOfAdapter(m_listedPorts, {remembered.value(kLastSerialNumber).toString(),
+                                       remembered.value(kLastLocation).toString()})));
     // Long friendly names show whole.
     m_portCombo->view()->setMinimumWidth(2 * m_portCombo->width());
 }
 
 QString TForm1::chosenPortName() const { return m_portCombo->currentData().toString(); }
+
+void TForm1::describeChosenPort() {
+    const QString details = m_portCombo->currentData(Qt::ToolTipRole).toString();
+    const QString role = tr("The port the radio's cable is on");
+    m_portCombo->setToolTip(details);
+    m_portCombo->setAccessibleDescription(details.isEmpty() ? role : role + '\n' + details);
+}
+
+void TForm1::rememberChosenAdapter() {
+    const qsizetype index = m_portCombo->currentIndex();
+    if (index < 0 || index >= m_listedPorts.size() || !m_listedPorts.at(index).adapter.isUsb()) {
+        return;
+    }
+    const UsbAdapter& adapter = m_listedPorts.at(index).adapter;
+    QSettings remembered = settings();
+    remembered.setValue(kLastSerialNumber, adapter.serialNumber);
+    remembered.setValue(kLastLocation, adapter.location);
+}
 
 // Commands -------------------------------------------------------------------------------
 
@@ -300,6 +344,7 @@ void TForm1::warnNotRecorded(const std::optional<RecordError>& error) {
 void TForm1::onStateChanged(ConnectionState state) {
     if (state == ConnectionState::Connected) {
         m_connectButton->setText(kDisconnect);
+        rememberChosenAdapter();
     } else if (state == ConnectionState::Disconnected) {
         showDisconnectedState();
     }

@@ -53,6 +53,8 @@ private:
 
     // Handlers
     void ComboBox1DropDown();
+    void describeChosenPort();
+    void rememberChosenAdapter();
     void Button1Click();
     void Button111Click();
     void Button113Click();
@@ -94,6 +96,7 @@ private:
     void showError(const QString& text);
 
     QList<PortEntry> m_extraPorts;
+    QList<PortEntry> m_listedPorts;  // the entries of the port list, with their adapters
     RecordLocation m_recordLocation;
     std::unique_ptr<Record> m_eventRecord;  // outlives the session that writes to it
     Session m_session;

@@ -16,9 +16,11 @@ namespace pelora {
 namespace {
 
 const QStringList kColumns = {
-    QStringLiteral("Time"),        QStringLiteral("Bench"),          QStringLiteral("Port"),
-    QStringLiteral("MMSI before"), QStringLiteral("MMSI asked for"), QStringLiteral("Outcome"),
-    QStringLiteral("Vessel"),      QStringLiteral("Radio serial"),
+    QStringLiteral("Time"),        QStringLiteral("Bench"),
+    QStringLiteral("Port"),        QStringLiteral("Adapter serial"),
+    QStringLiteral("MMSI before"), QStringLiteral("MMSI asked for"),
+    QStringLiteral("Outcome"),     QStringLiteral("Vessel"),
+    QStringLiteral("Radio serial"),
 };
 
 // Tells a spreadsheet that the file is UTF-8, so that Japanese names read right.
@@ -95,6 +97,7 @@ void RecordWindow::fillTable() {
             entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
             entry.host,
             entry.port.portName,
+            entry.port.usbSerialNumber,
             entry.mmsiBefore,
             entry.mmsiRequested,
             messages::recordStatus(entry.status),

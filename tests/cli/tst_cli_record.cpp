@@ -336,7 +336,8 @@ private slots:
         const QString record = m_folder.filePath(QStringLiteral("history.sqlite"));
         if (!QFile::exists(record)) {
             const auto writer = Record::open(RecordLocation::file(record));
-            const PortIdentity port{QStringLiteral("COM3"), {}, {}, {}};
+            const PortIdentity port{QStringLiteral("COM3"), QStringLiteral("0403"),
+                                    QStringLiteral("6001"), QStringLiteral("A12BC3D4"), {}, {}};
             writer->addConnect({port, {}, QStringLiteral("00"), QStringLiteral("00")});
             const JobDetails sakura{QStringLiteral("Sakura Maru"), QStringLiteral("JD2345"),
                                     {}, {}, QStringLiteral("SN-77"), {}, {}};
@@ -362,8 +363,11 @@ private slots:
                 continue;
             }
             const QList<QByteArray> fields = line.split(args.contains("--csv") ? ',' : '\t');
+            if (!args.contains("--csv")) {
+                QCOMPARE(fields.value(4), QByteArray("A12BC3D4"));  // the adapter's serial number
+            }
             // A Set's line shows its MMSI asked for; a connect's, its event.
-            const QByteArray asked = fields.value(args.contains("--csv") ? 11 : 5);
+            const QByteArray asked = fields.value(args.contains("--csv") ? 11 : 6);
             firstFields.append(QString::fromUtf8(args.contains("--csv")
                                                      ? fields.value(0).left(2)
                                                      : (asked == "-" ? fields.value(1) : asked)));

@@ -110,8 +110,9 @@ private slots:
         entry.osUser = QStringLiteral("sato");
         entry.programVersion = QStringLiteral("1.0.0");
         entry.processId = 4242;
-        entry.port = {QStringLiteral("COM3"), QStringLiteral("0403"), QStringLiteral("6001"),
-                      QStringLiteral("A1")};
+        entry.port = {QStringLiteral("COM3"),        QStringLiteral("0403"),
+                      QStringLiteral("6001"),        QStringLiteral("A1"),
+                      QStringLiteral("FTDI FT232R"), QStringLiteral("1-1.2")};
         entry.mmsiRequested = QStringLiteral("211000013");
         entry.wc = QStringLiteral("01");
         entry.status = RecordEntry::Status::Interrupted;
@@ -121,11 +122,11 @@ private slots:
         QCOMPARE(recordCsv({entry}),
                  QByteArray("time,event,host,user,version,process,port,usb vendor id,"
                             "usb product id,usb serial number,mmsi before,mmsi asked for,wc,ec,"
-                            "outcome,error,completed,vessel,call sign,licence,radio model,"
-                            "radio serial,technician,note\r\n"
+                            "outcome,error,completed,usb chip,usb location,vessel,call sign,"
+                            "licence,radio model,radio serial,technician,note\r\n"
                             "2024-05-01T09:00:00.005Z,set,bench-1,sato,1.0.0,4242,COM3,0403,6001,"
-                            "A1,,211000013,01,,interrupted,,,Sakura Maru,JD2345,LIC-42,RT-500,"
-                            "SN-1,Sato,spare\r\n"));
+                            "A1,,211000013,01,,interrupted,,,FTDI FT232R,1-1.2,Sakura Maru,JD2345,"
+                            "LIC-42,RT-500,SN-1,Sato,spare\r\n"));
     }
 
     void csvFieldsAreQuotedAsRfc4180Says_data() {
@@ -150,7 +151,7 @@ private slots:
         entry.job.note = field;  // what a technician types is kept as harmless
         const QByteArray csv = recordCsv({entry});
         QCOMPARE(csv.mid(csv.indexOf("\r\n") + 2),
-                 ",connect," + written + ",,,0,,,,,,,,,connected,,,,,,,,," + written + "\r\n");
+                 ",connect," + written + ",,,0,,,,,,,,,connected,,,,,,,,,,," + written + "\r\n");
     }
 };
 

@@ -135,7 +135,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no such device") << "/dev/pelora-no-such-port"
                                         << "Unable to open com port (Error: 2)\n"
-                                           "No such file or directory";
+                                           "No such file or directory\n\n"
+                                           "このポートは現在ありません。アダプターを接続し、ポートを"
+                                           "選び直してください（ドライバーが動作していないアダプター"
+                                           "は pelora-mmsi ports でも表示されます）。";
         // Not the system's words for an empty name ("Is a directory"): the list's own.
         QTest::newRow("nothing chosen") << "" << "Unable to open com port (Error: 0)\n"
                                                 "COMリストでポートが選択されていません。";

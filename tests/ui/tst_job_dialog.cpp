@@ -171,8 +171,8 @@ private slots:
 
         session.form.findChild<QAction*>(QString::fromLatin1(control::kShowRecordAction))->trigger();
         auto* table = session.form.findChild<QTableWidget*>(QString::fromLatin1(control::kRecordTable));
-        QCOMPARE(table->item(0, 6)->text(), QStringLiteral("Sakura Maru"));
-        QCOMPARE(table->item(0, 7)->text(), QStringLiteral("SN-1"));
+        QCOMPARE(table->item(0, 7)->text(), QStringLiteral("Sakura Maru"));
+        QCOMPARE(table->item(0, 8)->text(), QStringLiteral("SN-1"));
         auto* filter = session.form.findChild<QLineEdit*>(QString::fromLatin1(control::kRecordFilter));
         QTest::keyClicks(filter, "jd23");
         QCOMPARE(table->rowCount(), 1);

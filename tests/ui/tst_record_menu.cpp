@@ -108,9 +108,9 @@ private slots:
         auto* filter = window->findChild<QLineEdit*>(QString::fromLatin1(control::kRecordFilter));
         QCOMPARE(table->rowCount(), 2);
         QCOMPARE(table->item(0, 2)->text(), session.radio.devicePath());
-        QCOMPARE(table->item(0, 4)->text(), kMmsi);
-        QCOMPARE(table->item(0, 5)->text(), QStringLiteral("confirmed"));
-        QCOMPARE(table->item(1, 5)->text(), QStringLiteral("read"));
+        QCOMPARE(table->item(0, 5)->text(), kMmsi);
+        QCOMPARE(table->item(0, 6)->text(), QStringLiteral("confirmed"));
+        QCOMPARE(table->item(1, 6)->text(), QStringLiteral("read"));
 
         QTest::keyClicks(filter, "4310");
         QCOMPARE(table->rowCount(), 1);

@@ -44,13 +44,13 @@ run frobnicate
 expect "unknown command" "exit $status: $(head -n 1 <<<"$err")" "exit 1: Unknown command: frobnicate"
 
 # No COM9 in this prefix: Windows' ERROR_FILE_NOT_FOUND (2), with Wine's text for it (Windows
-# itself says "The system cannot find the file specified.").
+# itself says "The system cannot find the file specified."), and the advice for it.
 run read --port COM9
-expect "missing COM9" "exit $status: $err" $'exit 2: Unable to open com port (Error: 2)\nFile not found.'
+expect "missing COM9" "exit $status: $err" $'exit 2: Unable to open com port (Error: 2)\nFile not found.\n\nNo such port is present now: plug the adapter in and choose its port again (pelora-mmsi ports also lists adapters whose driver does not work).'
 
 # The record: a SQLite file made on first use, with the zip's SQLite driver.
 run history --csv --record 'C:\pelora\record.sqlite'
-expect "history of a new record" "exit $status: $out" "exit 0: time,event,host,user,version,process,port,usb vendor id,usb product id,usb serial number,mmsi before,mmsi asked for,wc,ec,outcome,error,completed"
+expect "history of a new record" "exit $status: $out" "exit 0: time,event,host,user,version,process,port,usb vendor id,usb product id,usb serial number,mmsi before,mmsi asked for,wc,ec,outcome,error,completed,usb chip,usb location,vessel,call sign,licence,radio model,radio serial,technician,note"
 
 start_radio_on_com5 "$scratch/radio.log"
 run read --port COM5

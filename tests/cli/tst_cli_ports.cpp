@@ -1,0 +1,135 @@
+// pelora-mmsi when a port does not open: the system's words first, then one line of advice
+// for the cause, on a pseudo-terminal standing in for the adapter's port.
+
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+#include <grp.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPortFailed = 2;
+
+struct CliRun {
+    int exitCode = -1;
+    QString err;
+};
+
+QProcess* startCli(const QStringList& args, QObject* parent) {
+    auto* cli = new QProcess(parent);
+    cli->start(qEnvironmentVariable("PELORA_MMSI_CLI"),
+               QStringList{"--language", "en"} + args + QStringList{"--no-record"});
+    cli->closeWriteChannel();
+    return cli;
+}
+
+CliRun finished(QProcess& cli) {
+    if (!cli.waitForFinished(30000) || cli.exitStatus() != QProcess::NormalExit) {
+        return {};
+    }
+    return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardError())};
+}
+
+// A pseudo-terminal; the program opens its terminal side as it would an adapter's port. The
+// test keeps only the controller side open, so that no process but the program holds the port.
+struct Terminal {
+    int controller = -1;
+    QString path;
+
+    Terminal() {
+        char name[64] = {};
+        int terminal = -1;
+        if (openpty(&controller, &terminal, name, nullptr, nullptr) == 0) {
+            ::close(terminal);
+            path = QString::fromLocal8Bit(name);
+        }
+    }
+    ~Terminal() { ::close(controller); }
+};
+
+}  // namespace
+
+class TestCliPorts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("PELORA_MMSI_CLI"), "PELORA_MMSI_CLI is not set");
+    }
+
+    void portNotPresent() {
+        QProcess cli;
+        cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"),
+                  {"--language", "en", "read", "--port", "/dev/pelora-no-such-port", "--no-record"});
+        const CliRun run = finished(cli);
+        QCOMPARE(run.exitCode, kPortFailed);
+        QCOMPARE(run.err,
+                 "Unable to open com port (Error: 2)\nNo such file or directory\n\n"
+                 "No such port is present now: plug the adapter in and choose its port again "
+                 "(pelora-mmsi ports also lists adapters whose driver does not work).\n");
+    }
+
+    // Two scripts on one bench name the same port: the second is told which program holds it.
+    void portHeldByAnotherProgram() {
+        Terminal port;
+        QVERIFY(!port.path.isEmpty());
+        // Nothing answers on the port, so the first waits for the radio's programming mode.
+        QProcess* holder = startCli({"read", "--port", port.path}, this);
+        QVERIFY(holder->waitForStarted());
+        const qint64 holderId = holder->processId();
+        QTest::qWait(1000);  // past the wake-up's touches: the port is now open for good
+        QProcess second;
+        second.start(qEnvironmentVariable("PELORA_MMSI_CLI"),
+                     {"--language", "en", "read", "--port", port.path, "--no-record"});
+        const CliRun run = finished(second);
+        // Interrupted, the holder closes the port and takes its lock file away.
+        ::kill(static_cast<pid_t>(holderId), SIGINT);
+        QVERIFY(holder->waitForFinished());
+        QCOMPARE(run.exitCode, kPortFailed);
+        QVERIFY2(run.err.startsWith("Unable to open com port (Error: "), qPrintable(run.err));
+        QVERIFY2(run.err.endsWith(QStringLiteral("\n\nThe port is in use by pelora-mmsi (%1): close "
+                                                 "that program.\n")
+                                      .arg(holderId)),
+                 qPrintable(run.err));
+    }
+
+    // A port owned by the dialout group, 0660, as udev makes an adapter's port, opened by a
+    // user outside the group.
+    void portOfAGroupTheUserIsNotIn() {
+        if (geteuid() != 0) {
+            QSKIP("needs root, to hand the port to the dialout group and run the program as "
+                  "the user nobody (setpriv)");
+        }
+        const group* dialout = getgrnam("dialout");
+        if (dialout == nullptr) {
+            QSKIP("this system has no dialout group");
+        }
+        Terminal port;
+        QVERIFY(!port.path.isEmpty());
+        const QByteArray path = port.path.toLocal8Bit();
+        QVERIFY(chown(path.constData(), 0, dialout->gr_gid) == 0);
+        QVERIFY(chmod(path.constData(), 0660) == 0);
+
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("USER", "nobody");
+        cli.setProcessEnvironment(environment);
+        cli.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--",
+                              qEnvironmentVariable("PELORA_MMSI_CLI"), "--language", "en", "read",
+                              "--port", port.path, "--no-record"});
+        const CliRun run = finished(cli);
+        QCOMPARE(run.exitCode, kPortFailed);
+        // Between the two, Qt's words for the refusal.
+        QVERIFY2(run.err.startsWith("Unable to open com port (Error: 13)\n"), qPrintable(run.err));
+        QVERIFY2(run.err.endsWith("\n\nAdd your user to the dialout group (sudo usermod -aG "
+                                  "dialout nobody) and log in again\n"),
+                 qPrintable(run.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliPorts)
+#include "tst_cli_ports.moc"
