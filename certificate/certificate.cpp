@@ -161,13 +161,11 @@ QString certificateQrText(const RecordEntry& entry) {
 }
 
 bool isCertifiable(const RecordEntry& entry) {
-    return entry.event == RecordEntry::Event::Set &&
-           entry.status == RecordEntry::Status::Confirmed;
+    return entry.event == RecordEntry::Event::Set && entry.status == RecordEntry::Status::Confirmed;
 }
 
 QString certificateFileName(const RecordEntry& entry, CertificatePage page) {
-    const QString suffix =
-        page == CertificatePage::Label ? QStringLiteral("-label") : QString();
+    const QString suffix = page == CertificatePage::Label ? QStringLiteral("-label") : QString();
     return QStringLiteral("MMSI-%1%2.pdf").arg(entry.mmsiRequested, suffix);
 }
 

@@ -22,7 +22,8 @@ enum class CertificatePage { Certificate, Label };
 [[nodiscard]] QString certificateQrText(const RecordEntry& entry);
 
 /// Writes @p page of the Set @p entry to @p path as PDF, in the operator's language, with its
-/// fonts embedded. Only a certifiable entry gets one; another is refused with the reason. Needs a QGuiApplication.
+/// fonts embedded. Only a certifiable entry gets one; another is refused with the reason. Needs a
+/// QGuiApplication.
 /// @return what went wrong, for the operator; none once the file is written.
 [[nodiscard]] std::optional<QString> writeCertificate(const RecordEntry& entry,
                                                       CertificatePage page, const QString& path);

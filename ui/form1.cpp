@@ -116,7 +116,8 @@ void TForm1::buildMenuBar() {
     });
     connect(recordMenu, &QMenu::aboutToShow, this, &TForm1::showAskForJob);
     m_certificateOfLastSet = recordMenu->addAction(tr("Certificate of the last Set…"));
-    m_certificateOfLastSet->setObjectName(QString::fromLatin1(control::kCertificateOfLastSetAction));
+    m_certificateOfLastSet->setObjectName(
+        QString::fromLatin1(control::kCertificateOfLastSetAction));
     m_certificateOfLastSet->setEnabled(false);
     connect(m_certificateOfLastSet, &QAction::triggered, this, &TForm1::saveCertificateOfLastSet);
     QMenu* helpMenu = m_menuBar->addMenu(QStringLiteral("&Help"));

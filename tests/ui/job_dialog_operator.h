@@ -10,7 +10,8 @@
 // Does what the operator does in the job dialog once it opens, and counts the openings.
 class JobDialogOperator : public QObject {
 public:
-    explicit JobDialogOperator(std::function<void(pelora::JobDialog&)> steps) : m_steps(std::move(steps)) {
+    explicit JobDialogOperator(std::function<void(pelora::JobDialog&)> steps)
+        : m_steps(std::move(steps)) {
         connect(&m_poll, &QTimer::timeout, this, [this] {
             auto* dialog = qobject_cast<pelora::JobDialog*>(QApplication::activeModalWidget());
             if (dialog && dialog->isVisible() && dialog != m_handled) {

@@ -133,7 +133,8 @@ private slots:
         FileDialogAnswerer files;
         session.clickConnect();
         setWithVessel(session, {Button::Yes, Button::Yes, Button::Yes});
-        session.form.findChild<QAction*>(QString::fromLatin1(control::kShowRecordAction))->trigger();
+        session.form.findChild<QAction*>(QString::fromLatin1(control::kShowRecordAction))
+            ->trigger();
         auto* window =
             session.form.findChild<RecordWindow*>(QString::fromLatin1(control::kRecordWindow));
         auto* table = window->findChild<QTableWidget*>(QString::fromLatin1(control::kRecordTable));
