@@ -160,9 +160,18 @@ QString certificateQrText(const RecordEntry& entry) {
         .arg(entry.id);
 }
 
+bool isCertifiable(const RecordEntry& entry) {
+    return entry.event == RecordEntry::Event::Set && entry.status == RecordEntry::Status::Confirmed;
+}
+
+QString certificateFileName(const RecordEntry& entry, CertificatePage page) {
+    const QString suffix = page == CertificatePage::Label ? QStringLiteral("-label") : QString();
+    return QStringLiteral("MMSI-%1%2.pdf").arg(entry.mmsiRequested, suffix);
+}
+
 std::optional<QString> writeCertificate(const RecordEntry& entry, CertificatePage page,
                                         const QString& path) {
-    if (entry.event != RecordEntry::Event::Set || entry.status != RecordEntry::Status::Confirmed) {
+    if (!isCertifiable(entry)) {
         return messages::notCertifiable(entry.id);
     }
     QSaveFile file(path);

@@ -11,12 +11,19 @@ namespace pelora {
 /// the system's locale measures in inches), and a 62 × 29 mm label for the radio itself.
 enum class CertificatePage { Certificate, Label };
 
+/// Whether @p entry gets a certificate and a label: only a Set that the read-back confirmed.
+[[nodiscard]] bool isCertifiable(const RecordEntry& entry);
+
+/// The file name offered for @p page of @p entry, from its MMSI: "MMSI-….pdf", "MMSI-…-label.pdf".
+[[nodiscard]] QString certificateFileName(const RecordEntry& entry, CertificatePage page);
+
 /// What the QR code of @p entry holds: "MMSI:…;VESSEL:…;CALLSIGN:…;ROW:…", with a backslash
 /// before any backslash, ";" or ":" inside a value.
 [[nodiscard]] QString certificateQrText(const RecordEntry& entry);
 
 /// Writes @p page of the Set @p entry to @p path as PDF, in the operator's language, with its
-/// fonts embedded. Only a Set that the read-back confirmed gets one. Needs a QGuiApplication.
+/// fonts embedded. Only a certifiable entry gets one; another is refused with the reason. Needs a
+/// QGuiApplication.
 /// @return what went wrong, for the operator; none once the file is written.
 [[nodiscard]] std::optional<QString> writeCertificate(const RecordEntry& entry,
                                                       CertificatePage page, const QString& path);

@@ -352,8 +352,7 @@ void writeCertificateOf(Record* record, std::optional<qint64> row, CertificatePa
         throw CommandExit{kUsage, messages::noSuchRow(*row)};
     }
     if (const auto problem = writeCertificate(*entry, page, path)) {
-        const bool confirmed = entry->status == RecordEntry::Status::Confirmed;
-        throw CommandExit{confirmed ? kCertificateFailed : kRefused, *problem};
+        throw CommandExit{isCertifiable(*entry) ? kCertificateFailed : kRefused, *problem};
     }
     printHuman(messages::certificateWritten(QDir::toNativeSeparators(path)));
 }

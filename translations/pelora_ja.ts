@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>CertificateSaving</name>
+    <message>
+        <source>Label of MMSI %1</source>
+        <translation>MMSI %1 のラベル</translation>
+    </message>
+    <message>
+        <source>Certificate of MMSI %1</source>
+        <translation>MMSI %1 の証明書</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF ファイル (*.pdf)</translation>
+    </message>
+</context>
+<context>
     <name>Cli</name>
     <message>
         <source>Prints the result as one JSON object.</source>
@@ -809,6 +824,25 @@ Data goes to standard output, messages to standard error.
     </message>
 </context>
 <context>
+    <name>pelora::RecordWindow</name>
+    <message>
+        <source>Certificate…</source>
+        <translation>証明書…</translation>
+    </message>
+    <message>
+        <source>The certificate of the selected Set, as PDF</source>
+        <translation>選択した設定の証明書（PDF）</translation>
+    </message>
+    <message>
+        <source>Label…</source>
+        <translation>ラベル…</translation>
+    </message>
+    <message>
+        <source>A 62 × 29 mm label of the selected Set for the radio, as PDF</source>
+        <translation>選択した設定の、無線機に貼る 62 × 29 mm のラベル（PDF）</translation>
+    </message>
+</context>
+<context>
     <name>pelora::TForm1</name>
     <message>
         <source>The radio&apos;s nine-digit MMSI</source>
@@ -837,6 +871,10 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>Ask for the job before each Set</source>
         <translation>設定の前に作業の詳細を入力する</translation>
+    </message>
+    <message>
+        <source>Certificate of the last Set…</source>
+        <translation>最後の設定の証明書…</translation>
     </message>
 </context>
 </TS>

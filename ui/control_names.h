@@ -43,4 +43,10 @@ inline constexpr char kRadioSerialEdit[] = "RadioSerialEdit";
 inline constexpr char kTechnicianEdit[] = "TechnicianEdit";
 inline constexpr char kNoteEdit[] = "NoteEdit";
 
+// Added with the certificate of a confirmed Set: the menu item for the last Set of this run,
+// and the record view's buttons for the selected row.
+inline constexpr char kCertificateOfLastSetAction[] = "CertificateOfLastSetAction";
+inline constexpr char kCertificateButton[] = "CertificateButton";
+inline constexpr char kLabelButton[] = "LabelButton";
+
 }  // namespace pelora::control

@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include "certificate_saving.h"
 #include "control_names.h"
 #include "errors.h"
 #include "job_dialog.h"
@@ -116,6 +117,11 @@ void TForm1::buildMenuBar() {
         }
     });
     connect(recordMenu, &QMenu::aboutToShow, this, &TForm1::showAskForJob);
+    m_certificateOfLastSet = recordMenu->addAction(tr("Certificate of the last Set…"));
+    m_certificateOfLastSet->setObjectName(
+        QString::fromLatin1(control::kCertificateOfLastSetAction));
+    m_certificateOfLastSet->setEnabled(false);
+    connect(m_certificateOfLastSet, &QAction::triggered, this, &TForm1::saveCertificateOfLastSet);
     QMenu* helpMenu = m_menuBar->addMenu(QStringLiteral("&Help"));
     QAction* about = helpMenu->addAction(QStringLiteral("&About"));
     about->setObjectName(QString::fromLatin1(control::kAboutAction));
@@ -205,6 +211,25 @@ void TForm1::showRecord() {
     m_recordWindow->show();
     m_recordWindow->raise();
     m_recordWindow->activateWindow();
+}
+
+void TForm1::saveCertificateOfLastSet() {
+    if (!m_eventRecord || !m_lastConfirmedRow) {
+        return;
+    }
+    std::optional<RecordEntry> entry;
+    try {
+        entry = m_eventRecord->entry(*m_lastConfirmedRow);
+    } catch (const RecordError& error) {
+        showError(messages::recordProblem(error));
+        return;
+    }
+    if (!entry) {
+        // The record file may have been replaced since the Set.
+        showError(messages::noSuchRow(*m_lastConfirmedRow));
+        return;
+    }
+    CertificateSaving::askWhereAndSave(this, *entry, CertificatePage::Certificate);
 }
 
 void TForm1::showAbout() {
@@ -411,6 +436,10 @@ void TForm1::showNote(const MmsiNote& note) {
 
 void TForm1::setMmsi() {
     const SetResult result = m_session.set(m_mmsiEdit->text(), *this, UnallocatedMidPolicy::Ask);
+    if (result.outcome == SetResult::Outcome::Confirmed && result.recordRow) {
+        m_lastConfirmedRow = result.recordRow;
+        m_certificateOfLastSet->setEnabled(true);
+    }
     showSetResult(result);
     if (result.refusal != Refusal::NotRecorded) {
         warnNotRecorded(result.recordError);

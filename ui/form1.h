@@ -49,6 +49,7 @@ private:
 
     // Menu
     void showRecord();
+    void saveCertificateOfLastSet();
     void showAbout();
 
     // Handlers
@@ -102,6 +103,9 @@ private:
     Session m_session;
     QPointer<RecordWindow> m_recordWindow;
     QAction* m_askForJob = nullptr;
+    /// Enabled once a Set of this run is confirmed by the read-back and entered in the record.
+    QAction* m_certificateOfLastSet = nullptr;
+    std::optional<qint64> m_lastConfirmedRow;
     /// The vessel, call sign and licence of the last job of this run: a second radio for the
     /// same vessel is common. Never the MMSI typed again.
     JobDetails m_lastJob;

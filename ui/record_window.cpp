@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include "certificate_saving.h"
 #include "control_names.h"
 #include "messages.h"
 #include "record_export.h"
@@ -48,6 +49,12 @@ RecordWindow::RecordWindow(Record& record, QWidget* parent)
     filterLabel->setBuddy(m_filter);
     m_exportButton = new QPushButton(QStringLiteral("Export as CSV…"), this);
     m_exportButton->setObjectName(QString::fromLatin1(control::kExportCsvButton));
+    m_certificateButton = new QPushButton(tr("Certificate…"), this);
+    m_certificateButton->setObjectName(QString::fromLatin1(control::kCertificateButton));
+    m_certificateButton->setToolTip(tr("The certificate of the selected Set, as PDF"));
+    m_labelButton = new QPushButton(tr("Label…"), this);
+    m_labelButton->setObjectName(QString::fromLatin1(control::kLabelButton));
+    m_labelButton->setToolTip(tr("A 62 × 29 mm label of the selected Set for the radio, as PDF"));
 
     m_table = new QTableWidget(0, static_cast<int>(kColumns.size()), this);
     m_table->setObjectName(QString::fromLatin1(control::kRecordTable));
@@ -64,6 +71,8 @@ RecordWindow::RecordWindow(Record& record, QWidget* parent)
     bar->addWidget(filterLabel);
     bar->addWidget(m_filter, 1);
     bar->addWidget(m_exportButton);
+    bar->addWidget(m_certificateButton);
+    bar->addWidget(m_labelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_problem);
@@ -71,6 +80,11 @@ RecordWindow::RecordWindow(Record& record, QWidget* parent)
 
     connect(m_filter, &QLineEdit::textChanged, this, &RecordWindow::reload);
     connect(m_exportButton, &QPushButton::clicked, this, &RecordWindow::askWhereAndExport);
+    connect(m_certificateButton, &QPushButton::clicked, this,
+            [this] { saveSelected(CertificatePage::Certificate); });
+    connect(m_labelButton, &QPushButton::clicked, this,
+            [this] { saveSelected(CertificatePage::Label); });
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, &RecordWindow::enableRowButtons);
     reload();
 }
 
@@ -108,6 +122,22 @@ void RecordWindow::fillTable() {
         }
     }
     m_table->resizeColumnsToContents();
+    enableRowButtons();
+}
+
+// Any selected row may be asked for: one that gets no certificate is told why.
+void RecordWindow::enableRowButtons() {
+    const bool selected = m_table->currentRow() >= 0 && !m_table->selectedItems().isEmpty();
+    m_certificateButton->setEnabled(selected);
+    m_labelButton->setEnabled(selected);
+}
+
+void RecordWindow::saveSelected(CertificatePage page) {
+    const int row = m_table->currentRow();
+    if (row < 0 || row >= m_entries.size()) {
+        return;
+    }
+    CertificateSaving::askWhereAndSave(this, m_entries.at(row), page);
 }
 
 void RecordWindow::askWhereAndExport() {

@@ -7,12 +7,13 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include "certificate.h"
 #include "record.h"
 
 namespace pelora {
 
 /// The record in a window of its own: newest first, filtered by MMSI as one types, and
-/// exported as CSV for a spreadsheet.
+/// exported as CSV for a spreadsheet; a confirmed Set's certificate or label on request.
 class RecordWindow : public QWidget {
     Q_OBJECT
 
@@ -28,6 +29,9 @@ public:
 private:
     void fillTable();
     void askWhereAndExport();
+    /// Saves @p page of the selected row, or says why that row gets none.
+    void saveSelected(CertificatePage page);
+    void enableRowButtons();
 
     Record& m_record;
     QList<RecordEntry> m_entries;
@@ -35,6 +39,8 @@ private:
     QTableWidget* m_table = nullptr;
     QLabel* m_problem = nullptr;
     QPushButton* m_exportButton = nullptr;
+    QPushButton* m_certificateButton = nullptr;
+    QPushButton* m_labelButton = nullptr;
 };
 
 }  // namespace pelora

@@ -15,6 +15,7 @@
 
 #include "form_session.h"
 #include "job_dialog.h"
+#include "job_dialog_operator.h"
 #include "messages.h"
 #include "record_window.h"
 #include "this_machine.h"
@@ -25,29 +26,6 @@ namespace {
 
 using Button = QMessageBox::StandardButton;
 const QString kMmsi = QStringLiteral("431000001");
-
-// Does what the operator does in the job dialog once it opens, and counts the openings.
-class JobDialogOperator : public QObject {
-public:
-    explicit JobDialogOperator(std::function<void(JobDialog&)> steps) : m_steps(std::move(steps)) {
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<JobDialog*>(QApplication::activeModalWidget());
-            if (dialog && dialog->isVisible() && dialog != m_handled) {
-                m_handled = dialog;
-                ++m_openings;
-                m_steps(*dialog);
-            }
-        });
-        m_poll.start(10);
-    }
-    [[nodiscard]] int openings() const { return m_openings; }
-
-private:
-    std::function<void(JobDialog&)> m_steps;
-    QPointer<JobDialog> m_handled;
-    int m_openings = 0;
-    QTimer m_poll;
-};
 
 QLineEdit* field(QWidget& dialog, const char* name) {
     return dialog.findChild<QLineEdit*>(QString::fromLatin1(name));

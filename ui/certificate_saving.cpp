@@ -1,0 +1,29 @@
+#include "certificate_saving.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "messages.h"
+
+namespace pelora {
+
+void CertificateSaving::askWhereAndSave(QWidget* parent, const RecordEntry& entry,
+                                        CertificatePage page) {
+    const QString caption = page == CertificatePage::Label
+                                ? tr("Label of MMSI %1").arg(entry.mmsiRequested)
+                                : tr("Certificate of MMSI %1").arg(entry.mmsiRequested);
+    if (!isCertifiable(entry)) {
+        QMessageBox::information(parent, caption, messages::notCertifiable(entry.id));
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(
+        parent, caption, certificateFileName(entry, page), tr("PDF files (*.pdf)"));
+    if (path.isEmpty()) {
+        return;  // the operator cancelled
+    }
+    if (const auto problem = writeCertificate(entry, page, path)) {
+        QMessageBox::critical(parent, caption, *problem);
+    }
+}
+
+}  // namespace pelora
