@@ -15,7 +15,7 @@ readonly kRequired=(PELORA_MMSI.exe pelora-mmsi.exe platforms/qwindows.dll style
     sqldrivers/qsqlite.dll sqldrivers/qsqlpsql.dll README.txt
     licenses/{Qt-base-copyright,Qt-serialport-copyright,LGPL-3,GPL-3}.txt
     licenses/{MinGW-w64-GCC-runtime-copyright,MinGW-w64-winpthreads-copyright}.txt
-    licenses/{PostgreSQL-COPYRIGHT,OpenSSL-LICENSE,SQLite}.txt)
+    licenses/{PostgreSQL-COPYRIGHT,OpenSSL-LICENSE,libqrencode-COPYING,SQLite}.txt)
 # DLLs that every 64-bit Windows 10 and 11 has; the API sets, api-ms-win-*, are part of it too.
 readonly kWindowsDlls=(advapi32 authz cfgmgr32 comdlg32 d3d9 d3d11 dwmapi dwrite dxgi gdi32 imm32
     kernel32 mpr msvcrt netapi32 ole32 oleaut32 secur32 setupapi shcore shell32 shlwapi user32 userenv
