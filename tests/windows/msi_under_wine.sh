@@ -21,13 +21,7 @@ user_folder=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d !
     head -n 1)
 record="$user_folder/AppData/Local/PELORA_MMSI/record.sqlite"
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/check_steps.sh"
 pass() { echo "PASS: $*"; }
 check() {
     local what=$1

@@ -12,13 +12,7 @@ here=$(dirname "$0")
 : "${PELORA_TEST_SERVER_CERTIFICATE:?}" "${PGPASSWORD:?}"
 address=$PELORA_TEST_SERVER
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/check_steps.sh"
 
 # Rows from Linux: a Set of a blank radio, and a read of one that holds an MMSI.
 linux() { "$LINUX_PELORA_MMSI" "$@" --record "$address"; }

@@ -10,13 +10,7 @@ build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 make_packages="$here/../../packaging/windows/make-packages.sh"
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/check_steps.sh"
 verified() {
     osslsigncode verify -CAfile "$scratch/signer.crt" -in "$1" >"$scratch/verify.log" 2>&1
 }
