@@ -39,8 +39,10 @@ std::optional<QString> networkFileSystemOf(const QString& folder) {
 }
 
 std::optional<FileRisk> accessRisk(const QString& path, bool isFolder) {
+    // A folder may be reached through a link of the user's own; a file never is.
     struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
+    const QByteArray name = QFile::encodeName(path);
+    if ((isFolder ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status)) != 0) {
         return std::nullopt;
     }
     const QString native = QDir::toNativeSeparators(path);

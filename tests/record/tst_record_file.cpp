@@ -300,6 +300,8 @@ private slots:
         // Only the record's own folder counts: a home folder is often readable by all.
         QTest::newRow("folder readable by all") << "chmod 755 {folder}" << QString();
         QTest::newRow("folder above writable by all") << "chmod 777 {folder}/.." << QString();
+        QTest::newRow("folder reached through a symbolic link")
+            << "mv {folder} {folder}-real; ln -s records-real {folder}" << QString();
     }
     void aRecordOthersCouldChangeIsRefusedAndLeftAsItIs() {
         QFETCH(QString, change);
