@@ -495,10 +495,10 @@ QString recordTrouble(const RecordError& error) {
 }  // namespace
 
 QString recordProblem(const RecordError& error) {
-    const QString problem = Messages::tr("Record: %1\r\nProblem: %2.\r\n%3")
-                                .arg(error.where(), recordTrouble(error), error.detail());
-    // Only a database has words of its own to add.
-    return error.detail().isEmpty() ? problem.trimmed() : problem;
+    const QString problem =
+        Messages::tr("Record: %1\r\nProblem: %2.").arg(error.where(), recordTrouble(error));
+    // The database's own words, where it has any.
+    return error.detail().isEmpty() ? problem : problem + QStringLiteral("\r\n") + error.detail();
 }
 
 QString setNotRecorded(const RecordError& error) {

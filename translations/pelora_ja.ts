@@ -388,11 +388,9 @@ Set it all the same?</source>
     </message>
     <message>
         <source>Record: %1<byte value="xd"/>
-Problem: %2.<byte value="xd"/>
-%3</source>
+Problem: %2.</source>
         <translation>記録: %1<byte value="xd"/>
-問題: %2。<byte value="xd"/>
-%3</translation>
+問題: %2。</translation>
     </message>
     <message>
         <source>Nothing was written to the radio: the Set could not be entered in the record first.</source>
