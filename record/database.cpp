@@ -112,9 +112,8 @@ void Database::openFile(RecordOpening opening) {
         }
         const QString folder = QFileInfo(path).absolutePath();
         if (!createPrivateFolder(folder)) {
-            throw error(RecordError::Kind::Unwritable,
-                        QStringLiteral("cannot create the folder %1")
-                            .arg(QDir::toNativeSeparators(folder)));
+            throw error(RecordError::Kind::Unwritable, QStringLiteral("cannot create the folder %1")
+                                                           .arg(QDir::toNativeSeparators(folder)));
         }
         // Another user may have made the folder first.
         refuseUnsafeFile(path);

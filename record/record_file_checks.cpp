@@ -79,7 +79,8 @@ bool isUncPath(const QString& path) {
         return true;
     }
     // \\?\C:\ and \\.\ name this machine's own drives and devices.
-    if (native.startsWith(QLatin1String("\\\\?\\")) || native.startsWith(QLatin1String("\\\\.\\"))) {
+    if (native.startsWith(QLatin1String("\\\\?\\")) ||
+        native.startsWith(QLatin1String("\\\\.\\"))) {
         return false;
     }
     return native.size() > 2 && native.startsWith(QLatin1String("\\\\")) && native.at(2) != u'\\';

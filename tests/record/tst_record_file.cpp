@@ -48,11 +48,10 @@ QStringList snapshotOf(const QString& folder) {
         struct stat status {};
         ::lstat(QFile::encodeName(entry.filePath()).constData(), &status);
         QFile file(entry.filePath());
-        const QByteArray content = !entry.isSymLink() && entry.isFile() && file.open(QIODevice::ReadOnly)
-                                       ? QCryptographicHash::hash(file.readAll(),
-                                                                  QCryptographicHash::Sha256)
-                                             .toHex()
-                                       : QByteArray();
+        const QByteArray content =
+            !entry.isSymLink() && entry.isFile() && file.open(QIODevice::ReadOnly)
+                ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()
+                : QByteArray();
         files.append(QStringLiteral("%1 %2 %3 %4")
                          .arg(entry.filePath())
                          .arg(status.st_mode, 0, 8)
@@ -63,10 +62,9 @@ QStringList snapshotOf(const QString& folder) {
     return files;
 }
 
-bool runShell(const QString& script, const QStringList& arguments) {
+bool runShell(const QString& script) {
     QProcess shell;
-    shell.start(QStringLiteral("sh"), QStringList{QStringLiteral("-ec"), script,
-                                                  QStringLiteral("sh")} + arguments);
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-ec"), script});
     return shell.waitForFinished() && shell.exitStatus() == QProcess::NormalExit &&
            shell.exitCode() == 0;
 }
@@ -317,7 +315,7 @@ private slots:
             return text.replace(QLatin1String("{file}"), path)
                 .replace(QLatin1String("{folder}"), folder);
         };
-        QVERIFY(runShell(place(change), {}));
+        QVERIFY(runShell(place(change)));
         const QStringList before = snapshotOf(QFileInfo(folder).absolutePath());
 
         const auto record = Record::open(RecordLocation::file(path));
