@@ -3,6 +3,7 @@
 // SQLite file and once on a PostgreSQL server.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -102,7 +103,12 @@ private slots:
         options.silent = true;
         TestRadio radio(options);
         QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::NoCpMode);
-        QVERIFY(m_record->history().isEmpty());
+        // A record file is not even made.
+        if (m_location.kind() == RecordLocation::Kind::File) {
+            QVERIFY(!QFileInfo::exists(m_location.filePath()));
+        } else {
+            QVERIFY(m_record->history().isEmpty());
+        }
     }
 
     // The row is in the record when the first write goes out, and says how the Set ended
