@@ -50,7 +50,7 @@ QString csvField(QString field) {
     return field;
 }
 
-QByteArray csvLine(const QStringList& fields) {
+QByteArray csvLineOf(const QStringList& fields) {
     QStringList quoted;
     for (const QString& field : fields) {
         quoted.append(csvField(field));
@@ -84,7 +84,6 @@ QStringList exportFields(const RecordEntry& entry) {
             utcText(entry.completedAt),
             entry.port.usbChip,
             entry.port.usbLocation,
-
             entry.job.vessel,
             entry.job.callSign,
             entry.job.licence,
@@ -94,12 +93,31 @@ QStringList exportFields(const RecordEntry& entry) {
             entry.job.note};
 }
 
-QByteArray recordCsv(const QList<RecordEntry>& entries) {
-    QByteArray csv = csvLine(kColumns);
-    for (const RecordEntry& entry : entries) {
-        csv += csvLine(exportFields(entry));
+QByteArray csvHead() {
+    return QByteArray("\xEF\xBB\xBF") + csvLineOf(kColumns);
+}
+
+QByteArray csvLine(const RecordEntry& entry) {
+    return csvLineOf(exportFields(entry));
+}
+
+QString withControlsEscaped(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control) {
+            escaped.append(c);
+        } else if (c == u'\t') {
+            escaped.append(QLatin1String("\\t"));
+        } else if (c == u'\n') {
+            escaped.append(QLatin1String("\\n"));
+        } else if (c == u'\r') {
+            escaped.append(QLatin1String("\\r"));
+        } else {
+            escaped.append(QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')));
+        }
     }
-    return csv;
+    return escaped;
 }
 
 }  // namespace pelora
