@@ -26,8 +26,27 @@ const QString kColumns = QStringLiteral(
 constexpr RecordEntry::Status kCompletedStatuses[] = {
     RecordEntry::Status::Confirmed, RecordEntry::Status::NotConfirmed, RecordEntry::Status::Failed};
 
+// The time of utcText(): the usual form "2024-05-01T09:00:00.005Z" read digit by digit, as
+// Qt's parser costs more than the rest of a row; any other form of ISO 8601 through Qt.
 QDateTime fromUtcText(const QString& text) {
-    return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
+    static constexpr char kForm[] = "dddd-dd-ddTdd:dd:dd.dddZ";
+    bool usual = text.size() == qsizetype(sizeof kForm - 1);
+    for (qsizetype i = 0; usual && i < text.size(); ++i) {
+        usual = kForm[i] == 'd' ? text[i].isDigit() && text[i].unicode() < 128
+                                : text[i] == QLatin1Char(kForm[i]);
+    }
+    if (!usual) {
+        return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
+    }
+    const auto number = [&text](qsizetype from, qsizetype digits) {
+        int value = 0;
+        for (qsizetype i = from; i < from + digits; ++i) {
+            value = value * 10 + (text[i].unicode() - '0');
+        }
+        return value;
+    };
+    return QDateTime(QDate(number(0, 4), number(5, 2), number(8, 2)),
+                     QTime(number(11, 2), number(14, 2), number(17, 2), number(20, 3)), Qt::UTC);
 }
 
 // Unknown values are stored as empty text, not as NULL.

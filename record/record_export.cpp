@@ -1,5 +1,7 @@
 #include "record_export.h"
 
+#include <algorithm>
+
 namespace pelora {
 
 namespace {
@@ -38,12 +40,17 @@ bool startsFormula(const QString& field) {
     return !field.isEmpty() && QStringLiteral("=+-@\t\r").contains(field.front());
 }
 
+bool needsQuotes(const QString& field) {
+    return std::any_of(field.begin(), field.end(), [](QChar c) {
+        return c == u'"' || c == u',' || c == u'\n' || c == u'\r';
+    });
+}
+
 QString csvField(QString field) {
     if (startsFormula(field)) {
         field.prepend(u'\'');
     }
-    if (field.contains(u'"') || field.contains(u',') || field.contains(u'\n') ||
-        field.contains(u'\r')) {
+    if (needsQuotes(field)) {
         field.replace(u'"', QLatin1String("\"\""));
         return u'"' + field + u'"';
     }
@@ -51,11 +58,16 @@ QString csvField(QString field) {
 }
 
 QByteArray csvLineOf(const QStringList& fields) {
-    QStringList quoted;
-    for (const QString& field : fields) {
-        quoted.append(csvField(field));
+    QString line;
+    line.reserve(256);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            line.append(u',');
+        }
+        line.append(csvField(fields.at(i)));
     }
-    return quoted.join(u',').toUtf8() + "\r\n";
+    line.append(QLatin1String("\r\n"));
+    return line.toUtf8();
 }
 
 }  // namespace
