@@ -376,7 +376,9 @@ QJsonObject jsonOf(const RecordEntry& entry) {
 
 QString lineOf(const RecordEntry& entry) {
     const QString time = entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const auto orDash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("-") : text; };
+    const auto orDash = [](const QString& text) {
+        return text.isEmpty() ? QStringLiteral("-") : text;
+    };
     QStringList fields{time,
                        eventCode(entry.event),
                        entry.host,

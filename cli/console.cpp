@@ -32,7 +32,9 @@ namespace {
 constexpr qsizetype kDataPieceBytes = 64 * 1024;
 }  // namespace
 
-DataStream::~DataStream() { flush(); }
+DataStream::~DataStream() {
+    flush();
+}
 
 void DataStream::write(const QByteArray& bytes) {
     m_gathered += bytes;
@@ -41,7 +43,9 @@ void DataStream::write(const QByteArray& bytes) {
     }
 }
 
-void DataStream::writeLine(const QString& line) { write(line.toUtf8() + '\n'); }
+void DataStream::writeLine(const QString& line) {
+    write(line.toUtf8() + '\n');
+}
 
 void DataStream::writeJson(const QJsonObject& object) {
     write(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');

@@ -105,7 +105,8 @@ Condition mmsiBeginsWith(const QString& digits) {
     const std::optional<QString> end = endOfPrefix(digits);
     Condition condition;
     QStringList ranges;
-    for (const QLatin1String column : {QLatin1String("mmsi_before"), QLatin1String("mmsi_requested")}) {
+    for (const QLatin1String column :
+         {QLatin1String("mmsi_before"), QLatin1String("mmsi_requested")}) {
         condition.values.append(digits);
         if (end) {
             ranges.append(QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column));
@@ -128,8 +129,7 @@ Condition vesselContains(const QString& text, bool onServer) {
 }
 
 Condition either(const Condition& first, const Condition& second) {
-    return {QStringLiteral("(%1 OR %2)").arg(first.sql, second.sql),
-            first.values + second.values};
+    return {QStringLiteral("(%1 OR %2)").arg(first.sql, second.sql), first.values + second.values};
 }
 
 // The conditions of @p filter, joined by AND, for a server or a file.
@@ -310,8 +310,8 @@ QList<RecordEntry> Record::historyPage(const RecordFilter& filter, std::optional
         // The rows older than @p after, or as old with a lower id: the first half alone is a
         // range of the time's index.
         const QString itsTime = QStringLiteral("(SELECT recorded_at FROM events WHERE id = ?)");
-        const QString older = QStringLiteral("recorded_at <= %1 AND (recorded_at < %1 OR id < ?)")
-                                  .arg(itsTime);
+        const QString older =
+            QStringLiteral("recorded_at <= %1 AND (recorded_at < %1 OR id < ?)").arg(itsTime);
         condition.sql += (condition.sql.isEmpty() ? QString() : QStringLiteral(" AND ")) + older;
         condition.values += QVariantList{*after, *after, *after};
     }

@@ -41,9 +41,8 @@ bool startsFormula(const QString& field) {
 }
 
 bool needsQuotes(const QString& field) {
-    return std::any_of(field.begin(), field.end(), [](QChar c) {
-        return c == u'"' || c == u',' || c == u'\n' || c == u'\r';
-    });
+    return std::any_of(field.begin(), field.end(),
+                       [](QChar c) { return c == u'"' || c == u',' || c == u'\n' || c == u'\r'; });
 }
 
 QString csvField(QString field) {

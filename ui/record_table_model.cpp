@@ -6,13 +6,24 @@ namespace pelora {
 
 namespace {
 
-enum Column { Time, Bench, Port, AdapterSerial, MmsiBefore, MmsiAskedFor, Outcome, Vessel, RadioSerial, ColumnCount };
+enum Column {
+    Time,
+    Bench,
+    Port,
+    AdapterSerial,
+    MmsiBefore,
+    MmsiAskedFor,
+    Outcome,
+    Vessel,
+    RadioSerial,
+    ColumnCount
+};
 
 const QStringList kHeaders = {
-    QStringLiteral("Time"),        QStringLiteral("Bench"),
-    QStringLiteral("Port"),        QStringLiteral("Adapter serial"),
-    QStringLiteral("MMSI before"), QStringLiteral("MMSI asked for"),
-    QStringLiteral("Outcome"),     QStringLiteral("Vessel"),
+    QStringLiteral("Time"),         QStringLiteral("Bench"),
+    QStringLiteral("Port"),         QStringLiteral("Adapter serial"),
+    QStringLiteral("MMSI before"),  QStringLiteral("MMSI asked for"),
+    QStringLiteral("Outcome"),      QStringLiteral("Vessel"),
     QStringLiteral("Radio serial"),
 };
 

@@ -19,8 +19,7 @@ public:
     static constexpr int kPageRows = 200;
 
     /// Reads @p record, which outlives the model; nothing until setFilter().
-    explicit RecordTableModel(Record& record, int pageRows = kPageRows,
-                              QObject* parent = nullptr);
+    explicit RecordTableModel(Record& record, int pageRows = kPageRows, QObject* parent = nullptr);
 
     /// Shows the rows that pass @p filter, read anew from the newest.
     void setFilter(const RecordFilter& filter);

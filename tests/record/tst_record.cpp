@@ -262,8 +262,7 @@ private slots:
     void historyFindsEveryMmsiThatBeginsWithTheDigits_data() {
         QTest::addColumn<QString>("digits");
         QTest::addColumn<QStringList>("expected");  // newest first
-        QTest::newRow("one digit") << QStringLiteral("4")
-                                   << QStringList{"432000000", "431999999"};
+        QTest::newRow("one digit") << QStringLiteral("4") << QStringList{"432000000", "431999999"};
         QTest::newRow("ending in nine") << QStringLiteral("4319") << QStringList{"431999999"};
         QTest::newRow("the MMSI after") << QStringLiteral("432") << QStringList{"432000000"};
         QTest::newRow("nines alone") << QStringLiteral("99") << QStringList{"999999999"};

@@ -141,14 +141,15 @@ private slots:
         QTest::newRow("Japanese, in UTF-8")
             << QStringLiteral("技術者") << QStringLiteral("技術者").toUtf8();
         // Each of the six characters with which a spreadsheet begins a formula.
-        QTest::newRow("formula: =") << QStringLiteral("=HYPERLINK(\"x\")")
-                                    << QByteArray("\"'=HYPERLINK(\"\"x\"\")\"");
+        QTest::newRow("formula: =")
+            << QStringLiteral("=HYPERLINK(\"x\")") << QByteArray("\"'=HYPERLINK(\"\"x\"\")\"");
         QTest::newRow("formula: +") << QStringLiteral("+1+1") << QByteArray("'+1+1");
         QTest::newRow("formula: -") << QStringLiteral("-1+1") << QByteArray("'-1+1");
         QTest::newRow("formula: @") << QStringLiteral("@SUM(1)") << QByteArray("'@SUM(1)");
         QTest::newRow("formula: TAB") << QStringLiteral("\t=1+1") << QByteArray("'\t=1+1");
         QTest::newRow("formula: CR") << QStringLiteral("\r=1+1") << QByteArray("\"'\r=1+1\"");
-        QTest::newRow("a sign inside is no formula") << QStringLiteral("RT-500") << QByteArray("RT-500");
+        QTest::newRow("a sign inside is no formula")
+            << QStringLiteral("RT-500") << QByteArray("RT-500");
     }
     void csvFieldsAreQuotedAsRfc4180Says() {
         QFETCH(QString, field);
