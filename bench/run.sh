@@ -5,6 +5,7 @@
 #   bench/run.sh                  build in build/release
 #   BENCH_BUILD_DIR=DIR bench/run.sh   build in DIR instead
 #   BENCH_RUNS=N bench/run.sh     runs of each timing (default 11)
+#   BENCH_RECORD_SIZES=N,... bench/run.sh   rows of the large records (default 10^4, 10^5, 10^6)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -12,7 +13,7 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
 
 build_dir=${BENCH_BUILD_DIR:-build/release}
 cmake --preset release -B "$build_dir" >/dev/null
-cmake --build "$build_dir" --target bench_protocol bench_session radio-sim >/dev/null
+cmake --build "$build_dir" --target bench_protocol bench_session bench_record radio-sim >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 log=$(mktemp)
@@ -32,6 +33,7 @@ run "$build_dir/bench/bench_session" timing --runs "${BENCH_RUNS:-11}"
 run "$build_dir/bench/bench_session" cli --runs "${BENCH_RUNS:-11}"
 run "$build_dir/bench/bench_session" cpu
 run "$build_dir/bench/bench_session" memory
+run "$build_dir/bench/bench_record" --sizes "${BENCH_RECORD_SIZES:-10000,100000,1000000}"
 run "$build_dir/bench/bench_protocol" --benchmark_repetitions=10 \
     --benchmark_report_aggregates_only=true
 

@@ -376,18 +376,25 @@ QJsonObject jsonOf(const RecordEntry& entry) {
 
 QString lineOf(const RecordEntry& entry) {
     const QString time = entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return QStringList{time,
+    const auto orDash = [](const QString& text) {
+        return text.isEmpty() ? QStringLiteral("-") : text;
+    };
+    QStringList fields{time,
                        eventCode(entry.event),
                        entry.host,
                        entry.port.portName,
-                       entry.port.usbSerialNumber.isEmpty() ? QStringLiteral("-")
-                                                            : entry.port.usbSerialNumber,
-                       entry.mmsiBefore.isEmpty() ? QStringLiteral("-") : entry.mmsiBefore,
-                       entry.mmsiRequested.isEmpty() ? QStringLiteral("-") : entry.mmsiRequested,
+                       orDash(entry.port.usbSerialNumber),
+                       orDash(entry.mmsiBefore),
+                       orDash(entry.mmsiRequested),
                        statusCode(entry.status),
-                       entry.job.vessel.isEmpty() ? QStringLiteral("-") : entry.job.vessel,
-                       entry.job.radioSerial.isEmpty() ? QStringLiteral("-") : entry.job.radioSerial}
-        .join(u'\t');
+                       orDash(entry.job.vessel),
+                       orDash(entry.job.radioSerial)};
+    // A name from the record may hold anything: it must not add a field or a line, or steer
+    // the terminal.
+    for (QString& field : fields) {
+        field = withControlsEscaped(field);
+    }
+    return fields.join(u'\t');
 }
 
 }  // namespace
@@ -612,23 +619,34 @@ int runHistory(const QStringList& arguments) {
         throw CommandExit{kUsage, messages::nothingRecorded()};
     }
 
-    QList<RecordEntry> entries;
+    const bool csv = parser.isSet(csvOption);
+    const bool asJson = parser.isSet(json);
+    DataStream out;
+    // The CSV's head goes out with the first row, or at the end: a record that cannot be read
+    // prints nothing.
+    bool headWritten = !csv;
+    const auto writeHead = [&] {
+        if (!headWritten) {
+            out.write(csvHead());
+            headWritten = true;
+        }
+    };
     try {
-        entries = record->history(filter);
+        record->forEachEntry(filter, [&](const RecordEntry& entry) {
+            if (csv) {
+                writeHead();
+                out.write(csvLine(entry));
+            } else if (asJson) {
+                out.writeJson(jsonOf(entry));
+            } else {
+                out.writeLine(lineOf(entry));
+            }
+        });
     } catch (const RecordError& error) {
+        out.flush();
         throw CommandExit{kRecordFailed, messages::recordProblem(error)};
     }
-    if (parser.isSet(csvOption)) {
-        printBytes(recordCsv(entries));
-        return kDone;
-    }
-    for (const RecordEntry& entry : entries) {
-        if (parser.isSet(json)) {
-            printJson(jsonOf(entry));
-        } else {
-            printData(lineOf(entry));
-        }
-    }
+    writeHead();
     return kDone;
 }
 

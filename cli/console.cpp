@@ -28,4 +28,32 @@ void printJson(const QJsonObject& object) {
     printData(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
 
+namespace {
+constexpr qsizetype kDataPieceBytes = 64 * 1024;
+}  // namespace
+
+DataStream::~DataStream() {
+    flush();
+}
+
+void DataStream::write(const QByteArray& bytes) {
+    m_gathered += bytes;
+    if (m_gathered.size() >= kDataPieceBytes) {
+        flush();
+    }
+}
+
+void DataStream::writeLine(const QString& line) {
+    write(line.toUtf8() + '\n');
+}
+
+void DataStream::writeJson(const QJsonObject& object) {
+    write(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+}
+
+void DataStream::flush() {
+    printBytes(m_gathered);
+    m_gathered.clear();
+}
+
 }  // namespace pelora::cli

@@ -18,4 +18,24 @@ void printBytes(const QByteArray& bytes);
 /// Writes @p object as one line of JSON on standard output.
 void printJson(const QJsonObject& object);
 
+/// Standard output for data of any length, line after line: gathered and written in large
+/// pieces, as a write a line would cost more than the line. What is gathered is written when
+/// flushed and when the stream ends.
+class DataStream {
+public:
+    DataStream() = default;
+    ~DataStream();
+    DataStream(const DataStream&) = delete;
+    DataStream& operator=(const DataStream&) = delete;
+
+    void write(const QByteArray& bytes);
+    /// @p line in UTF-8 and a line break.
+    void writeLine(const QString& line);
+    void writeJson(const QJsonObject& object);
+    void flush();
+
+private:
+    QByteArray m_gathered;
+};
+
 }  // namespace pelora::cli

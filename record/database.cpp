@@ -170,6 +170,9 @@ bool Database::stillAnswers() {
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& values) {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    // Rows are read once, in order: Qt then keeps none of them behind the reader, and the
+    // PostgreSQL driver fetches them one at a time rather than all before the first.
+    query.setForwardOnly(true);
     // A statement without values is one of this unit's constants, run as it is: PostgreSQL
     // prepares only queries and changes of rows, not BEGIN or a PRAGMA.
     bool done = false;

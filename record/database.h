@@ -34,6 +34,8 @@ public:
     /// Runs one statement that returns a value (INSERT ... RETURNING) to its end, and returns
     /// the first column of its first row. Throws RecordError, also when there is no row.
     QVariant runForValue(const QString& sql, const QVariantList& values);
+    /// The RecordError for @p error, which a statement met while its rows were read.
+    [[nodiscard]] RecordError failure(const QSqlError& error);
     /// Runs @p work in a transaction that no other program writes in meanwhile, and commits.
     void inWriteLock(const std::function<void()>& work);
 
@@ -47,7 +49,6 @@ private:
     void refuseUnsafeFile(const QString& path) const;
     void openServer();
     [[nodiscard]] bool stillAnswers();
-    [[nodiscard]] RecordError failure(const QSqlError& error);
     [[nodiscard]] RecordError fileFailure(const QSqlError& error) const;
     [[nodiscard]] RecordError serverFailure(const QSqlError& error);
     [[nodiscard]] RecordError connectFailure(const QSqlError& error) const;

@@ -1,5 +1,6 @@
 #include "record.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -25,8 +26,27 @@ const QString kColumns = QStringLiteral(
 constexpr RecordEntry::Status kCompletedStatuses[] = {
     RecordEntry::Status::Confirmed, RecordEntry::Status::NotConfirmed, RecordEntry::Status::Failed};
 
+// The time of utcText(): the usual form "2024-05-01T09:00:00.005Z" read digit by digit, as
+// Qt's parser costs more than the rest of a row; any other form of ISO 8601 through Qt.
 QDateTime fromUtcText(const QString& text) {
-    return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
+    static constexpr char kForm[] = "dddd-dd-ddTdd:dd:dd.dddZ";
+    bool usual = text.size() == qsizetype(sizeof kForm - 1);
+    for (qsizetype i = 0; usual && i < text.size(); ++i) {
+        usual = kForm[i] == 'd' ? text[i].isDigit() && text[i].unicode() < 128
+                                : text[i] == QLatin1Char(kForm[i]);
+    }
+    if (!usual) {
+        return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
+    }
+    const auto number = [&text](qsizetype from, qsizetype digits) {
+        int value = 0;
+        for (qsizetype i = from; i < from + digits; ++i) {
+            value = value * 10 + (text[i].unicode() - '0');
+        }
+        return value;
+    };
+    return QDateTime(QDate(number(0, 4), number(5, 2), number(8, 2)),
+                     QTime(number(11, 2), number(14, 2), number(17, 2), number(20, 3)), Qt::UTC);
 }
 
 // Unknown values are stored as empty text, not as NULL.
@@ -46,26 +66,100 @@ RecordEntry::Status completedStatus(SetOutcome outcome) {
     return RecordEntry::Status::Failed;
 }
 
-// A LIKE pattern for the rows whose text begins with @p prefix, taken as plain text.
-QString startsWithPattern(QString prefix) {
-    prefix.replace(u'\\', QLatin1String("\\\\"));
-    prefix.replace(u'%', QLatin1String("\\%"));
-    prefix.replace(u'_', QLatin1String("\\_"));
-    return prefix + u'%';
+// A LIKE pattern for the rows whose text contains @p text, taken as plain text.
+QString containsPattern(QString text) {
+    text.replace(u'\\', QLatin1String("\\\\"));
+    text.replace(u'%', QLatin1String("\\%"));
+    text.replace(u'_', QLatin1String("\\_"));
+    return u'%' + text + u'%';
 }
 
-QString containsPattern(const QString& text) {
-    return u'%' + startsWithPattern(text);
+// A part of a WHERE clause, with the values of its ? in order.
+struct Condition {
+    QString sql;
+    QVariantList values;
+};
+
+// The least text of digits that is greater than every text beginning with @p digits: "4319"
+// gives "432". None for nines alone: every text of digits from "99" on begins with "99".
+// Digits compare alike in every collation, which a character after '9' would not.
+std::optional<QString> endOfPrefix(QString digits) {
+    while (digits.endsWith(u'9')) {
+        digits.chop(1);
+    }
+    if (digits.isEmpty()) {
+        return std::nullopt;
+    }
+    digits.back() = QChar(digits.back().unicode() + 1);
+    return digits;
 }
 
-// The rows whose MMSI before or asked for is like the first two values bound.
-const QString kMmsiCondition = QStringLiteral(
-    "(mmsi_before LIKE ? ESCAPE '\\' OR mmsi_requested LIKE ? ESCAPE '\\')");
-// The rows whose vessel or call sign is like the two values bound, in any case: lower() on
-// both sides, as PostgreSQL's LIKE heeds case and SQLite's does not.
-const QString kVesselCondition =
-    QStringLiteral("(lower(vessel) LIKE lower(?) ESCAPE '\\' OR "
-                   "lower(call_sign) LIKE lower(?) ESCAPE '\\')");
+// The rows whose MMSI before or asked for begins with @p digits: a range of each column, so
+// that their indexes find the rows without reading the others. An MMSI is digits alone, so
+// other text matches no row.
+Condition mmsiBeginsWith(const QString& digits) {
+    static const QRegularExpression allDigits(QStringLiteral("^[0-9]+$"));
+    if (!allDigits.match(digits).hasMatch()) {
+        return {QStringLiteral("1 = 0"), {}};
+    }
+    const std::optional<QString> end = endOfPrefix(digits);
+    Condition condition;
+    QStringList ranges;
+    for (const QLatin1String column :
+         {QLatin1String("mmsi_before"), QLatin1String("mmsi_requested")}) {
+        condition.values.append(digits);
+        if (end) {
+            ranges.append(QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column));
+            condition.values.append(*end);
+        } else {
+            ranges.append(QStringLiteral("%1 >= ?").arg(column));
+        }
+    }
+    condition.sql = u'(' + ranges.join(QLatin1String(" OR ")) + u')';
+    return condition;
+}
+
+// The rows whose vessel or call sign contains @p text in any case: SQLite's LIKE ignores the
+// case of ASCII letters (as its lower() alone knows them), PostgreSQL's ILIKE that of all. No
+// index serves a search inside the text, so this reads every row that other conditions leave.
+Condition vesselContains(const QString& text, bool onServer) {
+    const QString like = onServer ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
+    return {QStringLiteral("(vessel %1 ? ESCAPE '\\' OR call_sign %1 ? ESCAPE '\\')").arg(like),
+            {containsPattern(text), containsPattern(text)}};
+}
+
+Condition either(const Condition& first, const Condition& second) {
+    return {QStringLiteral("(%1 OR %2)").arg(first.sql, second.sql), first.values + second.values};
+}
+
+// The conditions of @p filter, joined by AND, for a server or a file.
+Condition conditionsOf(const RecordFilter& filter, bool onServer) {
+    QList<Condition> conditions;
+    if (filter.since.isValid()) {
+        conditions.append({QStringLiteral("recorded_at >= ?"), {utcText(filter.since)}});
+    }
+    if (!filter.mmsi.isEmpty()) {
+        conditions.append(mmsiBeginsWith(filter.mmsi));
+    }
+    if (!filter.vessel.isEmpty()) {
+        conditions.append(vesselContains(filter.vessel, onServer));
+    }
+    if (!filter.text.isEmpty()) {
+        conditions.append(
+            either(mmsiBeginsWith(filter.text), vesselContains(filter.text, onServer)));
+    }
+    Condition all;
+    QStringList parts;
+    for (const Condition& condition : conditions) {
+        parts.append(condition.sql);
+        all.values += condition.values;
+    }
+    all.sql = parts.join(QLatin1String(" AND "));
+    return all;
+}
+
+// The rows newest first; the index on the time gives them in this order.
+const QString kNewestFirst = QStringLiteral(" ORDER BY recorded_at DESC, id DESC");
 
 RecordEntry entryFrom(const QSqlQuery& row) {
     RecordEntry entry;
@@ -197,56 +291,65 @@ std::optional<PriorWrite> Record::lastConfirmedWrite(const QString& mmsi) {
 }
 
 QList<RecordEntry> Record::history(const RecordFilter& filter) {
+    QList<RecordEntry> entries;
+    forEachEntry(filter, [&entries](const RecordEntry& entry) { entries.append(entry); });
+    return entries;
+}
+
+void Record::forEachEntry(const RecordFilter& filter,
+                          const std::function<void(const RecordEntry&)>& each) {
     connect(RecordOpening::ExistingOnly);
-    QStringList conditions;
-    QVariantList values;
-    if (filter.since.isValid()) {
-        conditions.append(QStringLiteral("recorded_at >= ?"));
-        values.append(utcText(filter.since));
+    const Condition condition = conditionsOf(filter, m_database->isServer());
+    const QString where =
+        condition.sql.isEmpty() ? QString() : QLatin1String(" WHERE ") + condition.sql;
+    forEachRow(QStringLiteral("SELECT %1 FROM events").arg(kColumns) + where + kNewestFirst,
+               condition.values, each);
+}
+
+QList<RecordEntry> Record::historyPage(const RecordFilter& filter, std::optional<qint64> after,
+                                       int count) {
+    connect(RecordOpening::ExistingOnly);
+    Condition condition = conditionsOf(filter, m_database->isServer());
+    if (after) {
+        // The rows older than @p after, or as old with a lower id: the first half alone is a
+        // range of the time's index.
+        const QString itsTime = QStringLiteral("(SELECT recorded_at FROM events WHERE id = ?)");
+        const QString older =
+            QStringLiteral("recorded_at <= %1 AND (recorded_at < %1 OR id < ?)").arg(itsTime);
+        condition.sql += (condition.sql.isEmpty() ? QString() : QStringLiteral(" AND ")) + older;
+        condition.values += QVariantList{*after, *after, *after};
     }
-    if (!filter.mmsi.isEmpty()) {
-        conditions.append(kMmsiCondition);
-        values.append(startsWithPattern(filter.mmsi));
-        values.append(startsWithPattern(filter.mmsi));
-    }
-    if (!filter.vessel.isEmpty()) {
-        conditions.append(kVesselCondition);
-        values.append(containsPattern(filter.vessel));
-        values.append(containsPattern(filter.vessel));
-    }
-    if (!filter.text.isEmpty()) {
-        conditions.append(QStringLiteral("(%1 OR %2)").arg(kMmsiCondition, kVesselCondition));
-        values.append(startsWithPattern(filter.text));
-        values.append(startsWithPattern(filter.text));
-        values.append(containsPattern(filter.text));
-        values.append(containsPattern(filter.text));
-    }
-    const QString where = conditions.isEmpty()
-                              ? QString()
-                              : QLatin1String(" WHERE ") + conditions.join(QLatin1String(" AND "));
-    return entries(QStringLiteral("SELECT %1 FROM events%2 ORDER BY recorded_at DESC, id DESC")
-                       .arg(kColumns, where),
-                   values);
+    const QString where =
+        condition.sql.isEmpty() ? QString() : QLatin1String(" WHERE ") + condition.sql;
+    QList<RecordEntry> page;
+    forEachRow(QStringLiteral("SELECT %1 FROM events").arg(kColumns) + where + kNewestFirst +
+                   QStringLiteral(" LIMIT %1").arg(count),
+               condition.values, [&page](const RecordEntry& entry) { page.append(entry); });
+    return page;
 }
 
 std::optional<RecordEntry> Record::entry(qint64 id) {
     connect(RecordOpening::ExistingOnly);
-    const QList<RecordEntry> found =
-        entries(QStringLiteral("SELECT %1 FROM events WHERE id = ?").arg(kColumns), {id});
-    return found.isEmpty() ? std::nullopt : std::optional(found.first());
+    std::optional<RecordEntry> found;
+    forEachRow(QStringLiteral("SELECT %1 FROM events WHERE id = ?").arg(kColumns), {id},
+               [&found](const RecordEntry& entry) { found = entry; });
+    return found;
 }
 
-QList<RecordEntry> Record::entries(const QString& select, const QVariantList& values) {
+void Record::forEachRow(const QString& select, const QVariantList& values,
+                        const std::function<void(const RecordEntry&)>& each) {
     QSqlQuery query = m_database->run(select, values);
-    QList<RecordEntry> entries;
     while (query.next()) {
         RecordEntry entry = entryFrom(query);
         if (entry.status == RecordEntry::Status::InProgress) {
             entry.status = openSetStatus(entry);
         }
-        entries.append(std::move(entry));
+        each(entry);
     }
-    return entries;
+    // A read that breaks off (a server gone) ends the rows early: said, not taken for the end.
+    if (query.lastError().isValid()) {
+        throw m_database->failure(query.lastError());
+    }
 }
 
 QList<JobRequirement> Record::requiredDetails() {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QVariantList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,10 +46,20 @@ public:
 
     /// The newest confirmed write of @p mmsi on any bench that shares the record.
     [[nodiscard]] std::optional<PriorWrite> lastConfirmedWrite(const QString& mmsi);
-    /// The rows that pass @p filter, newest first. Reading never makes a record: a file that
-    /// is not there is a RecordError (NoRecord).
+    /// The rows that pass @p filter, newest first, all at once: for a few rows. Reading never
+    /// makes a record: a file that is not there is a RecordError (NoRecord), here and in
+    /// forEachEntry(), historyPage() and entry().
     [[nodiscard]] QList<RecordEntry> history(const RecordFilter& filter = {});
-    // The row @p id, if there is one; as history(), makes no record.
+    /// Hands @p each the rows that pass @p filter, newest first, one at a time as they are
+    /// read, so that a record of any size takes the memory of one row. When reading fails
+    /// this throws, after the rows read before.
+    void forEachEntry(const RecordFilter& filter,
+                      const std::function<void(const RecordEntry&)>& each);
+    /// Up to @p count rows that pass @p filter, newest first: the first ones, or those that
+    /// follow the row @p after in that order. A view fetches the rows it shows this way.
+    [[nodiscard]] QList<RecordEntry> historyPage(const RecordFilter& filter,
+                                                 std::optional<qint64> after, int count);
+    // The row @p id, if there is one.
     [[nodiscard]] std::optional<RecordEntry> entry(qint64 id);
 
     // What the workshop requires of every Set on the benches that share this record, in the
@@ -64,7 +75,8 @@ private:
     qint64 insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
                   const QString& mmsiRequested, const QString& wc, const QString& ec,
                   const JobDetails& job);
-    [[nodiscard]] QList<RecordEntry> entries(const QString& select, const QVariantList& values);
+    void forEachRow(const QString& select, const QVariantList& values,
+                    const std::function<void(const RecordEntry&)>& each);
     [[nodiscard]] RecordEntry::Status openSetStatus(const RecordEntry& entry) const;
 
     std::unique_ptr<Database> m_database;

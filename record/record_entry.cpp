@@ -2,8 +2,43 @@
 
 namespace pelora {
 
+// Written digit by digit: an export writes two times a row, and Qt's formatting of dates
+// costs more than the rest of the row.
 QString utcText(const QDateTime& time) {
-    return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
+    if (!time.isValid()) {
+        return {};
+    }
+    const QDateTime utc = time.toUTC();
+    const QDate date = utc.date();
+    const QTime clock = utc.time();
+    if (date.year() < 0 || date.year() > 9999) {
+        return utc.toString(Qt::ISODateWithMs);
+    }
+    QString text(24, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto put = [&out](int value, int digits) {
+        for (int place = digits - 1; place >= 0; --place) {
+            out[place] = QLatin1Char(static_cast<char>('0' + value % 10));
+            value /= 10;
+        }
+        out += digits;
+    };
+    const auto sign = [&out](char c) { *out++ = QLatin1Char(c); };
+    put(date.year(), 4);
+    sign('-');
+    put(date.month(), 2);
+    sign('-');
+    put(date.day(), 2);
+    sign('T');
+    put(clock.hour(), 2);
+    sign(':');
+    put(clock.minute(), 2);
+    sign(':');
+    put(clock.second(), 2);
+    sign('.');
+    put(clock.msec(), 3);
+    sign('Z');
+    return text;
 }
 
 QString eventCode(RecordEntry::Event event) {

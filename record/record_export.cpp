@@ -1,5 +1,7 @@
 #include "record_export.h"
 
+#include <algorithm>
+
 namespace pelora {
 
 namespace {
@@ -38,24 +40,33 @@ bool startsFormula(const QString& field) {
     return !field.isEmpty() && QStringLiteral("=+-@\t\r").contains(field.front());
 }
 
+bool needsQuotes(const QString& field) {
+    return std::any_of(field.begin(), field.end(),
+                       [](QChar c) { return c == u'"' || c == u',' || c == u'\n' || c == u'\r'; });
+}
+
 QString csvField(QString field) {
     if (startsFormula(field)) {
         field.prepend(u'\'');
     }
-    if (field.contains(u'"') || field.contains(u',') || field.contains(u'\n') ||
-        field.contains(u'\r')) {
+    if (needsQuotes(field)) {
         field.replace(u'"', QLatin1String("\"\""));
         return u'"' + field + u'"';
     }
     return field;
 }
 
-QByteArray csvLine(const QStringList& fields) {
-    QStringList quoted;
-    for (const QString& field : fields) {
-        quoted.append(csvField(field));
+QByteArray csvLineOf(const QStringList& fields) {
+    QString line;
+    line.reserve(256);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            line.append(u',');
+        }
+        line.append(csvField(fields.at(i)));
     }
-    return quoted.join(u',').toUtf8() + "\r\n";
+    line.append(QLatin1String("\r\n"));
+    return line.toUtf8();
 }
 
 }  // namespace
@@ -84,7 +95,6 @@ QStringList exportFields(const RecordEntry& entry) {
             utcText(entry.completedAt),
             entry.port.usbChip,
             entry.port.usbLocation,
-
             entry.job.vessel,
             entry.job.callSign,
             entry.job.licence,
@@ -94,12 +104,31 @@ QStringList exportFields(const RecordEntry& entry) {
             entry.job.note};
 }
 
-QByteArray recordCsv(const QList<RecordEntry>& entries) {
-    QByteArray csv = csvLine(kColumns);
-    for (const RecordEntry& entry : entries) {
-        csv += csvLine(exportFields(entry));
+QByteArray csvHead() {
+    return QByteArray("\xEF\xBB\xBF") + csvLineOf(kColumns);
+}
+
+QByteArray csvLine(const RecordEntry& entry) {
+    return csvLineOf(exportFields(entry));
+}
+
+QString withControlsEscaped(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control) {
+            escaped.append(c);
+        } else if (c == u'\t') {
+            escaped.append(QLatin1String("\\t"));
+        } else if (c == u'\n') {
+            escaped.append(QLatin1String("\\n"));
+        } else if (c == u'\r') {
+            escaped.append(QLatin1String("\\r"));
+        } else {
+            escaped.append(QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')));
+        }
     }
-    return csv;
+    return escaped;
 }
 
 }  // namespace pelora

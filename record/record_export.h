@@ -17,9 +17,18 @@ namespace pelora {
 /// The fields of @p entry in the order of exportColumns(), as text; times in ISO 8601 UTC.
 [[nodiscard]] QStringList exportFields(const RecordEntry& entry);
 
-/// The entries as CSV (RFC 4180) in UTF-8: a header row, then one line an entry, lines ending
-/// in CR LF, times in ISO 8601 UTC. A field that a spreadsheet would take for a formula is
-/// preceded by an apostrophe, so that opening the file runs nothing.
-[[nodiscard]] QByteArray recordCsv(const QList<RecordEntry>& entries);
+/// An export as CSV (RFC 4180) in UTF-8 is csvHead() and then csvLine() of each entry.
+/// The start: the UTF-8 byte-order mark, by which a spreadsheet reads the file as UTF-8 (so
+/// that Japanese names read right), and the header row of exportColumns().
+[[nodiscard]] QByteArray csvHead();
+/// The line of @p entry, ending in CR LF, times in ISO 8601 UTC. A field that begins as a
+/// spreadsheet's formula may (= + - @, TAB, CR) is preceded by an apostrophe, so that opening
+/// the file runs nothing.
+[[nodiscard]] QByteArray csvLine(const RecordEntry& entry);
+
+/// @p text with its control characters written out, for a line on a terminal: TAB, LF and CR
+/// as \t, \n and \r, the others as \x and two hex digits (\x1b), so that a name from the
+/// record can neither split a line nor steer the terminal.
+[[nodiscard]] QString withControlsEscaped(const QString& text);
 
 }  // namespace pelora

@@ -63,6 +63,9 @@ QList<QStringList> migrations(const Database& database) {
         // apart that have no serial number. Empty in rows written before.
         {QStringLiteral("ALTER TABLE events ADD COLUMN usb_chip TEXT NOT NULL DEFAULT ''"),
          QStringLiteral("ALTER TABLE events ADD COLUMN usb_location TEXT NOT NULL DEFAULT ''")},
+        // 4 -> 5: the history's search by the first digits of an MMSI, which reads the
+        // MMSI found as well as the one asked for (whose index came with step 1 -> 2).
+        {QStringLiteral("CREATE INDEX events_by_mmsi_before ON events (mmsi_before)")},
     };
 }
 

@@ -16,22 +16,8 @@ namespace pelora {
 
 namespace {
 
-const QStringList kColumns = {
-    QStringLiteral("Time"),        QStringLiteral("Bench"),
-    QStringLiteral("Port"),        QStringLiteral("Adapter serial"),
-    QStringLiteral("MMSI before"), QStringLiteral("MMSI asked for"),
-    QStringLiteral("Outcome"),     QStringLiteral("Vessel"),
-    QStringLiteral("Radio serial"),
-};
-
-// Tells a spreadsheet that the file is UTF-8, so that Japanese names read right.
-constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
-
-QTableWidgetItem* cell(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
+// A QSaveFile gathering CSV in pieces: a line at a time would cost a write each.
+constexpr qsizetype kExportPieceBytes = 64 * 1024;
 
 }  // namespace
 
@@ -56,9 +42,10 @@ RecordWindow::RecordWindow(Record& record, QWidget* parent)
     m_labelButton->setObjectName(QString::fromLatin1(control::kLabelButton));
     m_labelButton->setToolTip(tr("A 62 × 29 mm label of the selected Set for the radio, as PDF"));
 
-    m_table = new QTableWidget(0, static_cast<int>(kColumns.size()), this);
+    m_rows = new RecordTableModel(record, RecordTableModel::kPageRows, this);
+    m_table = new QTableView(this);
     m_table->setObjectName(QString::fromLatin1(control::kRecordTable));
-    m_table->setHorizontalHeaderLabels(kColumns);
+    m_table->setModel(m_rows);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -84,60 +71,41 @@ RecordWindow::RecordWindow(Record& record, QWidget* parent)
             [this] { saveSelected(CertificatePage::Certificate); });
     connect(m_labelButton, &QPushButton::clicked, this,
             [this] { saveSelected(CertificatePage::Label); });
-    connect(m_table, &QTableWidget::itemSelectionChanged, this, &RecordWindow::enableRowButtons);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &RecordWindow::enableRowButtons);
+    connect(m_rows, &QAbstractItemModel::modelReset, this, &RecordWindow::enableRowButtons);
+    connect(m_rows, &RecordTableModel::readEnded, this, &RecordWindow::showProblem);
     reload();
 }
 
 void RecordWindow::reload() {
-    try {
-        RecordFilter filter;
-        filter.text = m_filter->text().trimmed();
-        m_entries = m_record.history(filter);
-        m_problem->hide();
-    } catch (const RecordError& error) {
-        // Said in the window rather than in a box, as it may come with every key typed.
-        m_entries.clear();
-        m_problem->setText(messages::recordProblem(error));
-        m_problem->show();
-    }
-    fillTable();
+    RecordFilter filter;
+    filter.text = m_filter->text().trimmed();
+    m_rows->setFilter(filter);
+    // Sized to the first page: the rows read later are as wide, and measuring every row
+    // read would grow with the record.
+    m_table->resizeColumnsToContents();
 }
 
-void RecordWindow::fillTable() {
-    m_table->setRowCount(static_cast<int>(m_entries.size()));
-    for (int row = 0; row < m_entries.size(); ++row) {
-        const RecordEntry& entry = m_entries.at(row);
-        const QStringList texts = {
-            entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            entry.host,
-            entry.port.portName,
-            entry.port.usbSerialNumber,
-            entry.mmsiBefore,
-            entry.mmsiRequested,
-            messages::recordStatus(entry.status),
-            entry.job.vessel,
-            entry.job.radioSerial};
-        for (int column = 0; column < texts.size(); ++column) {
-            m_table->setItem(row, column, cell(texts.at(column)));
-        }
-    }
-    m_table->resizeColumnsToContents();
-    enableRowButtons();
+// Said in the window rather than in a box, as it may come with every key typed.
+void RecordWindow::showProblem() {
+    m_problem->setText(m_rows->problem());
+    m_problem->setVisible(!m_rows->problem().isEmpty());
 }
 
 // Any selected row may be asked for: one that gets no certificate is told why.
 void RecordWindow::enableRowButtons() {
-    const bool selected = m_table->currentRow() >= 0 && !m_table->selectedItems().isEmpty();
+    const bool selected = m_table->selectionModel()->hasSelection();
     m_certificateButton->setEnabled(selected);
     m_labelButton->setEnabled(selected);
 }
 
 void RecordWindow::saveSelected(CertificatePage page) {
-    const int row = m_table->currentRow();
-    if (row < 0 || row >= m_entries.size()) {
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
         return;
     }
-    CertificateSaving::askWhereAndSave(this, m_entries.at(row), page);
+    CertificateSaving::askWhereAndSave(this, m_rows->entryAt(rows.first().row()), page);
 }
 
 void RecordWindow::askWhereAndExport() {
@@ -151,14 +119,33 @@ void RecordWindow::askWhereAndExport() {
 
 bool RecordWindow::exportTo(const QString& path) {
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(kUtf8ByteOrderMark) >= 0 &&
-                         file.write(recordCsv(m_entries)) >= 0 && file.commit();
-    if (!written) {
+    QString problem;
+    if (file.open(QIODevice::WriteOnly)) {
+        // A write that fails makes commit() fail, which says why.
+        QByteArray csv = csvHead();
+        try {
+            m_record.forEachEntry(m_rows->filter(), [&](const RecordEntry& entry) {
+                csv += csvLine(entry);
+                if (csv.size() >= kExportPieceBytes) {
+                    file.write(csv);
+                    csv.clear();
+                }
+            });
+            file.write(csv);
+        } catch (const RecordError& error) {
+            problem = messages::recordProblem(error);
+        }
+    }
+    if (problem.isEmpty() && !file.commit()) {
+        problem = file.errorString();
+    }
+    if (!problem.isEmpty()) {
         QMessageBox::critical(
             this, QStringLiteral("Export as CSV"),
-            QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(path), file.errorString()));
+            QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(path), problem));
+        return false;
     }
-    return written;
+    return true;
 }
 
 }  // namespace pelora

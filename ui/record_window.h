@@ -4,16 +4,18 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QWidget>
 
 #include "certificate.h"
 #include "record.h"
+#include "record_table_model.h"
 
 namespace pelora {
 
-/// The record in a window of its own: newest first, filtered by MMSI as one types, and
-/// exported as CSV for a spreadsheet; a confirmed Set's certificate or label on request.
+/// The record in a window of its own: newest first, read as one scrolls, filtered by MMSI or
+/// vessel as one types, and exported as CSV for a spreadsheet; a confirmed Set's certificate
+/// or label on request.
 class RecordWindow : public QWidget {
     Q_OBJECT
 
@@ -23,20 +25,21 @@ public:
 
     /// Reads the record again with the filter as it stands.
     void reload();
-    /// Writes the rows shown to @p path as CSV. False, with a message shown, when it fails.
+    /// Writes the rows that pass the filter to @p path as CSV, all of them, whether scrolled
+    /// to or not. False, with a message shown, when it fails.
     bool exportTo(const QString& path);
 
 private:
-    void fillTable();
+    void showProblem();
     void askWhereAndExport();
     /// Saves @p page of the selected row, or says why that row gets none.
     void saveSelected(CertificatePage page);
     void enableRowButtons();
 
     Record& m_record;
-    QList<RecordEntry> m_entries;
+    RecordTableModel* m_rows = nullptr;
     QLineEdit* m_filter = nullptr;
-    QTableWidget* m_table = nullptr;
+    QTableView* m_table = nullptr;
     QLabel* m_problem = nullptr;
     QPushButton* m_exportButton = nullptr;
     QPushButton* m_certificateButton = nullptr;

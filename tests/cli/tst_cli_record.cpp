@@ -413,8 +413,13 @@ private slots:
         const CliRun run = runCli(QStringList{"history"} + args);
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
         QVERIFY(!run.err.contains(QLatin1String("s3cret")));
+        // CSV begins with UTF-8's byte-order mark, as the window's export does.
+        const QByteArray byteOrderMark("\xEF\xBB\xBF");
+        const bool csv = args.contains("--csv") && exitCode == 0;
+        QCOMPARE(run.out.startsWith(byteOrderMark), csv);
+        const QByteArray out = csv ? run.out.mid(byteOrderMark.size()) : run.out;
         QStringList firstFields;
-        for (const QByteArray& line : run.out.split('\n')) {
+        for (const QByteArray& line : out.split('\n')) {
             if (line.isEmpty()) {
                 continue;
             }
@@ -432,11 +437,30 @@ private slots:
             // The line names the vessel and the radio's serial number after the outcome.
             QVERIFY(run.out.endsWith("\tconfirmed\tSakura Maru\tSN-77\n"));
         }
-        if (args.contains("--csv") && exitCode == 0) {
-            QVERIFY(run.out.startsWith("time,event,host,"));
-            QVERIFY(run.out.endsWith("\r\n"));
+        if (csv) {
+            QVERIFY(out.startsWith("time,event,host,"));
+            QVERIFY(out.endsWith("\r\n"));
         }
         QCOMPARE(firstFields, lines);
+    }
+
+    // A host or port name may hold anything a system allows: on the terminal it can neither
+    // add a field or a line nor steer the terminal.
+    void historyShowsControlCharactersEscaped() {
+        const QString record = m_folder.filePath(QStringLiteral("controls.sqlite"));
+        Workstation bench = Workstation::current();
+        bench.host = QStringLiteral("bench\x1b[2J\n1");
+        const PortIdentity port{QStringLiteral("COM3\tX"), {}, {}, {}, {}, {}};
+        Record::open(RecordLocation::file(record), bench)
+            ->addConnect({port, {}, QStringLiteral("00"), QStringLiteral("00")});
+
+        const CliRun run = runCli({"history", "--record", record});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out.count('\n'), 1);
+        const QList<QByteArray> fields = run.out.trimmed().split('\t');
+        QCOMPARE(fields.size(), 10);
+        QCOMPARE(fields.at(2), QByteArray("bench\\x1b[2J\\n1"));
+        QCOMPARE(fields.at(3), QByteArray("COM3\\tX"));
     }
 
 private:

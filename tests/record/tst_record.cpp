@@ -258,6 +258,70 @@ private slots:
         QCOMPARE(found, expected);
     }
 
+    // The first digits of an MMSI up to its end: nines, whose next prefix is shorter or none.
+    void historyFindsEveryMmsiThatBeginsWithTheDigits_data() {
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QStringList>("expected");  // newest first
+        QTest::newRow("one digit") << QStringLiteral("4") << QStringList{"432000000", "431999999"};
+        QTest::newRow("ending in nine") << QStringLiteral("4319") << QStringList{"431999999"};
+        QTest::newRow("the MMSI after") << QStringLiteral("432") << QStringList{"432000000"};
+        QTest::newRow("nines alone") << QStringLiteral("99") << QStringList{"999999999"};
+        QTest::newRow("a whole MMSI of nines")
+            << QStringLiteral("999999999") << QStringList{"999999999"};
+        QTest::newRow("longer than any MMSI") << QStringLiteral("4319999990") << QStringList{};
+        QTest::newRow("a letter") << QStringLiteral("4a") << QStringList{};
+    }
+    void historyFindsEveryMmsiThatBeginsWithTheDigits() {
+        QFETCH(QString, digits);
+        QFETCH(QStringList, expected);
+        const auto record = openRecord();
+        for (const char* mmsi : {"211000000", "431999999", "432000000", "999999999"}) {
+            (void)record->beginSet(setOf(QString::fromLatin1(mmsi)));
+            letTimePass();
+        }
+        QStringList found;
+        for (const RecordEntry& entry : record->history({{}, digits, {}, {}})) {
+            found.append(entry.mmsiRequested);
+        }
+        QCOMPARE(found, expected);
+    }
+
+    // A view reads the history a page at a time: the pages follow one another without a row
+    // left out or read twice, rows of one moment included, and the filter holds on each.
+    void pagesOfTheHistoryFollowOneAnother_data() {
+        QTest::addColumn<QString>("text");  // the window's filter
+        QTest::newRow("everything") << QString();
+        QTest::newRow("an MMSI's first digits") << QStringLiteral("2110000");
+    }
+    void pagesOfTheHistoryFollowOneAnother() {
+        QFETCH(QString, text);
+        const auto record = openRecord();
+        for (int i = 0; i < 8; ++i) {
+            (void)record->beginSet(setOf(QStringLiteral("21100000%1").arg(i)));
+            record->addConnect({kAdapter, {}, QStringLiteral("00"), QStringLiteral("00")});
+        }
+        const RecordFilter filter{{}, {}, {}, text};
+        QList<qint64> whole;
+        for (const RecordEntry& entry : record->history(filter)) {
+            whole.append(entry.id);
+        }
+        QList<qint64> paged;
+        std::optional<qint64> after;
+        for (int pages = 0; pages < 10; ++pages) {
+            const QList<RecordEntry> page = record->historyPage(filter, after, 3);
+            QVERIFY(page.size() <= 3);
+            for (const RecordEntry& entry : page) {
+                paged.append(entry.id);
+            }
+            if (page.size() < 3) {
+                break;
+            }
+            after = page.last().id;
+        }
+        QCOMPARE(whole.size(), text.isEmpty() ? 16 : 8);
+        QCOMPARE(paged, whole);
+    }
+
     // A Set's job is kept as given, and the history finds it by vessel or call sign in any
     // case, or, as the window's one filter box does, by either or the MMSI.
     void historyFindsSetsByTheirVessel_data() {

@@ -1,4 +1,5 @@
-// How the record is pointed at (--record, PELORA_RECORD) and how it is exported as CSV.
+// How the record is pointed at (--record, PELORA_RECORD), how it is exported as CSV, and how
+// its texts are shown on a terminal.
 
 #include <QStandardPaths>
 #include <QTest>
@@ -102,6 +103,7 @@ private slots:
         QCOMPARE(location.description(), description);
     }
 
+    // The byte-order mark first, so that a spreadsheet reads the file as UTF-8.
     void csvHasAHeaderRowAndCrLfLines() {
         RecordEntry entry;
         entry.event = RecordEntry::Event::Set;
@@ -119,8 +121,8 @@ private slots:
         entry.job = {QStringLiteral("Sakura Maru"), QStringLiteral("JD2345"),
                      QStringLiteral("LIC-42"), QStringLiteral("RT-500"), QStringLiteral("SN-1"),
                      QStringLiteral("Sato"), QStringLiteral("spare")};
-        QCOMPARE(recordCsv({entry}),
-                 QByteArray("time,event,host,user,version,process,port,usb vendor id,"
+        QCOMPARE(csvHead() + csvLine(entry),
+                 QByteArray("\xEF\xBB\xBFtime,event,host,user,version,process,port,usb vendor id,"
                             "usb product id,usb serial number,mmsi before,mmsi asked for,wc,ec,"
                             "outcome,error,completed,usb chip,usb location,vessel,call sign,"
                             "licence,radio model,radio serial,technician,note\r\n"
@@ -138,10 +140,16 @@ private slots:
         QTest::newRow("line break") << QStringLiteral("one\r\ntwo") << QByteArray("\"one\r\ntwo\"");
         QTest::newRow("Japanese, in UTF-8")
             << QStringLiteral("技術者") << QStringLiteral("技術者").toUtf8();
-        QTest::newRow("formula") << QStringLiteral("=HYPERLINK(\"x\")")
-                                 << QByteArray("\"'=HYPERLINK(\"\"x\"\")\"");
-        QTest::newRow("formula after a sign") << QStringLiteral("-1+1") << QByteArray("'-1+1");
-        QTest::newRow("at sign") << QStringLiteral("@SUM(1)") << QByteArray("'@SUM(1)");
+        // Each of the six characters with which a spreadsheet begins a formula.
+        QTest::newRow("formula: =")
+            << QStringLiteral("=HYPERLINK(\"x\")") << QByteArray("\"'=HYPERLINK(\"\"x\"\")\"");
+        QTest::newRow("formula: +") << QStringLiteral("+1+1") << QByteArray("'+1+1");
+        QTest::newRow("formula: -") << QStringLiteral("-1+1") << QByteArray("'-1+1");
+        QTest::newRow("formula: @") << QStringLiteral("@SUM(1)") << QByteArray("'@SUM(1)");
+        QTest::newRow("formula: TAB") << QStringLiteral("\t=1+1") << QByteArray("'\t=1+1");
+        QTest::newRow("formula: CR") << QStringLiteral("\r=1+1") << QByteArray("\"'\r=1+1\"");
+        QTest::newRow("a sign inside is no formula")
+            << QStringLiteral("RT-500") << QByteArray("RT-500");
     }
     void csvFieldsAreQuotedAsRfc4180Says() {
         QFETCH(QString, field);
@@ -149,9 +157,29 @@ private slots:
         RecordEntry entry;
         entry.host = field;
         entry.job.note = field;  // what a technician types is kept as harmless
-        const QByteArray csv = recordCsv({entry});
-        QCOMPARE(csv.mid(csv.indexOf("\r\n") + 2),
+        QCOMPARE(csvLine(entry),
                  ",connect," + written + ",,,0,,,,,,,,,connected,,,,,,,,,,," + written + "\r\n");
+    }
+
+    void controlCharactersAreEscapedForATerminal_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("bench-1") << QStringLiteral("bench-1");
+        QTest::newRow("Japanese") << QStringLiteral("作業台") << QStringLiteral("作業台");
+        QTest::newRow("TAB, a field more") << QStringLiteral("a\tb") << QStringLiteral("a\\tb");
+        QTest::newRow("LF, a line more") << QStringLiteral("a\nb") << QStringLiteral("a\\nb");
+        QTest::newRow("CR, a line overwritten")
+            << QStringLiteral("a\rb") << QStringLiteral("a\\rb");
+        QTest::newRow("ESC, the terminal steered")
+            << QStringLiteral("\x1b]0;owned\x07x") << QStringLiteral("\\x1b]0;owned\\x07x");
+        QTest::newRow("NUL") << QString(QChar(0)) << QStringLiteral("\\x00");
+        QTest::newRow("DEL") << QStringLiteral("\x7f") << QStringLiteral("\\x7f");
+        QTest::newRow("C1's CSI") << QString(QChar(0x9b)) << QStringLiteral("\\x9b");
+    }
+    void controlCharactersAreEscapedForATerminal() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(withControlsEscaped(text), shown);
     }
 };
 

@@ -7,7 +7,7 @@
 #include <QFileDialog>
 #include <QProcess>
 #include <QSettings>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,11 +137,11 @@ private slots:
             ->trigger();
         auto* window =
             session.form.findChild<RecordWindow*>(QString::fromLatin1(control::kRecordWindow));
-        auto* table = window->findChild<QTableWidget*>(QString::fromLatin1(control::kRecordTable));
+        auto* table = window->findChild<QTableView*>(QString::fromLatin1(control::kRecordTable));
         auto* certificate =
             window->findChild<QPushButton*>(QString::fromLatin1(control::kCertificateButton));
         auto* label = window->findChild<QPushButton*>(QString::fromLatin1(control::kLabelButton));
-        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->model()->rowCount(), 2);
         QVERIFY(!certificate->isEnabled());
 
         table->selectRow(0);  // the Set, newest first

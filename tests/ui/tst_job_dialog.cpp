@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSettings>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -148,12 +148,13 @@ private slots:
         QCOMPARE(sets.at(0).job.radioSerial, QStringLiteral("SN-1"));
 
         session.form.findChild<QAction*>(QString::fromLatin1(control::kShowRecordAction))->trigger();
-        auto* table = session.form.findChild<QTableWidget*>(QString::fromLatin1(control::kRecordTable));
-        QCOMPARE(table->item(0, 7)->text(), QStringLiteral("Sakura Maru"));
-        QCOMPARE(table->item(0, 8)->text(), QStringLiteral("SN-1"));
+        auto* table =
+            session.form.findChild<QTableView*>(QString::fromLatin1(control::kRecordTable));
+        QCOMPARE(table->model()->index(0, 7).data().toString(), QStringLiteral("Sakura Maru"));
+        QCOMPARE(table->model()->index(0, 8).data().toString(), QStringLiteral("SN-1"));
         auto* filter = session.form.findChild<QLineEdit*>(QString::fromLatin1(control::kRecordFilter));
         QTest::keyClicks(filter, "jd23");
-        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->model()->rowCount(), 1);
     }
 
     // The workshop requires the MMSI typed again and the vessel: the dialog comes although the

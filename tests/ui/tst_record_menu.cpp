@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
-#include <QTableWidget>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "form_session.h"
+#include "record_table_model.h"
 #include "record_window.h"
 
 using namespace pelora;
@@ -105,20 +107,20 @@ private slots:
             session.form.findChild<RecordWindow*>(QString::fromLatin1(control::kRecordWindow));
         QVERIFY(window);
         QVERIFY(window->isVisible());
-        auto* table = window->findChild<QTableWidget*>(QString::fromLatin1(control::kRecordTable));
+        auto* table = window->findChild<QTableView*>(QString::fromLatin1(control::kRecordTable));
         auto* filter = window->findChild<QLineEdit*>(QString::fromLatin1(control::kRecordFilter));
-        QCOMPARE(table->rowCount(), 2);
-        QCOMPARE(table->item(0, 2)->text(), session.radio.devicePath());
-        QCOMPARE(table->item(0, 5)->text(), kMmsi);
-        QCOMPARE(table->item(0, 6)->text(), QStringLiteral("confirmed"));
-        QCOMPARE(table->item(1, 6)->text(), QStringLiteral("read"));
+        QCOMPARE(table->model()->rowCount(), 2);
+        QCOMPARE(table->model()->index(0, 2).data().toString(), session.radio.devicePath());
+        QCOMPARE(table->model()->index(0, 5).data().toString(), kMmsi);
+        QCOMPARE(table->model()->index(0, 6).data().toString(), QStringLiteral("confirmed"));
+        QCOMPARE(table->model()->index(1, 6).data().toString(), QStringLiteral("read"));
 
         QTest::keyClicks(filter, "4310");
-        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->model()->rowCount(), 1);
         QTest::keyClicks(filter, "9");
-        QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(table->model()->rowCount(), 0);
         filter->clear();
-        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->model()->rowCount(), 2);
 
         const QString csvPath = m_folder.filePath(QStringLiteral("export.csv"));
         QVERIFY(window->exportTo(csvPath));
@@ -139,19 +141,58 @@ private slots:
             session.form.findChild<RecordWindow*>(QString::fromLatin1(control::kRecordWindow));
         QVERIFY(window);
         auto* problem = window->findChild<QLabel*>(QString::fromLatin1(control::kRecordProblem));
-        auto* table = window->findChild<QTableWidget*>(QString::fromLatin1(control::kRecordTable));
+        auto* table = window->findChild<QTableView*>(QString::fromLatin1(control::kRecordTable));
         QVERIFY(problem->isVisible());
         QCOMPARE(problem->text(),
                  QStringLiteral("Record: %1\r\nProblem: there is no record there yet; check the "
                                 "path.")
                      .arg(m_recordPath));
-        QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(table->model()->rowCount(), 0);
         QVERIFY(!QFile::exists(m_recordPath));
 
         session.clickConnect();
         action(session.form, control::kShowRecordAction)->trigger();
         QVERIFY(!problem->isVisible());
-        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->model()->rowCount(), 1);
+    }
+
+    // The view reads the rows a page at a time as it scrolls to them, not the whole record at
+    // once, and the record applies the filter.
+    void theRecordViewReadsRowsAsTheyAreScrolledTo() {
+        const auto record = Record::open(RecordLocation::file(m_recordPath));
+        for (int i = 0; i < 7; ++i) {
+            record->addConnect({{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}},
+                                QStringLiteral("43100000%1").arg(i % 2 == 0 ? 1 : 2),
+                                QStringLiteral("00"),
+                                QStringLiteral("00")});
+        }
+        RecordTableModel rows(*record, 3);
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        rows.setFilter({});
+        QCOMPARE(rows.rowCount(), 3);
+        QVERIFY(rows.canFetchMore({}));
+        rows.fetchMore({});
+        QCOMPARE(rows.rowCount(), 6);
+        rows.fetchMore({});
+        QCOMPARE(rows.rowCount(), 7);
+        QVERIFY(!rows.canFetchMore({}));
+        QCOMPARE(inserted.size(), 3);
+        QList<qint64> ids;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            ids.append(rows.entryAt(row).id);
+        }
+        QVERIFY(std::is_sorted(ids.rbegin(), ids.rend()));  // newest first, each once
+        QCOMPARE(QSet<qint64>(ids.begin(), ids.end()).size(), 7);
+
+        rows.setFilter({{}, {}, {}, QStringLiteral("431000001")});
+        QCOMPARE(rows.rowCount(), 3);
+        rows.fetchMore({});
+        QCOMPARE(rows.rowCount(), 4);
+        QVERIFY(!rows.canFetchMore({}));
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            QCOMPARE(rows.index(row, 4).data().toString(), QStringLiteral("431000001"));
+        }
+        QVERIFY(rows.problem().isEmpty());
     }
 
     // Yes/No, No by default and on Escape; No writes nothing.

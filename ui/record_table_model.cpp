@@ -1,0 +1,123 @@
+#include "record_table_model.h"
+
+#include "messages.h"
+
+namespace pelora {
+
+namespace {
+
+enum Column {
+    Time,
+    Bench,
+    Port,
+    AdapterSerial,
+    MmsiBefore,
+    MmsiAskedFor,
+    Outcome,
+    Vessel,
+    RadioSerial,
+    ColumnCount
+};
+
+const QStringList kHeaders = {
+    QStringLiteral("Time"),         QStringLiteral("Bench"),
+    QStringLiteral("Port"),         QStringLiteral("Adapter serial"),
+    QStringLiteral("MMSI before"),  QStringLiteral("MMSI asked for"),
+    QStringLiteral("Outcome"),      QStringLiteral("Vessel"),
+    QStringLiteral("Radio serial"),
+};
+
+QString cellText(const RecordEntry& entry, int column) {
+    switch (column) {
+        case Time:
+            return entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        case Bench:
+            return entry.host;
+        case Port:
+            return entry.port.portName;
+        case AdapterSerial:
+            return entry.port.usbSerialNumber;
+        case MmsiBefore:
+            return entry.mmsiBefore;
+        case MmsiAskedFor:
+            return entry.mmsiRequested;
+        case Outcome:
+            return messages::recordStatus(entry.status);
+        case Vessel:
+            return entry.job.vessel;
+        case RadioSerial:
+            return entry.job.radioSerial;
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+RecordTableModel::RecordTableModel(Record& record, int pageRows, QObject* parent)
+    : QAbstractTableModel(parent), m_record(record), m_pageRows(pageRows) {
+    Q_ASSERT(kHeaders.size() == ColumnCount);
+}
+
+void RecordTableModel::setFilter(const RecordFilter& filter) {
+    beginResetModel();
+    m_filter = filter;
+    m_entries.clear();
+    m_allRead = false;
+    endResetModel();
+    fetchMore({});
+}
+
+int RecordTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+}
+
+int RecordTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_entries.size()) {
+        return {};
+    }
+    return cellText(m_entries.at(index.row()), index.column());
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    return kHeaders.value(section);
+}
+
+bool RecordTableModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && !m_allRead;
+}
+
+void RecordTableModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) {
+        return;
+    }
+    QList<RecordEntry> page;
+    try {
+        const std::optional<qint64> after =
+            m_entries.isEmpty() ? std::nullopt : std::optional(m_entries.last().id);
+        page = m_record.historyPage(m_filter, after, m_pageRows);
+        m_problem.clear();
+    } catch (const RecordError& error) {
+        // The rows read stay; the next scroll or key tries again.
+        m_problem = messages::recordProblem(error);
+        emit readEnded();
+        return;
+    }
+    m_allRead = page.size() < m_pageRows;
+    if (!page.isEmpty()) {
+        const int first = static_cast<int>(m_entries.size());
+        beginInsertRows({}, first, first + static_cast<int>(page.size()) - 1);
+        m_entries += page;
+        endInsertRows();
+    }
+    emit readEnded();
+}
+
+}  // namespace pelora
