@@ -561,13 +561,14 @@ int runSet(const QStringList& arguments) {
     }
     printHuman(message);
     if (parser.isSet(options.json)) {
-        QJsonObject object{{QStringLiteral("port"), run.portName()},
-                           {QStringLiteral("mmsi"), digits},
-                           {QStringLiteral("result"), report.result},
-                           {QStringLiteral("recorded"), recordedOf(result)},
-                           {QStringLiteral("message"), message},
-                           {QStringLiteral("warnings"), QJsonArray::fromStringList(questions.answeredWarnings())},
-                           {QStringLiteral("job"), jobJson}};
+        QJsonObject object{
+            {QStringLiteral("port"), run.portName()},
+            {QStringLiteral("mmsi"), digits},
+            {QStringLiteral("result"), report.result},
+            {QStringLiteral("recorded"), recordedOf(result)},
+            {QStringLiteral("message"), message},
+            {QStringLiteral("warnings"), QJsonArray::fromStringList(questions.answeredWarnings())},
+            {QStringLiteral("job"), jobJson}};
         if (!result.lines.isEmpty()) {
             QJsonArray lines;
             for (const QByteArray& line : result.lines) {

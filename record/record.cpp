@@ -208,9 +208,9 @@ Record::SetBegun Record::beginSetUnlessWritten(const SetIntent& intent, qint64 s
         m_database->inWriteLock([&] {
             begun.unseenWrite = findEarlierWrite(intent.mmsiRequested, seenRow);
             if (!begun.unseenWrite) {
-                inserted = insert(RecordEntry::Event::Set, intent.port, intent.mmsiBefore,
-                                  intent.mmsiRequested, intent.wcToWrite, intent.ecToWrite,
-                                  intent.job);
+                inserted =
+                    insert(RecordEntry::Event::Set, intent.port, intent.mmsiBefore,
+                           intent.mmsiRequested, intent.wcToWrite, intent.ecToWrite, intent.job);
             }
         });
     } catch (const RecordError&) {
@@ -230,18 +230,30 @@ Record::SetBegun Record::beginSetUnlessWritten(const SetIntent& intent, qint64 s
 qint64 Record::insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
                       const QString& mmsiRequested, const QString& wc, const QString& ec,
                       const JobDetails& job) {
-    QVariantList values{eventCode(event),       text(m_bench.host),
-                        text(m_bench.osUser),   text(m_bench.programVersion),
-                        m_bench.processId,      text(port.portName),
-                        text(port.usbVendorId), text(port.usbProductId),
-                        text(port.usbSerialNumber), text(port.usbChip),
-                        text(port.usbLocation), text(mmsiBefore),
-                        text(mmsiRequested),    text(wc),
-                        text(ec),               text({}),
-                        text(job.vessel),       text(job.callSign),
-                        text(job.licence),      text(job.radioModel),
-                        text(job.radioSerial),  text(job.technician),
-                        text(job.note),         m_bench.runId()};
+    QVariantList values{eventCode(event),
+                        text(m_bench.host),
+                        text(m_bench.osUser),
+                        text(m_bench.programVersion),
+                        m_bench.processId,
+                        text(port.portName),
+                        text(port.usbVendorId),
+                        text(port.usbProductId),
+                        text(port.usbSerialNumber),
+                        text(port.usbChip),
+                        text(port.usbLocation),
+                        text(mmsiBefore),
+                        text(mmsiRequested),
+                        text(wc),
+                        text(ec),
+                        text({}),
+                        text(job.vessel),
+                        text(job.callSign),
+                        text(job.licence),
+                        text(job.radioModel),
+                        text(job.radioSerial),
+                        text(job.technician),
+                        text(job.note),
+                        m_bench.runId()};
     QString columns = kInsertedColumns;
     int count = kInsertedColumnCount;
     if (!m_database->isServer()) {
@@ -268,9 +280,9 @@ void Record::completeSet(qint64 setId, SetOutcome outcome, const QString& error)
         throw;
     }
     if (written != 1) {
-        throw RecordError(RecordError::Kind::Other, location().description(),
-                          QStringLiteral("no open Set row %1 of this program to complete")
-                              .arg(setId));
+        throw RecordError(
+            RecordError::Kind::Other, location().description(),
+            QStringLiteral("no open Set row %1 of this program to complete").arg(setId));
     }
 }
 

@@ -2,15 +2,15 @@
 
 #include <QElapsedTimer>
 #include <QList>
-#include <QVariantList>
 #include <QString>
+#include <QVariantList>
 #include <memory>
 #include <optional>
 
-#include "workstation.h"
 #include "record_entry.h"
 #include "record_error.h"
 #include "record_location.h"
+#include "workstation.h"
 
 namespace pelora {
 

@@ -120,7 +120,7 @@ struct PriorWrite {
     QString host;
     QString osUser;
     QString portName;
-    QString vessel;       // as that Set's row names them, empty when it did not
+    QString vessel;  // as that Set's row names them, empty when it did not
     QString radioSerial;
     /// Confirmed, NotConfirmed, Failed, InProgress or Interrupted.
     RecordEntry::Status status = RecordEntry::Status::Confirmed;

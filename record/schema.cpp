@@ -111,7 +111,8 @@ QList<QStringList> migrations(const Database& database) {
         // which a reader tells a Set in progress from an interrupted one and a program
         // completes only its own Set rows; empty in rows written before. On a server, the
         // rights of the benches that share it.
-        QStringList{QStringLiteral("ALTER TABLE events ADD COLUMN run_id TEXT NOT NULL DEFAULT ''")} +
+        QStringList{
+            QStringLiteral("ALTER TABLE events ADD COLUMN run_id TEXT NOT NULL DEFAULT ''")} +
             (database.isServer() ? serverRightsOfBenches() : QStringList()),
     };
 }

@@ -17,7 +17,8 @@ constexpr qsizetype kRunKeyBytes = 32;
 }  // namespace
 
 QString Workstation::runId() const {
-    return QString::fromLatin1(QCryptographicHash::hash(runKey, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(runKey, QCryptographicHash::Sha256).toHex());
 }
 
 QByteArray Workstation::newRunKey() {

@@ -328,14 +328,15 @@ QString sameMmsiRecorded(const QString& digits, const PriorWrite& earlier) {
     // put the number into its radio all the same.
     const QString written =
         earlier.status == RecordEntry::Status::Confirmed
-            ? Messages::tr("The record shows the MMSI %1 already written and confirmed on %2, at "
-                           "the bench %3 on the port %4.\r\n")
+            ? Messages::tr(
+                  "The record shows the MMSI %1 already written and confirmed on %2, at "
+                  "the bench %3 on the port %4.\r\n")
                   .arg(digits, when, earlier.host, earlier.portName)
-            : Messages::tr("The record shows a Set of the MMSI %1 on %2, at the bench %3 on the "
-                           "port %4, that is not confirmed: it is \"%5\". Its radio may hold "
-                           "the number.\r\n")
-                  .arg(digits, when, earlier.host, earlier.portName,
-                       recordStatus(earlier.status));
+            : Messages::tr(
+                  "The record shows a Set of the MMSI %1 on %2, at the bench %3 on the "
+                  "port %4, that is not confirmed: it is \"%5\". Its radio may hold "
+                  "the number.\r\n")
+                  .arg(digits, when, earlier.host, earlier.portName, recordStatus(earlier.status));
     // Rows of programs that did not ask for the job name no vessel and no radio.
     const QString job = earlier.vessel.isEmpty() && earlier.radioSerial.isEmpty()
                             ? QString()
@@ -480,9 +481,10 @@ QString setOutcomeNotRecorded(const SetResult& result, const RecordError& error)
     } else if (result.outcome == SetResult::Outcome::NotConfirmed) {
         status = RecordEntry::Status::NotConfirmed;
     }
-    return Messages::tr("How the Set ended, \"%1\", could not be entered in its row %2 of the "
-                        "record. The program tries again at the next command and before it "
-                        "ends.")
+    return Messages::tr(
+               "How the Set ended, \"%1\", could not be entered in its row %2 of the "
+               "record. The program tries again at the next command and before it "
+               "ends.")
                .arg(recordStatus(status))
                .arg(result.recordRow.value_or(0)) +
            QStringLiteral("\r\n\r\n") + recordProblem(error);

@@ -362,8 +362,8 @@ std::optional<SetResult> Session::takeJob(const QString& digits, SetQuestions& q
     return std::nullopt;
 }
 
-SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job,
-                                   bool dryRun, SetQuestions& questions, qint64 seenRow) {
+SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job, bool dryRun,
+                                   SetQuestions& questions, qint64 seenRow) {
     // Nothing is sent unless every write of the sequence can be sent.
     const auto plan = PlanMmsiWrite(m_fields, mmsiField);
     if (const auto* unusable = std::get_if<UnusableCounter>(&plan)) {

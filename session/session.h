@@ -71,7 +71,7 @@ struct ReadResult {
 /// A question that a Set asks before it writes anything.
 struct Question {
     enum class Kind {
-        UnallocatedMid,  ///< no country holds the number's MID; asked before the confirmations
+        UnallocatedMid,    ///< no country holds the number's MID; asked before the confirmations
         SameMmsiRecorded,  ///< the record holds a Set of the same MMSI that may be in a radio
         FirstConfirmation,
         SecondConfirmation,
@@ -251,8 +251,7 @@ private:
                                            SetQuestions& questions);
     /// @p seenRow: the newest Set of the same MMSI the operator was asked about, 0 for none.
     [[nodiscard]] SetResult writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job,
-                                            bool dryRun, SetQuestions& questions,
-                                            qint64 seenRow);
+                                            bool dryRun, SetQuestions& questions, qint64 seenRow);
     [[nodiscard]] bool readBackConfirms(const QByteArray& mmsiField);
 
     // The record

@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "postgres_cluster.h"
-#include "record_database.h"
 #include "record.h"
+#include "record_database.h"
 #include "sim_process.h"
 
 using namespace pelora;
@@ -269,7 +269,8 @@ private slots:
         const QString message = result.value("message").toString();
         QVERIFY2(message.contains(QLatin1String("\"confirmed\", could not be entered in its row")),
                  qPrintable(message));
-        QVERIFY2(run.err.contains(QLatin1String("could not be entered in its row")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("could not be entered in its row")),
+                 qPrintable(run.err));
     }
 
     // A workshop requires the MMSI typed again and the vessel of every Set: a script must give

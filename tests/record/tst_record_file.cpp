@@ -106,8 +106,7 @@ private slots:
         }
 
         const auto record = Record::open(RecordLocation::file(path));
-        const std::optional<PriorWrite> prior =
-            record->earlierWriteOf(QStringLiteral("211000009"));
+        const std::optional<PriorWrite> prior = record->earlierWriteOf(QStringLiteral("211000009"));
         QVERIFY(prior.has_value());
         QCOMPARE(prior->time, QDateTime(QDate(2024, 5, 1), QTime(9, 0, 2, 500), Qt::UTC));
         QCOMPARE(prior->host, QStringLiteral("bench-1"));
@@ -147,8 +146,7 @@ private slots:
             {kPort, {}, QStringLiteral("431234561"), QStringLiteral("01"), {}, job});
         record->completeSet(id, SetOutcome::Confirmed);
         QCOMPARE(record->entry(id)->job, job);
-        const std::optional<PriorWrite> prior =
-            record->earlierWriteOf(QStringLiteral("431234561"));
+        const std::optional<PriorWrite> prior = record->earlierWriteOf(QStringLiteral("431234561"));
         QCOMPARE(prior->vessel, job.vessel);
         QCOMPARE(prior->radioSerial, job.radioSerial);
         record->requireDetails({JobRequirement::Retype, JobRequirement::Vessel});

@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "postgres_cluster.h"
-#include "record_database.h"
 #include "database.h"
+#include "postgres_cluster.h"
 #include "record.h"
+#include "record_database.h"
 #include "schema.h"
 
 using namespace pelora;
@@ -107,24 +107,24 @@ private slots:
         QTest::newRow("delete a row") << QStringLiteral("DELETE FROM events WHERE id = %1");
         QTest::newRow("empty the table") << QStringLiteral("TRUNCATE events");
         QTest::newRow("drop the table") << QStringLiteral("DROP TABLE events");
-        QTest::newRow("add a row already confirmed")
-            << QStringLiteral("INSERT INTO events (event, host, os_user, program_version, "
-                              "process_id, port_name, usb_vendor_id, usb_product_id, "
-                              "usb_serial_number, mmsi_before, mmsi_requested, wc, ec, error, "
-                              "outcome) VALUES ('set', 'h', 'u', 'v', 1, 'p', '', '', '', '', "
-                              "'211000099', '01', '', '', 'confirmed')");
-        QTest::newRow("date a row back")
-            << QStringLiteral("INSERT INTO events (event, recorded_at, host, os_user, "
-                              "program_version, process_id, port_name, usb_vendor_id, "
-                              "usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, "
-                              "wc, ec, error) VALUES ('connect', '2020-01-01T00:00:00.000Z', "
-                              "'h', 'u', 'v', 1, 'p', '', '', '', '', '', '', '', '')");
+        QTest::newRow("add a row already confirmed") << QStringLiteral(
+            "INSERT INTO events (event, host, os_user, program_version, "
+            "process_id, port_name, usb_vendor_id, usb_product_id, "
+            "usb_serial_number, mmsi_before, mmsi_requested, wc, ec, error, "
+            "outcome) VALUES ('set', 'h', 'u', 'v', 1, 'p', '', '', '', '', "
+            "'211000099', '01', '', '', 'confirmed')");
+        QTest::newRow("date a row back") << QStringLiteral(
+            "INSERT INTO events (event, recorded_at, host, os_user, "
+            "program_version, process_id, port_name, usb_vendor_id, "
+            "usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, "
+            "wc, ec, error) VALUES ('connect', '2020-01-01T00:00:00.000Z', "
+            "'h', 'u', 'v', 1, 'p', '', '', '', '', '', '', '', '')");
         QTest::newRow("change what is required")
             << QStringLiteral("INSERT INTO required_details (requirement) VALUES ('vessel')");
-        QTest::newRow("replace the completing function")
-            << QStringLiteral("CREATE OR REPLACE FUNCTION complete_set(set_id BIGINT, run_key "
-                              "TEXT, set_outcome TEXT, set_error TEXT, ended_ms_ago BIGINT) "
-                              "RETURNS INTEGER LANGUAGE sql AS 'SELECT 1'");
+        QTest::newRow("replace the completing function") << QStringLiteral(
+            "CREATE OR REPLACE FUNCTION complete_set(set_id BIGINT, run_key "
+            "TEXT, set_outcome TEXT, set_error TEXT, ended_ms_ago BIGINT) "
+            "RETURNS INTEGER LANGUAGE sql AS 'SELECT 1'");
     }
     void theBenchRoleMayOnlyAddAndComplete() {
         QFETCH(QString, statement);
@@ -133,7 +133,8 @@ private slots:
         record->completeSet(id, SetOutcome::Confirmed);
         const qsizetype rows = record->history().size();
 
-        QSqlDatabase bench = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));
+        QSqlDatabase bench =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));
         bench.setHostName(QStringLiteral("127.0.0.1"));
         bench.setPort(m_cluster.port());
         bench.setUserName(QLatin1String(PostgresCluster::kBench));
@@ -145,8 +146,9 @@ private slots:
             QCOMPARE(query.lastError().nativeErrorCode(), QStringLiteral("42501"));
             // A key that is not the run's completes nothing, not even an open row.
             const qint64 open = record->beginSet(kIntent);
-            QVERIFY(query.exec(
-                QStringLiteral("SELECT complete_set(%1, 'not-the-key', 'failed', '', 0)").arg(open)));
+            QVERIFY(
+                query.exec(QStringLiteral("SELECT complete_set(%1, 'not-the-key', 'failed', '', 0)")
+                               .arg(open)));
             QVERIFY(query.next());
             QCOMPARE(query.value(0).toInt(), 0);
             QCOMPARE(record->entry(open)->status, RecordEntry::Status::InProgress);

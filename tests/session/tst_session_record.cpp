@@ -13,8 +13,8 @@
 #include "errors.h"
 #include "messages.h"
 #include "postgres_cluster.h"
-#include "record_database.h"
 #include "record.h"
+#include "record_database.h"
 #include "scripted_questions.h"
 #include "session.h"
 #include "test_radio.h"
@@ -175,14 +175,15 @@ private slots:
         QFETCH(bool, closeRecord);
         TestRadio radio;
         QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
-        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                        QStringLiteral("another program"));
+        QSqlDatabase holder =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("another program"));
         holder.setDatabaseName(server ? QString() : m_location.filePath());
         const auto breakRecord = connect(m_session.get(), &Session::mmsiWriteStarted, this, [&] {
             QString error;
-            QVERIFY2(server ? m_cluster.stop(&error)
-                            : holder.open() && QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")),
-                     qPrintable(error));
+            QVERIFY2(
+                server ? m_cluster.stop(&error)
+                       : holder.open() && QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")),
+                qPrintable(error));
         });
         ScriptedQuestions questions;
         const SetResult result = m_session->set(kMmsi, questions);
@@ -190,8 +191,8 @@ private slots:
 
         QCOMPARE(result.outcome, SetResult::Outcome::Confirmed);
         QVERIFY(result.recordError.has_value());
-        QCOMPARE(result.recordError->kind(), server ? RecordError::Kind::ServerUnreachable
-                                                    : RecordError::Kind::Other);
+        QCOMPARE(result.recordError->kind(),
+                 server ? RecordError::Kind::ServerUnreachable : RecordError::Kind::Other);
         QVERIFY(result.recordRow.has_value());
         QCOMPARE(m_record->pendingRows(), QList<qint64>{*result.recordRow});
         const QString message = messages::setOutcomeNotRecorded(result, *result.recordError);
@@ -200,8 +201,9 @@ private slots:
                  qPrintable(message));
 
         QString error;
-        QVERIFY2(server ? m_cluster.start(&error) : QSqlQuery(holder).exec(QStringLiteral("ROLLBACK")),
-                 qPrintable(error));
+        QVERIFY2(
+            server ? m_cluster.start(&error) : QSqlQuery(holder).exec(QStringLiteral("ROLLBACK")),
+            qPrintable(error));
         holder.close();
         holder = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("another program"));
@@ -226,11 +228,11 @@ private slots:
         }
         AnswerLosingProxy proxy(m_cluster.port());
         const QUrl& direct = m_location.serverUrl();
-        const RecordLocation throughProxy = RecordLocation::parse(
-            QStringLiteral("postgresql://%1@127.0.0.1:%2%3")
-                .arg(direct.userName())
-                .arg(proxy.port())
-                .arg(direct.path()));
+        const RecordLocation throughProxy =
+            RecordLocation::parse(QStringLiteral("postgresql://%1@127.0.0.1:%2%3")
+                                      .arg(direct.userName())
+                                      .arg(proxy.port())
+                                      .arg(direct.path()));
         m_session->recordEventsIn(nullptr);
         m_record = Record::open(throughProxy);
         m_session->recordEventsIn(m_record.get());
@@ -265,8 +267,12 @@ private slots:
         ScriptedQuestions declining(Question::Kind::SameMmsiRecorded);
         declining.onAsked = [&](const Question& question) {
             if (question.kind == Question::Kind::SecondConfirmation) {
-                (void)other->beginSet(
-                    {{QStringLiteral("COM7"), {}, {}, {}}, {}, kMmsi, QStringLiteral("01"), {}, {}});
+                (void)other->beginSet({{QStringLiteral("COM7"), {}, {}, {}},
+                                       {},
+                                       kMmsi,
+                                       QStringLiteral("01"),
+                                       {},
+                                       {}});
             }
         };
         QCOMPARE(m_session->set(kMmsi, declining).outcome, SetResult::Outcome::Declined);

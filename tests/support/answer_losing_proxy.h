@@ -58,27 +58,28 @@ private:
                              [server, early] { server->write(std::exchange(*early, {})); });
             QObject::connect(client, &QTcpSocket::readyRead, client,
                              [this, client, server, losing, early] {
-                const QByteArray data = client->readAll();
-                if (m_armed && data.contains(m_text)) {
-                    m_armed = false;
-                    *losing = true;
-                }
-                if (server->state() == QAbstractSocket::ConnectedState) {
-                    server->write(data);
-                } else {
-                    early->append(data);
-                }
-            });
-            QObject::connect(server, &QTcpSocket::readyRead, client, [this, client, server, losing] {
-                const QByteArray data = server->readAll();
-                if (*losing) {
-                    m_lost = true;
-                    server->abort();
-                    client->abort();
-                    return;
-                }
-                client->write(data);
-            });
+                                 const QByteArray data = client->readAll();
+                                 if (m_armed && data.contains(m_text)) {
+                                     m_armed = false;
+                                     *losing = true;
+                                 }
+                                 if (server->state() == QAbstractSocket::ConnectedState) {
+                                     server->write(data);
+                                 } else {
+                                     early->append(data);
+                                 }
+                             });
+            QObject::connect(server, &QTcpSocket::readyRead, client,
+                             [this, client, server, losing] {
+                                 const QByteArray data = server->readAll();
+                                 if (*losing) {
+                                     m_lost = true;
+                                     server->abort();
+                                     client->abort();
+                                     return;
+                                 }
+                                 client->write(data);
+                             });
             QObject::connect(client, &QTcpSocket::disconnected, client, [client, server] {
                 server->disconnectFromHost();
                 client->deleteLater();

@@ -85,16 +85,15 @@ public:
     // else, and returns its name.
     QString createDatabase(QString* error) {
         const QString name = QStringLiteral("record_%1").arg(++m_databases);
-        const bool created =
-            run(program(QStringLiteral("createdb")),
-                {QStringLiteral("-h"), m_folder.path(), QStringLiteral("-p"),
-                 QString::number(m_port), QStringLiteral("-U"), kUser, QStringLiteral("-O"),
-                 kOwner, name},
-                error) &&
-            runSql(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC; "
-                                  "GRANT CONNECT ON DATABASE %1 TO %2")
-                       .arg(name, QLatin1String(kBench)),
-                   error);
+        const bool created = run(program(QStringLiteral("createdb")),
+                                 {QStringLiteral("-h"), m_folder.path(), QStringLiteral("-p"),
+                                  QString::number(m_port), QStringLiteral("-U"), kUser,
+                                  QStringLiteral("-O"), kOwner, name},
+                                 error) &&
+                             runSql(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC; "
+                                                   "GRANT CONNECT ON DATABASE %1 TO %2")
+                                        .arg(name, QLatin1String(kBench)),
+                                    error);
         return created ? name : QString();
     }
 
@@ -107,13 +106,12 @@ public:
 
     // Runs @p sql in @p database as the administrator, on the socket.
     bool runAsAdministrator(const QString& database, const QString& sql, QString* error) {
-        return run(program(QStringLiteral("psql")),
-                   {QStringLiteral("-h"), m_folder.path(), QStringLiteral("-p"),
-                    QString::number(m_port), QStringLiteral("-U"), kUser, QStringLiteral("-d"),
-                    database, QStringLiteral("-v"),
-                    QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-q"), QStringLiteral("-c"),
-                    sql},
-                   error);
+        return run(
+            program(QStringLiteral("psql")),
+            {QStringLiteral("-h"), m_folder.path(), QStringLiteral("-p"), QString::number(m_port),
+             QStringLiteral("-U"), kUser, QStringLiteral("-d"), database, QStringLiteral("-v"),
+             QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-q"), QStringLiteral("-c"), sql},
+            error);
     }
     [[nodiscard]] int port() const { return m_port; }
     // The server's certificate, which is its own authority: a client's PGSSLROOTCERT.
@@ -132,11 +130,11 @@ private:
 
     // The owner may create databases here, for the tests under Wine, which make their own.
     bool makeRoles(QString* error) {
-        m_rolesMade = runSql(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB PASSWORD '%3'; "
-                                            "CREATE ROLE %2 LOGIN PASSWORD '%3'")
-                                 .arg(QLatin1String(kOwner), QLatin1String(kBench),
-                                      QLatin1String(kPassword)),
-                             error);
+        m_rolesMade =
+            runSql(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB PASSWORD '%3'; "
+                                  "CREATE ROLE %2 LOGIN PASSWORD '%3'")
+                       .arg(QLatin1String(kOwner), QLatin1String(kBench), QLatin1String(kPassword)),
+                   error);
         return m_rolesMade;
     }
 
