@@ -306,7 +306,16 @@ struct SetReport {
     int exitCode;
 };
 
-SetReport reportOf(const SetResult& result) {
+/// Whether how the Set ended is in the record: true, false when the record did not take it,
+/// null when there was nothing to enter (no record, or nothing begun).
+QJsonValue recordedOf(const SetResult& result) {
+    if (result.recordError) {
+        return false;
+    }
+    return result.recordRow ? QJsonValue(true) : QJsonValue();
+}
+
+SetReport radioReportOf(const SetResult& result) {
     using Outcome = SetResult::Outcome;
     switch (result.outcome) {
         case Outcome::Confirmed:
@@ -334,6 +343,16 @@ SetReport reportOf(const SetResult& result) {
         default:
             return {QStringLiteral("refused"), kRefused};
     }
+}
+
+/// The radio's result; the exit status is kRecordFailed whenever the record did not take
+/// the Set, whatever the radio did.
+SetReport reportOf(const SetResult& result) {
+    SetReport report = radioReportOf(result);
+    if (result.recordError) {
+        report.exitCode = kRecordFailed;
+    }
+    return report;
 }
 
 /// Writes the certificate or label of the row @p row of @p record to @p path, or says why not.
@@ -511,12 +530,14 @@ int runSet(const QStringList& arguments) {
     const JobDetails job = jobOptions.details(parser);
     const QJsonObject jobJson = jsonOf(trimmedJob(job));
     ConsoleQuestions questions(parser.isSet(yesOption), job, jobOptions.again(parser));
-    const auto printResult = [&](const QString& result, const QString& message) {
+    const auto printResult = [&](const QString& result, const QString& message,
+                                 const QJsonValue& recorded) {
         printHuman(message);
         if (parser.isSet(options.json)) {
             printJson(withKindOf({{QStringLiteral("port"), run.portName()},
                                   {QStringLiteral("mmsi"), digits},
                                   {QStringLiteral("result"), result},
+                                  {QStringLiteral("recorded"), recorded},
                                   {QStringLiteral("message"), message},
                                   {QStringLiteral("warnings"),
                                    QJsonArray::fromStringList(questions.answeredWarnings())},
@@ -526,7 +547,7 @@ int runSet(const QStringList& arguments) {
     };
 
     if (const auto failed = run.connect()) {
-        printResult(QStringLiteral("failed"), failed->message);
+        printResult(QStringLiteral("failed"), failed->message, QJsonValue());
         return failed->exitCode;
     }
     const auto policy = parser.isSet(allowUnallocatedMidOption) ? UnallocatedMidPolicy::Ask
@@ -534,25 +555,27 @@ int runSet(const QStringList& arguments) {
     const SetResult result =
         run.session().set(digits, questions, policy, parser.isSet(dryRunOption));
     const SetReport report = reportOf(result);
-    if (result.outcome == SetResult::Outcome::Failed) {
-        printResult(report.result, messages::setOutcome(result));
-        reportNotRecorded(result.recordError);
-        return report.exitCode;
-    }
     const bool nobodyAsked =
         result.outcome == SetResult::Outcome::Declined && questions.hadNobodyToAsk();
-    const QString message = nobodyAsked ? messages::noTerminalToAsk() : messages::setOutcome(result);
-    printHuman(message);
-    if (result.outcome != SetResult::Outcome::Refused) {
-        reportNotRecorded(result.recordError);
+    QString message = nobodyAsked ? messages::noTerminalToAsk() : messages::setOutcome(result);
+    if (result.recordError && result.outcome != SetResult::Outcome::Refused) {
+        message += QStringLiteral("\r\n\r\n") +
+                   messages::setOutcomeNotRecorded(result, *result.recordError);
     }
+    if (result.outcome == SetResult::Outcome::Failed) {
+        printResult(report.result, message, recordedOf(result));
+        return report.exitCode;
+    }
+    printHuman(message);
     if (parser.isSet(options.json)) {
-        QJsonObject object{{QStringLiteral("port"), run.portName()},
-                           {QStringLiteral("mmsi"), digits},
-                           {QStringLiteral("result"), report.result},
-                           {QStringLiteral("message"), message},
-                           {QStringLiteral("warnings"), QJsonArray::fromStringList(questions.answeredWarnings())},
-                           {QStringLiteral("job"), jobJson}};
+        QJsonObject object{
+            {QStringLiteral("port"), run.portName()},
+            {QStringLiteral("mmsi"), digits},
+            {QStringLiteral("result"), report.result},
+            {QStringLiteral("recorded"), recordedOf(result)},
+            {QStringLiteral("message"), message},
+            {QStringLiteral("warnings"), QJsonArray::fromStringList(questions.answeredWarnings())},
+            {QStringLiteral("job"), jobJson}};
         if (!result.lines.isEmpty()) {
             QJsonArray lines;
             for (const QByteArray& line : result.lines) {

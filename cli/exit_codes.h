@@ -6,17 +6,18 @@
 namespace pelora::cli {
 
 enum ExitCode : int {
-    kDone = 0,          ///< done; for set: the read-back shows the digits
-    kUsage = 1,         ///< the command line is wrong
-    kPortFailed = 2,    ///< the port could not be opened, or was lost
-    kNoRadio = 3,       ///< the radio did not enter CP mode, or did not answer the read
-    kRefused = 4,       ///< nothing written: entry checks, MID, radio set, counter, same MMSI
-    kNotConfirmed = 5,  ///< written, but the read-back does not show the digits
-    kDeclined = 6,      ///< nothing written: a question answered No, or nobody to ask
-    kRecordFailed = 7,  ///< the record could not be read or written; for set: nothing written
-    kNotExpected = 8,   ///< read --expect: the radio holds another MMSI, or none
+    kDone = 0,               ///< done; for set: the read-back shows the digits
+    kUsage = 1,              ///< the command line is wrong
+    kPortFailed = 2,         ///< the port could not be opened, or was lost
+    kNoRadio = 3,            ///< the radio did not enter CP mode, or did not answer the read
+    kRefused = 4,            ///< nothing written: entry checks, MID, radio set, counter, same MMSI
+    kNotConfirmed = 5,       ///< written, but the read-back does not show the digits
+    kDeclined = 6,           ///< nothing written: a question answered No, or nobody to ask
+    kRecordFailed = 7,       ///< the record could not be read or written; for set: nothing written,
+                             ///< or how the Set ended could not be entered in its row
+    kNotExpected = 8,        ///< read --expect: the radio holds another MMSI, or none
     kCertificateFailed = 9,  ///< the certificate's file could not be written
-    kInterrupted = 130, ///< Ctrl-C: the port is closed, nothing more was sent
+    kInterrupted = 130,      ///< Ctrl-C: the port is closed, nothing more was sent
 };
 
 }  // namespace pelora::cli

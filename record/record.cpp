@@ -21,10 +21,22 @@ const QString kColumns = QStringLiteral(
     "id, event, recorded_at, host, os_user, program_version, process_id, port_name, "
     "usb_vendor_id, usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, ec, "
     "outcome, error, completed_at, usb_chip, usb_location, vessel, call_sign, licence, "
-    "radio_model, radio_serial, technician, note");
+    "radio_model, radio_serial, technician, note, run_id");
 
 constexpr RecordEntry::Status kCompletedStatuses[] = {
+    RecordEntry::Status::Confirmed, RecordEntry::Status::NotConfirmed, RecordEntry::Status::Failed,
+    RecordEntry::Status::NotStarted};
+
+// The completed Sets that may have put their MMSI into a radio; an open one may have too.
+constexpr RecordEntry::Status kMayHaveWritten[] = {
     RecordEntry::Status::Confirmed, RecordEntry::Status::NotConfirmed, RecordEntry::Status::Failed};
+
+// The columns a bench writes into a new row; on a server the row's time is the server's.
+const QString kInsertedColumns = QStringLiteral(
+    "event, host, os_user, program_version, process_id, port_name, usb_vendor_id, "
+    "usb_product_id, usb_serial_number, usb_chip, usb_location, mmsi_before, mmsi_requested, wc, "
+    "ec, error, vessel, call_sign, licence, radio_model, radio_serial, technician, note, run_id");
+constexpr int kInsertedColumnCount = 24;
 
 // The time of utcText(): the usual form "2024-05-01T09:00:00.005Z" read digit by digit, as
 // Qt's parser costs more than the rest of a row; any other form of ISO 8601 through Qt.
@@ -60,10 +72,19 @@ RecordEntry::Status completedStatus(SetOutcome outcome) {
             return RecordEntry::Status::Confirmed;
         case SetOutcome::NotConfirmed:
             return RecordEntry::Status::NotConfirmed;
+        case SetOutcome::NotStarted:
+            return RecordEntry::Status::NotStarted;
         case SetOutcome::Failed:
             break;
     }
     return RecordEntry::Status::Failed;
+}
+
+// "?, ?, ?" for @p count values.
+QString placeholders(int count) {
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), count);
+    return marks.join(QLatin1String(", "));
 }
 
 // A LIKE pattern for the rows whose text contains @p text, taken as plain text.
@@ -193,6 +214,7 @@ RecordEntry entryFrom(const QSqlQuery& row) {
     entry.job = {row.value(20).toString(), row.value(21).toString(), row.value(22).toString(),
                  row.value(23).toString(), row.value(24).toString(), row.value(25).toString(),
                  row.value(26).toString()};
+    entry.runId = row.value(27).toString();
     return entry;
 }
 
@@ -208,7 +230,10 @@ std::unique_ptr<Record> Record::open(const RecordLocation& location, Workstation
 Record::Record(const RecordLocation& location, Workstation bench)
     : m_database(std::make_unique<Database>(location)), m_bench(std::move(bench)) {}
 
-Record::~Record() = default;
+Record::~Record() {
+    // The last chance for what the record did not take; a failure now has no one to tell.
+    (void)completePending();
+}
 
 const RecordLocation& Record::location() const {
     return m_database->location();
@@ -226,68 +251,217 @@ void Record::connect(RecordOpening opening) {
         ensureSchema(*m_database);
         m_schemaChecked = true;
     }
+    retryKept();
+}
+
+void Record::retryKept() {
+    while (!m_kept.isEmpty()) {
+        try {
+            // None written: the row was completed before, with only the answer lost, or it
+            // was never committed.
+            (void)write(m_kept.first());
+        } catch (const RecordError&) {
+            return;  // still not taken; whatever the caller does next fails or works alone
+        }
+        m_kept.removeFirst();
+    }
+}
+
+bool Record::completePending() {
+    if (m_kept.isEmpty()) {
+        return true;  // nothing to reach the record for
+    }
+    try {
+        connect();
+    } catch (const RecordError&) {
+        return false;
+    }
+    return m_kept.isEmpty();
+}
+
+QList<qint64> Record::pendingRows() const {
+    QList<qint64> rows;
+    for (const Completion& completion : m_kept) {
+        rows.append(completion.row);
+    }
+    return rows;
 }
 
 void Record::addConnect(const ConnectEvent& event) {
+    connect();
     insert(RecordEntry::Event::Connect, event.port, event.mmsiFound, {}, event.wc, event.ec, {});
 }
 
 qint64 Record::beginSet(const SetIntent& intent) {
+    connect();
     return insert(RecordEntry::Event::Set, intent.port, intent.mmsiBefore, intent.mmsiRequested,
                   intent.wcToWrite, intent.ecToWrite, intent.job);
+}
+
+Record::SetBegun Record::beginSetUnlessWritten(const SetIntent& intent, qint64 seenRow) {
+    connect();
+    SetBegun begun;
+    std::optional<qint64> inserted;
+    try {
+        m_database->inWriteLock([&] {
+            begun.unseenWrite = findEarlierWrite(intent.mmsiRequested, seenRow);
+            if (!begun.unseenWrite) {
+                inserted =
+                    insert(RecordEntry::Event::Set, intent.port, intent.mmsiBefore,
+                           intent.mmsiRequested, intent.wcToWrite, intent.ecToWrite, intent.job);
+            }
+        });
+    } catch (const RecordError&) {
+        // The commit may have gone through with only its answer lost: the row must not read
+        // as interrupted later, as if its Set had written.
+        if (inserted) {
+            Completion notStarted{*inserted, SetOutcome::NotStarted, {}, {}};
+            notStarted.sinceEnd.start();
+            m_kept.append(notStarted);
+        }
+        throw;
+    }
+    begun.row = inserted.value_or(0);
+    return begun;
 }
 
 qint64 Record::insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
                       const QString& mmsiRequested, const QString& wc, const QString& ec,
                       const JobDetails& job) {
-    connect();
+    QVariantList values{eventCode(event),
+                        text(m_bench.host),
+                        text(m_bench.osUser),
+                        text(m_bench.programVersion),
+                        m_bench.processId,
+                        text(port.portName),
+                        text(port.usbVendorId),
+                        text(port.usbProductId),
+                        text(port.usbSerialNumber),
+                        text(port.usbChip),
+                        text(port.usbLocation),
+                        text(mmsiBefore),
+                        text(mmsiRequested),
+                        text(wc),
+                        text(ec),
+                        text({}),
+                        text(job.vessel),
+                        text(job.callSign),
+                        text(job.licence),
+                        text(job.radioModel),
+                        text(job.radioSerial),
+                        text(job.technician),
+                        text(job.note),
+                        m_bench.runId()};
+    QString columns = kInsertedColumns;
+    int count = kInsertedColumnCount;
+    if (!m_database->isServer()) {
+        columns += QLatin1String(", recorded_at");
+        values.append(utcText(QDateTime::currentDateTimeUtc()));
+        ++count;
+    }
     return m_database
-        ->runForValue(
-            QStringLiteral("INSERT INTO events (event, recorded_at, host, os_user, "
-                           "program_version, process_id, port_name, usb_vendor_id, "
-                           "usb_product_id, usb_serial_number, usb_chip, usb_location, "
-                           "mmsi_before, mmsi_requested, wc, ec, error, vessel, call_sign, licence, "
-                           "radio_model, radio_serial, technician, note) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?) RETURNING id"),
-            {eventCode(event), utcText(QDateTime::currentDateTimeUtc()), text(m_bench.host),
-             text(m_bench.osUser), text(m_bench.programVersion), m_bench.processId,
-             text(port.portName), text(port.usbVendorId), text(port.usbProductId),
-             text(port.usbSerialNumber), text(port.usbChip), text(port.usbLocation),
-             text(mmsiBefore), text(mmsiRequested), text(wc), text(ec), text({}),
-             text(job.vessel), text(job.callSign), text(job.licence), text(job.radioModel),
-             text(job.radioSerial), text(job.technician), text(job.note)})
+        ->runForValue(QStringLiteral("INSERT INTO events (%1) VALUES (%2) RETURNING id")
+                          .arg(columns, placeholders(count)),
+                      values)
         .toLongLong();
 }
 
 void Record::completeSet(qint64 setId, SetOutcome outcome, const QString& error) {
-    connect();
-    const QSqlQuery query = m_database->run(
-        QStringLiteral("UPDATE events SET outcome = ?, error = ?, completed_at = ? "
-                       "WHERE id = ? AND event = ? AND outcome IS NULL"),
-        {statusCode(completedStatus(outcome)), text(error),
-         utcText(QDateTime::currentDateTimeUtc()), setId, eventCode(RecordEntry::Event::Set)});
-    if (query.numRowsAffected() != 1) {
-        throw RecordError(RecordError::Kind::Other, location().description(),
-                          QStringLiteral("no open Set row %1 to complete").arg(setId));
+    Completion completion{setId, outcome, error, {}};
+    completion.sinceEnd.start();
+    int written = 0;
+    try {
+        connect();
+        written = write(completion);
+    } catch (const RecordError&) {
+        m_kept.append(completion);
+        throw;
+    }
+    if (written != 1) {
+        throw RecordError(
+            RecordError::Kind::Other, location().description(),
+            QStringLiteral("no open Set row %1 of this program to complete").arg(setId));
     }
 }
 
-std::optional<PriorWrite> Record::lastConfirmedWrite(const QString& mmsi) {
-    connect();
-    QSqlQuery query =
-        m_database->run(QStringLiteral("SELECT completed_at, host, os_user, port_name, vessel, "
-                                       "radio_serial FROM events "
-                                       "WHERE event = ? AND mmsi_requested = ? AND outcome = ? "
-                                       "ORDER BY completed_at DESC, id DESC LIMIT 1"),
-                        {eventCode(RecordEntry::Event::Set), text(mmsi),
-                         statusCode(RecordEntry::Status::Confirmed)});
-    if (!query.next()) {
-        return std::nullopt;
+int Record::write(const Completion& completion) {
+    const QString outcome = statusCode(completedStatus(completion.outcome));
+    if (m_database->isServer()) {
+        // A bench may not change rows itself: the owner's function does it for the run that
+        // holds the key.
+        return m_database
+            ->runForValue(QStringLiteral("SELECT complete_set(?, ?, ?, ?, ?)"),
+                          {completion.row, QString::fromLatin1(m_bench.runKey), outcome,
+                           text(completion.error), completion.sinceEnd.elapsed()})
+            .toInt();
     }
-    return PriorWrite{fromUtcText(query.value(0).toString()), query.value(1).toString(),
-                      query.value(2).toString(), query.value(3).toString(),
-                      query.value(4).toString(), query.value(5).toString()};
+    const QDateTime ended =
+        QDateTime::currentDateTimeUtc().addMSecs(-completion.sinceEnd.elapsed());
+    return m_database
+        ->run(QStringLiteral("UPDATE events SET outcome = ?, error = ?, completed_at = ? "
+                             "WHERE id = ? AND event = ? AND outcome IS NULL AND run_id = ?"),
+              {outcome, text(completion.error), utcText(ended), completion.row,
+               eventCode(RecordEntry::Event::Set), m_bench.runId()})
+        .numRowsAffected();
+}
+
+std::optional<PriorWrite> Record::earlierWriteOf(const QString& mmsi, qint64 newerThan) {
+    connect();
+    return findEarlierWrite(mmsi, newerThan);
+}
+
+std::optional<PriorWrite> Record::findEarlierWrite(const QString& mmsi, qint64 newerThan) {
+    const QDateTime recordNow = now();
+    QVariantList values{eventCode(RecordEntry::Event::Set), text(mmsi), newerThan};
+    for (const RecordEntry::Status status : kMayHaveWritten) {
+        values.append(statusCode(status));
+    }
+    QSqlQuery query = m_database->run(
+        QStringLiteral("SELECT id, recorded_at, completed_at, host, os_user, port_name, vessel, "
+                       "radio_serial, outcome, process_id, run_id FROM events "
+                       "WHERE event = ? AND mmsi_requested = ? AND id > ? "
+                       "AND (outcome IS NULL OR outcome IN (?, ?, ?)) ORDER BY id DESC"),
+        values);
+    std::optional<PriorWrite> shown;
+    qint64 newest = 0;
+    while (query.next()) {
+        RecordEntry row;
+        row.event = RecordEntry::Event::Set;
+        row.id = query.value(0).toLongLong();
+        row.time = fromUtcText(query.value(1).toString());
+        row.completedAt = fromUtcText(query.value(2).toString());
+        row.host = query.value(3).toString();
+        row.processId = query.value(9).toLongLong();
+        row.runId = query.value(10).toString();
+        row.status = RecordEntry::Status::InProgress;
+        for (const RecordEntry::Status status : kMayHaveWritten) {
+            if (query.value(8).toString() == statusCode(status)) {
+                row.status = status;
+            }
+        }
+        if (row.status == RecordEntry::Status::InProgress) {
+            row.status = openSetStatus(row, recordNow);
+        }
+        newest = std::max(newest, row.id);
+        // The newest confirmed write says most; without one, the newest of the others.
+        const bool confirmed = row.status == RecordEntry::Status::Confirmed;
+        if (shown && (!confirmed || shown->status == RecordEntry::Status::Confirmed)) {
+            continue;
+        }
+        shown = PriorWrite{row.id,
+                           0,
+                           row.completedAt.isValid() ? row.completedAt : row.time,
+                           row.host,
+                           query.value(4).toString(),
+                           query.value(5).toString(),
+                           query.value(6).toString(),
+                           query.value(7).toString(),
+                           row.status};
+    }
+    if (shown) {
+        shown->newestId = newest;
+    }
+    return shown;
 }
 
 QList<RecordEntry> Record::history(const RecordFilter& filter) {
@@ -336,13 +510,27 @@ std::optional<RecordEntry> Record::entry(qint64 id) {
     return found;
 }
 
+QDateTime Record::now() {
+    if (!m_database->isServer()) {
+        return QDateTime::currentDateTimeUtc();
+    }
+    return fromUtcText(
+        m_database
+            ->runForValue(QStringLiteral("SELECT to_char(clock_timestamp() AT TIME ZONE 'UTC', "
+                                         "'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')"),
+                          {})
+            .toString());
+}
+
 void Record::forEachRow(const QString& select, const QVariantList& values,
                         const std::function<void(const RecordEntry&)>& each) {
+    // Asked before the rows are read: a server answers one statement at a time.
+    const QDateTime recordNow = now();
     QSqlQuery query = m_database->run(select, values);
     while (query.next()) {
         RecordEntry entry = entryFrom(query);
         if (entry.status == RecordEntry::Status::InProgress) {
-            entry.status = openSetStatus(entry);
+            entry.status = openSetStatus(entry, recordNow);
         }
         each(entry);
     }
@@ -377,9 +565,13 @@ void Record::requireDetails(const QList<JobRequirement>& required) {
     });
 }
 
-RecordEntry::Status Record::openSetStatus(const RecordEntry& entry) const {
-    const bool young = entry.time.msecsTo(QDateTime::currentDateTimeUtc()) < kLongestSetMs;
-    const bool writerMayRun = entry.host != m_bench.host || isProcessRunning(entry.processId);
+RecordEntry::Status Record::openSetStatus(const RecordEntry& entry, const QDateTime& now) const {
+    const bool young = entry.time.msecsTo(now) < kLongestSetMs;
+    // This run's own rows are in progress while it runs; another run's on this host while a
+    // process of its id runs, which is as much as this host can tell.
+    const bool ownRun = !entry.runId.isEmpty() && entry.runId == m_bench.runId();
+    const bool writerMayRun =
+        ownRun || entry.host != m_bench.host || isProcessRunning(entry.processId);
     return young && writerMayRun ? RecordEntry::Status::InProgress
                                  : RecordEntry::Status::Interrupted;
 }

@@ -1,16 +1,20 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
-#include <QVariantList>
 #include <QString>
+<<<<<<< HEAD
 #include <functional>
+=======
+#include <QVariantList>
+>>>>>>> i21-outcomes
 #include <memory>
 #include <optional>
 
-#include "workstation.h"
 #include "record_entry.h"
 #include "record_error.h"
 #include "record_location.h"
+#include "workstation.h"
 
 namespace pelora {
 
@@ -24,7 +28,11 @@ enum class RecordOpening;
 /// A Set's row is committed before the first byte of the write goes out and completed after
 /// the read-back. A row left open is "in progress" while it is younger than ten minutes and,
 /// when it was written on this host, its program still runs; otherwise it is "interrupted":
-/// the program died between the write and the end of the read-back.
+/// the program died between the write and the end of the read-back. On a server the times are
+/// the server's, whatever the benches' clocks say.
+///
+/// A completion the record does not take (a full disk, a server gone) is kept and tried again
+/// at every later use of the record and when the Record is destroyed.
 class Record {
 public:
     /// The record at @p location, or none when it is off. Nothing is opened yet.
@@ -41,14 +49,42 @@ public:
     /// Commits the row of a Set about to be sent and returns its id. When this throws, the
     /// Set must send nothing.
     [[nodiscard]] qint64 beginSet(const SetIntent& intent);
-    /// Completes the open Set row @p setId; @p error says what went wrong for Failed.
-    void completeSet(qint64 setId, SetOutcome outcome, const QString& error = {});
 
+<<<<<<< HEAD
     /// The newest confirmed write of @p mmsi on any bench that shares the record.
     [[nodiscard]] std::optional<PriorWrite> lastConfirmedWrite(const QString& mmsi);
     /// The rows that pass @p filter, newest first, all at once: for a few rows. Reading never
     /// makes a record: a file that is not there is a RecordError (NoRecord), here and in
     /// forEachEntry(), historyPage() and entry().
+=======
+    /// How beginSetUnlessWritten ended: the row committed, or a write not asked about.
+    struct SetBegun {
+        qint64 row = 0;
+        std::optional<PriorWrite> unseenWrite;
+    };
+    /// Commits the row of a Set about to be sent, unless the record holds a Set of the same
+    /// MMSI that may have put it into a radio and is newer than the row @p seenRow (0: none was
+    /// asked about): then nothing is committed and that write is returned. The look-up and the
+    /// row are one transaction that no other bench writes in meanwhile, so that of two benches
+    /// writing one MMSI at the same moment the second sees the first. When this throws, the Set
+    /// must send nothing; a row that was committed all the same is completed as not started.
+    [[nodiscard]] SetBegun beginSetUnlessWritten(const SetIntent& intent, qint64 seenRow);
+
+    /// Completes the open Set row @p setId of this run; @p error says what went wrong for
+    /// Failed. When the record does not take it, it is kept to be tried again and this throws.
+    void completeSet(qint64 setId, SetOutcome outcome, const QString& error = {});
+    /// Tries again the completions the record did not take; true when none is left.
+    bool completePending();
+    /// The Set rows whose completion the record has not taken yet.
+    [[nodiscard]] QList<qint64> pendingRows() const;
+
+    /// The Set of @p mmsi, on any bench that shares the record, that may have put it into a
+    /// radio and whose row is newer than @p newerThan: the newest confirmed one, else the
+    /// newest one.
+    [[nodiscard]] std::optional<PriorWrite> earlierWriteOf(const QString& mmsi,
+                                                           qint64 newerThan = 0);
+    /// The rows that pass @p filter, newest first.
+>>>>>>> i21-outcomes
     [[nodiscard]] QList<RecordEntry> history(const RecordFilter& filter = {});
     /// Hands @p each the rows that pass @p filter, newest first, one at a time as they are
     /// read, so that a record of any size takes the memory of one row. When reading fails
@@ -69,8 +105,18 @@ public:
     void requireDetails(const QList<JobRequirement>& required);
 
 private:
+    /// A Set's completion not yet taken by the record, with the time since the Set ended.
+    struct Completion {
+        qint64 row;
+        SetOutcome outcome;
+        QString error;
+        QElapsedTimer sinceEnd;
+    };
+
     Record(const RecordLocation& location, Workstation bench);
+    /// Makes sure the record is there and its tables current, then tries the completions kept.
     void connect();
+<<<<<<< HEAD
     void connect(RecordOpening opening);
     qint64 insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
                   const QString& mmsiRequested, const QString& wc, const QString& ec,
@@ -78,10 +124,26 @@ private:
     void forEachRow(const QString& select, const QVariantList& values,
                     const std::function<void(const RecordEntry&)>& each);
     [[nodiscard]] RecordEntry::Status openSetStatus(const RecordEntry& entry) const;
+=======
+    void retryKept();
+    qint64 insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
+                  const QString& mmsiRequested, const QString& wc, const QString& ec,
+                  const JobDetails& job);
+    /// Writes @p completion into its row if that row is open and of this run; returns the
+    /// rows written, 0 or 1.
+    int write(const Completion& completion);
+    [[nodiscard]] std::optional<PriorWrite> findEarlierWrite(const QString& mmsi, qint64 newerThan);
+    /// The record's clock: the server's, or this machine's for a file.
+    [[nodiscard]] QDateTime now();
+    [[nodiscard]] QList<RecordEntry> entries(const QString& select, const QVariantList& values);
+    [[nodiscard]] RecordEntry::Status openSetStatus(const RecordEntry& entry,
+                                                    const QDateTime& now) const;
+>>>>>>> i21-outcomes
 
     std::unique_ptr<Database> m_database;
     Workstation m_bench;
     bool m_schemaChecked = false;
+    QList<Completion> m_kept;
 };
 
 }  // namespace pelora

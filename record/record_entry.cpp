@@ -59,6 +59,8 @@ QString statusCode(RecordEntry::Status status) {
             return QStringLiteral("not confirmed");
         case RecordEntry::Status::Failed:
             return QStringLiteral("failed");
+        case RecordEntry::Status::NotStarted:
+            return QStringLiteral("not started");
     }
     return {};
 }

@@ -69,25 +69,25 @@ struct SetIntent {
     JobDetails job;
 };
 
-/// How a Set ended, as its read-back showed.
-enum class SetOutcome { Confirmed, NotConfirmed, Failed };
-
-/// An earlier confirmed write of an MMSI, for the warning before the same MMSI is set again.
-struct PriorWrite {
-    QDateTime time;  // UTC
-    QString host;
-    QString osUser;
-    QString portName;
-    QString vessel;       // as that Set's row names them, empty when it did not
-    QString radioSerial;
-};
+/// How a Set ended, as its read-back showed; NotStarted when its row was committed but the
+/// Set sent nothing after all.
+enum class SetOutcome { Confirmed, NotConfirmed, Failed, NotStarted };
 
 /// One row of the record as a reader sees it.
 struct RecordEntry {
     enum class Event { Connect, Set };
     /// A connect is Connected. A Set is Confirmed, NotConfirmed or Failed once completed;
     /// before that it is InProgress while its writer may still complete it, else Interrupted.
-    enum class Status { Connected, InProgress, Interrupted, Confirmed, NotConfirmed, Failed };
+    /// NotStarted: the row was committed, but its Set was refused before the first write.
+    enum class Status {
+        Connected,
+        InProgress,
+        Interrupted,
+        Confirmed,
+        NotConfirmed,
+        Failed,
+        NotStarted,
+    };
 
     qint64 id = 0;
     Event event = Event::Connect;
@@ -96,6 +96,7 @@ struct RecordEntry {
     QString osUser;
     QString programVersion;
     qint64 processId = 0;
+    QString runId;  // the program's run that wrote the row; empty in rows of earlier programs
     PortIdentity port;
     QString mmsiBefore;     // a connect: the MMSI found
     QString mmsiRequested;  // a Set only
@@ -105,6 +106,24 @@ struct RecordEntry {
     QString error;          // a failed Set: what went wrong
     QDateTime completedAt;  // a completed Set: when its read-back ended (UTC)
     JobDetails job;         // a Set only; empty in rows of programs that did not ask
+};
+
+/// An earlier Set of an MMSI that may have put it into a radio (confirmed, not confirmed,
+/// failed after its first write, in progress or interrupted), for the question before the
+/// same MMSI is set again.
+struct PriorWrite {
+    qint64 id = 0;
+    /// The newest row of all the Sets of this MMSI that may have put it into a radio: a row
+    /// newer than this one was not asked about.
+    qint64 newestId = 0;
+    QDateTime time;  // UTC: when it was confirmed or ended, else when it began
+    QString host;
+    QString osUser;
+    QString portName;
+    QString vessel;  // as that Set's row names them, empty when it did not
+    QString radioSerial;
+    /// Confirmed, NotConfirmed, Failed, InProgress or Interrupted.
+    RecordEntry::Status status = RecordEntry::Status::Confirmed;
 };
 
 /// Which rows to read: all when empty.
@@ -120,7 +139,8 @@ struct RecordFilter {
 [[nodiscard]] QString utcText(const QDateTime& time);
 
 /// The words the record and its exports use for events and statuses: "connect", "set";
-/// "connected", "in progress", "interrupted", "confirmed", "not confirmed", "failed".
+/// "connected", "in progress", "interrupted", "confirmed", "not confirmed", "failed",
+/// "not started".
 [[nodiscard]] QString eventCode(RecordEntry::Event event);
 [[nodiscard]] QString statusCode(RecordEntry::Status status);
 

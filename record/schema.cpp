@@ -17,6 +17,50 @@ QString idColumn(const Database& database) {
                : QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT");
 }
 
+// PostgreSQL: the server's clock now, in the record's way of writing a time.
+const QString kServerNow = QStringLiteral(
+    "to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')");
+
+// What a bench may do on a shared server, where the tables belong to the owner who made and
+// migrates them: read, add rows and complete the open Set rows of its own run, through
+// complete_set. The database's CONNECT right says which roles are benches. A row's id, its
+// time (the server's) and its outcome are not a bench's to write.
+QStringList serverRightsOfBenches() {
+    return {
+        QStringLiteral("ALTER TABLE events ALTER COLUMN recorded_at SET DEFAULT ") + kServerNow,
+        // Made in the tables' own schema, and runs with the owner's rights: it completes one
+        // open Set row of the run whose key it is given, and nothing else.
+        QStringLiteral(
+            "DO $do$ BEGIN EXECUTE format($function$"
+            "CREATE FUNCTION complete_set(set_id BIGINT, run_key TEXT, set_outcome TEXT, "
+            "set_error TEXT, ended_ms_ago BIGINT) RETURNS INTEGER "
+            "LANGUAGE plpgsql SECURITY DEFINER SET search_path = %I, pg_temp AS $body$ "
+            "DECLARE completed INTEGER; "
+            "BEGIN "
+            "IF set_outcome NOT IN ('confirmed', 'not confirmed', 'failed', 'not started') THEN "
+            "RAISE EXCEPTION 'not an outcome of a Set: %%', set_outcome; "
+            "END IF; "
+            "UPDATE events SET outcome = set_outcome, error = set_error, completed_at = "
+            "greatest(recorded_at, to_char((clock_timestamp() - make_interval(secs => "
+            "greatest(ended_ms_ago, 0) / 1000.0)) AT TIME ZONE 'UTC', "
+            "'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')) "
+            "WHERE id = set_id AND event = 'set' AND outcome IS NULL "
+            "AND run_id = encode(sha256(convert_to(run_key, 'UTF8')), 'hex'); "
+            "GET DIAGNOSTICS completed = ROW_COUNT; "
+            "RETURN completed; "
+            "END $body$$function$, current_schema()); END $do$"),
+        QStringLiteral("REVOKE ALL ON events, required_details, schema_version FROM PUBLIC"),
+        QStringLiteral("GRANT SELECT ON events, required_details, schema_version TO PUBLIC"),
+        QStringLiteral(
+            "GRANT INSERT (event, host, os_user, program_version, process_id, port_name, "
+            "usb_vendor_id, usb_product_id, usb_serial_number, usb_chip, usb_location, "
+            "mmsi_before, mmsi_requested, wc, ec, error, vessel, call_sign, licence, radio_model, "
+            "radio_serial, technician, note, run_id) ON events TO PUBLIC"),
+        QStringLiteral("REVOKE ALL ON FUNCTION complete_set FROM PUBLIC"),
+        QStringLiteral("GRANT EXECUTE ON FUNCTION complete_set TO PUBLIC"),
+    };
+}
+
 QString jobColumn(const QString& name) {
     return QStringLiteral("ALTER TABLE events ADD COLUMN %1 TEXT NOT NULL DEFAULT ''").arg(name);
 }
@@ -63,7 +107,14 @@ QList<QStringList> migrations(const Database& database) {
         // apart that have no serial number. Empty in rows written before.
         {QStringLiteral("ALTER TABLE events ADD COLUMN usb_chip TEXT NOT NULL DEFAULT ''"),
          QStringLiteral("ALTER TABLE events ADD COLUMN usb_location TEXT NOT NULL DEFAULT ''")},
-        // 4 -> 5: the history's search by the first digits of an MMSI, which reads the
+        // 4 -> 5: the run of the program that wrote each row (a process id may be reused), by
+        // which a reader tells a Set in progress from an interrupted one and a program
+        // completes only its own Set rows; empty in rows written before. On a server, the
+        // rights of the benches that share it.
+        QStringList{
+            QStringLiteral("ALTER TABLE events ADD COLUMN run_id TEXT NOT NULL DEFAULT ''")} +
+            (database.isServer() ? serverRightsOfBenches() : QStringList()),
+        // 5 -> 6: the history's search by the first digits of an MMSI, which reads the
         // MMSI found as well as the one asked for (whose index came with step 1 -> 2).
         {QStringLiteral("CREATE INDEX events_by_mmsi_before ON events (mmsi_before)")},
     };

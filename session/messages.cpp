@@ -325,10 +325,19 @@ QString setOutcome(const SetResult& result) {
 
 QString sameMmsiRecorded(const QString& digits, const PriorWrite& earlier) {
     const QString when = earlier.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    // A Set not confirmed, failed after its first write, in progress or interrupted may have
+    // put the number into its radio all the same.
     const QString written =
-        Messages::tr("The record shows the MMSI %1 already written and confirmed on %2, at "
-                     "the bench %3 on the port %4.\r\n")
-            .arg(digits, when, earlier.host, earlier.portName);
+        earlier.status == RecordEntry::Status::Confirmed
+            ? Messages::tr(
+                  "The record shows the MMSI %1 already written and confirmed on %2, at "
+                  "the bench %3 on the port %4.\r\n")
+                  .arg(digits, when, earlier.host, earlier.portName)
+            : Messages::tr(
+                  "The record shows a Set of the MMSI %1 on %2, at the bench %3 on the "
+                  "port %4, that is not confirmed: it is \"%5\". Its radio may hold "
+                  "the number.\r\n")
+                  .arg(digits, when, earlier.host, earlier.portName, recordStatus(earlier.status));
     // Rows of programs that did not ask for the job name no vessel and no radio.
     const QString job = earlier.vessel.isEmpty() && earlier.radioSerial.isEmpty()
                             ? QString()
@@ -512,6 +521,22 @@ QString notRecorded(const RecordError& error) {
            recordProblem(error);
 }
 
+QString setOutcomeNotRecorded(const SetResult& result, const RecordError& error) {
+    RecordEntry::Status status = RecordEntry::Status::Failed;
+    if (result.outcome == SetResult::Outcome::Confirmed) {
+        status = RecordEntry::Status::Confirmed;
+    } else if (result.outcome == SetResult::Outcome::NotConfirmed) {
+        status = RecordEntry::Status::NotConfirmed;
+    }
+    return Messages::tr(
+               "How the Set ended, \"%1\", could not be entered in its row %2 of the "
+               "record. The program tries again at the next command and before it "
+               "ends.")
+               .arg(recordStatus(status))
+               .arg(result.recordRow.value_or(0)) +
+           QStringLiteral("\r\n\r\n") + recordProblem(error);
+}
+
 QString setEndedBeforeReadBack() {
     return Messages::tr("The connection ended before the read-back.");
 }
@@ -530,6 +555,8 @@ QString recordStatus(RecordEntry::Status status) {
             return Messages::tr("confirmed", "a Set in the record");
         case RecordEntry::Status::NotConfirmed:
             return Messages::tr("not confirmed", "a Set in the record");
+        case RecordEntry::Status::NotStarted:
+            return Messages::tr("not started", "a Set in the record");
         case RecordEntry::Status::Failed:
             break;
     }
@@ -676,7 +703,8 @@ Exit status:
      unusable counter, same MMSI)
   5  written, but the read-back does not show the digits
   6  declined, nothing written (a question answered No, or no --yes and no terminal)
-  7  the record could not be read or written (for set: nothing was written)
+  7  the record could not be read or written (for set: nothing was written, or how the
+     Set ended could not be entered in its row; --json's result is the radio's)
   8  read --expect: the radio holds another MMSI, or none
   9  certificate: the file could not be written
   130  interrupted by Ctrl-C: the port is closed, nothing more was sent

@@ -77,13 +77,15 @@ namespace pelora::messages {
 [[nodiscard]] QString busy();
 
 // The record.
-/// The question before the confirmations when the record holds a confirmed write of the
-/// same MMSI.
+/// The question before the confirmations when the record holds a Set of the same MMSI that
+/// may have put it into a radio; it says when that Set was not confirmed.
 [[nodiscard]] QString sameMmsiRecorded(const QString& digits, const PriorWrite& earlier);
 /// A Set refused because its row could not be committed before the first write.
 [[nodiscard]] QString setNotRecorded(const RecordError& error);
-/// A connect, or how a Set ended, that could not be entered in the record.
+/// A connect that could not be entered in the record.
 [[nodiscard]] QString notRecorded(const RecordError& error);
+/// How a Set ended, which could not be entered in its row: the outcome and the row.
+[[nodiscard]] QString setOutcomeNotRecorded(const SetResult& result, const RecordError& error);
 /// Where the record is and why it cannot be used.
 [[nodiscard]] QString recordProblem(const RecordError& error);
 /// The second entry of the MMSI is not the first.

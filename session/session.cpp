@@ -72,6 +72,10 @@ Result Session::runCommand(ConnectionState during, Command&& command) {
         result.failure = {CommandFailure::Kind::Busy, {}, {}, m_portName, {}};
         return result;
     }
+    // What the record did not take at the end of an earlier Set goes in first.
+    if (m_eventRecord) {
+        (void)m_eventRecord->completePending();
+    }
     // A Read or Set on a connected radio holds the session busy until it ends; a connect
     // does so through its own state.
     const bool holdsBusy = during == ConnectionState::Busy && m_state == ConnectionState::Connected;
@@ -293,8 +297,7 @@ SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
     } catch (const RecordError& error) {
         return notRecorded(error);
     }
-    if (earlier && !questions.confirm({Question::Kind::SameMmsiRecorded,
-                                       messages::sameMmsiRecorded(digits, *earlier)})) {
+    if (earlier && !confirmEarlierWrite(digits, *earlier, questions)) {
         return declined();
     }
     if (!questions.confirm({Question::Kind::FirstConfirmation, messages::firstConfirmation()}) ||
@@ -311,7 +314,13 @@ SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
     if (m_fields.SMmsi_Old == mmsiField) {
         return refused(Refusal::SameAsBefore, digits);
     }
-    return writeAndConfirm(mmsiField, job, dryRun);
+    return writeAndConfirm(mmsiField, job, dryRun, questions, earlier ? earlier->newestId : 0);
+}
+
+bool Session::confirmEarlierWrite(const QString& digits, const PriorWrite& earlier,
+                                  SetQuestions& questions) {
+    return questions.confirm(
+        {Question::Kind::SameMmsiRecorded, messages::sameMmsiRecorded(digits, earlier)});
 }
 
 std::optional<SetResult> Session::takeJob(const QString& digits, SetQuestions& questions,
@@ -353,8 +362,8 @@ std::optional<SetResult> Session::takeJob(const QString& digits, SetQuestions& q
     return std::nullopt;
 }
 
-SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job,
-                                   bool dryRun) {
+SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job, bool dryRun,
+                                   SetQuestions& questions, qint64 seenRow) {
     // Nothing is sent unless every write of the sequence can be sent.
     const auto plan = PlanMmsiWrite(m_fields, mmsiField);
     if (const auto* unusable = std::get_if<UnusableCounter>(&plan)) {
@@ -368,11 +377,29 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
         result.job = job;
         return result;
     }
+    // Asked again right before the row: another bench may have begun the same MMSI while
+    // the questions were open.
     std::optional<qint64> row;
-    try {
-        row = beginSetRow(writes, job);
-    } catch (const RecordError& error) {
-        return notRecorded(error);
+    for (;;) {
+        Record::SetBegun begun;
+        try {
+            begun = beginSetRow(writes, job, seenRow);
+        } catch (const RecordError& error) {
+            return notRecorded(error);
+        }
+        if (!begun.unseenWrite) {
+            if (m_eventRecord) {
+                row = begun.row;
+            }
+            break;
+        }
+        if (!confirmEarlierWrite(digitsOf(writes.mmsiField), *begun.unseenWrite, questions)) {
+            return declined();
+        }
+        if (!isConnected()) {
+            return refused(Refusal::NotConnected);
+        }
+        seenRow = begun.unseenWrite->newestId;
     }
     // From the first write on, however the Set ends is written into its row.
     try {
@@ -404,12 +431,14 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
         result.failure = failureOf(error);
         result.recordError =
             completeSetRow(row, SetOutcome::Failed, messages::portError(error));
+        result.recordRow = row;
         return result;
     } catch (const SequenceEnded& ended) {
         SetResult result;
         result.failure = failureOf(ended);
         result.recordError =
             completeSetRow(row, SetOutcome::Failed, messages::setEndedBeforeReadBack());
+        result.recordRow = row;
         return result;
     }
 }
@@ -443,17 +472,19 @@ std::optional<RecordError> Session::recordConnect() {
 }
 
 std::optional<PriorWrite> Session::earlierWriteOf(const QString& digits) {
-    return m_eventRecord ? m_eventRecord->lastConfirmedWrite(digits) : std::nullopt;
+    return m_eventRecord ? m_eventRecord->earlierWriteOf(digits) : std::nullopt;
 }
 
-std::optional<qint64> Session::beginSetRow(const MmsiWritePlan& writes, const JobDetails& job) {
+Record::SetBegun Session::beginSetRow(const MmsiWritePlan& writes, const JobDetails& job,
+                                      qint64 seenRow) {
     if (!m_eventRecord) {
-        return std::nullopt;
+        return {};
     }
-    return m_eventRecord->beginSet({m_portIdentity, digitsOf(m_fields.SMmsi_Old),
-                                    digitsOf(writes.mmsiField), QString::fromLatin1(writes.nextWC),
-                                    QString::fromLatin1(writes.nextEC.value_or(QByteArray())),
-                                    job});
+    return m_eventRecord->beginSetUnlessWritten(
+        {m_portIdentity, digitsOf(m_fields.SMmsi_Old), digitsOf(writes.mmsiField),
+         QString::fromLatin1(writes.nextWC),
+         QString::fromLatin1(writes.nextEC.value_or(QByteArray())), job},
+        seenRow);
 }
 
 std::optional<RecordError> Session::completeSetRow(std::optional<qint64> row,

@@ -71,8 +71,8 @@ struct ReadResult {
 /// A question that a Set asks before it writes anything.
 struct Question {
     enum class Kind {
-        UnallocatedMid,  ///< no country holds the number's MID; asked before the confirmations
-        SameMmsiRecorded,  ///< the record holds a confirmed write of the same MMSI
+        UnallocatedMid,    ///< no country holds the number's MID; asked before the confirmations
+        SameMmsiRecorded,  ///< the record holds a Set of the same MMSI that may be in a radio
         FirstConfirmation,
         SecondConfirmation,
     };
@@ -157,7 +157,8 @@ struct SetResult {
     QList<QByteArray> lines;
     CommandFailure failure;  ///< for Failed
     /// For NotRecorded: where the record is and why it failed. Otherwise set when how the
-    /// Set ended could not be entered in its row.
+    /// Set ended could not be entered in its row (recordRow): the record keeps trying at
+    /// the next command and when it closes.
     std::optional<RecordError> recordError;
     /// The job as it went into the record, once taken.
     JobDetails job;
@@ -203,9 +204,10 @@ public:
     /// reads them back. The checks run in the order of Refusal; the job is asked right after
     /// the entry checks (an MMSI typed again must equal @p digits, the details the record
     /// requires must be there); a MID no country holds is handled as @p unallocatedMid says;
-    /// when the record holds a confirmed write of the same MMSI, a question about it comes
-    /// before the two confirmations. With @p dryRun it stops before the first write and
-    /// returns the lines.
+    /// when the record holds a Set of the same MMSI that may have put it into a radio, a
+    /// question about it comes before the two confirmations, and again right before the
+    /// Set's row when another such Set was begun meanwhile. With @p dryRun it stops before
+    /// the first write and returns the lines.
     SetResult set(const QString& digits, SetQuestions& questions,
                   UnallocatedMidPolicy unallocatedMid = UnallocatedMidPolicy::Ask,
                   bool dryRun = false);
@@ -245,15 +247,20 @@ private:
                                         UnallocatedMidPolicy unallocatedMid, bool dryRun);
     [[nodiscard]] std::optional<SetResult> takeJob(const QString& digits, SetQuestions& questions,
                                                    JobDetails& job);
+    [[nodiscard]] bool confirmEarlierWrite(const QString& digits, const PriorWrite& earlier,
+                                           SetQuestions& questions);
+    /// @p seenRow: the newest Set of the same MMSI the operator was asked about, 0 for none.
     [[nodiscard]] SetResult writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job,
-                                            bool dryRun);
+                                            bool dryRun, SetQuestions& questions, qint64 seenRow);
     [[nodiscard]] bool readBackConfirms(const QByteArray& mmsiField);
 
     // The record
     [[nodiscard]] std::optional<RecordError> recordConnect();
     [[nodiscard]] std::optional<PriorWrite> earlierWriteOf(const QString& digits);
-    [[nodiscard]] std::optional<qint64> beginSetRow(const MmsiWritePlan& writes,
-                                                    const JobDetails& job);
+    /// The Set's row committed (none without a record), or a Set of the same MMSI newer than
+    /// @p seenRow that the operator was not asked about.
+    [[nodiscard]] Record::SetBegun beginSetRow(const MmsiWritePlan& writes, const JobDetails& job,
+                                               qint64 seenRow);
     /// Completes a Set's row; returns the error when the record did not take it.
     [[nodiscard]] std::optional<RecordError> completeSetRow(std::optional<qint64> row,
                                                             SetOutcome outcome,

@@ -439,6 +439,11 @@ Problem: %2.</source>
         <translation>失敗</translation>
     </message>
     <message>
+        <source>not started</source>
+        <comment>a Set in the record</comment>
+        <translation>未開始</translation>
+    </message>
+    <message>
         <source>The record: %1</source>
         <translation>記録の場所: %1</translation>
     </message>
@@ -497,6 +502,16 @@ Licence: proprietary, all rights reserved.</source>
 </source>
         <translation>記録によると、MMSI %1 は %2 に作業台 %3 のポート %4 で設定され、確認済みです。<byte value="xd"/>
 </translation>
+    </message>
+    <message>
+        <source>The record shows a Set of the MMSI %1 on %2, at the bench %3 on the port %4, that is not confirmed: it is &quot;%5&quot;. Its radio may hold the number.<byte value="xd"/>
+</source>
+        <translation>記録によると、MMSI %1 は %2 に作業台 %3 のポート %4 で設定されましたが、確認されていません（状態: 「%5」）。その無線機がこの番号を持っている可能性があります。<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>How the Set ended, &quot;%1&quot;, could not be entered in its row %2 of the record. The program tries again at the next command and before it ends.</source>
+        <translation>設定の結果「%1」を記録の行 %2 に残せませんでした。次のコマンドの時と、プログラムが終わる前に、もう一度記録を試みます。</translation>
     </message>
     <message>
         <source>It went to the vessel &quot;%1&quot;, into the radio with the serial number &quot;%2&quot;.<byte value="xd"/>
@@ -649,7 +664,8 @@ Exit status:
      unusable counter, same MMSI)
   5  written, but the read-back does not show the digits
   6  declined, nothing written (a question answered No, or no --yes and no terminal)
-  7  the record could not be read or written (for set: nothing was written)
+  7  the record could not be read or written (for set: nothing was written, or how the
+     Set ended could not be entered in its row; --json&apos;s result is the radio&apos;s)
   8  read --expect: the radio holds another MMSI, or none
   9  certificate: the file could not be written
   130  interrupted by Ctrl-C: the port is closed, nothing more was sent
@@ -690,7 +706,8 @@ Data goes to standard output, messages to standard error.
      使えないカウンタ、同じMMSI）
   5  書き込んだが、読み出しで数字を確認できない
   6  取りやめ、書き込みなし（質問に「いいえ」、または --yes も端末もない）
-  7  記録を読み書きできない（set: 何も書き込んでいません）
+  7  記録を読み書きできない（set: 何も書き込んでいないか、設定の結果を記録の行に
+     書き込めなかった。--json の result は無線機の結果）
   8  read --expect: 無線機のMMSIが違う、または未設定
   9  certificate: ファイルを書き込めない
   130  Ctrl-C で中断: ポートを閉じ、それ以上は何も送信していません

@@ -441,8 +441,9 @@ void TForm1::setMmsi() {
         m_certificateOfLastSet->setEnabled(true);
     }
     showSetResult(result);
-    if (result.refusal != Refusal::NotRecorded) {
-        warnNotRecorded(result.recordError);
+    // A refusal for the record has said so; any other Set names its outcome and its row.
+    if (result.recordError && result.outcome != SetResult::Outcome::Refused && !m_closing) {
+        warn(messages::setOutcomeNotRecorded(result, *result.recordError));
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "postgres_cluster.h"
 #include "record.h"
+#include "record_database.h"
 #include "sim_process.h"
 
 using namespace pelora;
@@ -228,7 +229,7 @@ private slots:
         PostgresCluster cluster;
         QString error;
         QVERIFY2(cluster.start(&error), qPrintable(error));
-        const QString database = cluster.createDatabase(&error);
+        const QString database = createRecordDatabase(cluster, &error);
         QVERIFY2(!database.isEmpty(), qPrintable(error));
         const QString url = cluster.url(database);
         const QString first = QStringLiteral("431000001");
@@ -263,6 +264,69 @@ private slots:
             confirmedSets += row.value("outcome").toString() == QLatin1String("confirmed");
         }
         QCOMPARE(confirmedSets, 4);
+    }
+
+    // Two benches write one MMSI at the same moment: the one whose row comes second is asked
+    // about the first one's Set, in progress or done, before its own row.
+    void twoBenchesWritingOneMmsiAtOnce() {
+        PostgresCluster cluster;
+        QString error;
+        QVERIFY2(cluster.start(&error), qPrintable(error));
+        const QString database = createRecordDatabase(cluster, &error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        const QString mmsi = QStringLiteral("431000005");
+        SimProcess radio1({});
+        SimProcess radio2({});
+        const QList<QJsonObject> results =
+            setAtOnce(cluster.url(database), {{radio1.path, mmsi}, {radio2.path, mmsi}});
+        QCOMPARE(results.size(), 2);
+        QStringList warnings;
+        for (const QJsonObject& result : results) {
+            QCOMPARE(result.value("result").toString(), QStringLiteral("confirmed"));
+            for (const QJsonValue& warning : result.value("warnings").toArray()) {
+                warnings.append(warning.toString());
+            }
+        }
+        QCOMPARE(warnings.size(), 1);
+        const QString warned = warnings.at(0);
+        const QString otherPort =
+            results.at(0).value("warnings").toArray().isEmpty() ? radio1.path : radio2.path;
+        QVERIFY2(warned.contains(mmsi) && warned.contains(otherPort), qPrintable(warned));
+    }
+
+    // The server stops between the start and the end of a Set: the radio confirmed, and the
+    // result says so, but the exit status says that the record did not take it.
+    void aSetWhoseEndIsNotRecordedExitsSeven() {
+        PostgresCluster cluster;
+        QString error;
+        QVERIFY2(cluster.start(&error), qPrintable(error));
+        const QString database = createRecordDatabase(cluster, &error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        SimProcess sim({QStringLiteral("--trace")});
+        QProcess* cli = startCli({"set", "--port", sim.path, "--mmsi", "431234560", "--yes",
+                                  "--json", "--record", cluster.url(database)},
+                                 this);
+        const QDeadlineTimer deadline(30000);
+        while (!sim.traceHas(" RX #CEPWR") && !deadline.hasExpired()) {
+            sim.process.waitForReadyRead(5);
+        }
+        QVERIFY(sim.traceHas(" RX #CEPWR"));
+        // Held while the server stops, so that the read-back cannot end first.
+        ::kill(static_cast<pid_t>(cli->processId()), SIGSTOP);
+        const bool stopped = cluster.stop(&error);
+        ::kill(static_cast<pid_t>(cli->processId()), SIGCONT);
+        QVERIFY2(stopped, qPrintable(error));
+
+        const CliRun run = finish(cli);
+        QCOMPARE(run.exitCode, kRecordFailed);
+        const QJsonObject result = jsonLines(run.out).value(0);
+        QCOMPARE(result.value("result").toString(), QStringLiteral("confirmed"));
+        QCOMPARE(result.value("recorded"), QJsonValue(false));
+        const QString message = result.value("message").toString();
+        QVERIFY2(message.contains(QLatin1String("\"confirmed\", could not be entered in its row")),
+                 qPrintable(message));
+        QVERIFY2(run.err.contains(QLatin1String("could not be entered in its row")),
+                 qPrintable(run.err));
     }
 
     // A workshop requires the MMSI typed again and the vessel of every Set: a script must give

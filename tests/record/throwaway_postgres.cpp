@@ -2,7 +2,8 @@
 // themselves: started by tests/windows/run.sh, it makes a cluster that takes TLS and an empty
 // database in it, prints how to reach them, and runs until it is sent SIGTERM or SIGINT.
 //   throwaway-postgres     prints, one a line: the database's address, the password, and the
-//                          server's certificate file (its own authority)
+//                          server's certificate file (its own authority). The address is the
+//                          owner's, who may also make the databases the tests want.
 #include <signal.h>
 
 #include <QTextStream>
@@ -26,7 +27,7 @@ int main() {
         return 1;
     }
     QTextStream out(stdout);
-    out << cluster.url(database) << Qt::endl
+    out << cluster.ownerUrl(database) << Qt::endl
         << PostgresCluster::kPassword << Qt::endl
         << cluster.certificateFile() << Qt::endl;
 

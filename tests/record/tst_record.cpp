@@ -15,6 +15,7 @@
 #include "postgres_cluster.h"
 #endif
 #include "record.h"
+#include "record_database.h"
 #include "record_writer_process.h"
 
 using namespace pelora;
@@ -93,7 +94,7 @@ private slots:
         QFETCH_GLOBAL(bool, server);
         if (server) {
             QString error;
-            const QString database = m_server.createDatabase(&error);
+            const QString database = createRecordDatabase(m_server, &error);
             QVERIFY2(!database.isEmpty(), qPrintable(error));
             m_address = m_server.url(database);
         }
@@ -156,6 +157,8 @@ private slots:
         QTest::newRow("failed, with the error")
             << SetOutcome::Failed << QStringLiteral("Unable to open com port (Error: 5)")
             << RecordEntry::Status::Failed;
+        QTest::newRow("not started")
+            << SetOutcome::NotStarted << QString() << RecordEntry::Status::NotStarted;
     }
     void completionSaysHowTheSetEnded() {
         QFETCH(SetOutcome, outcome);
@@ -184,26 +187,30 @@ private slots:
     }
 
     // An open row of this host is interrupted once its program is gone; one of another host
-    // may still be completed.
+    // may still be completed; this run's own rows are in progress whatever its process id.
     void openSetRowIsInProgressWhileItsWriterMayRun_data() {
         QTest::addColumn<QString>("host");
         QTest::addColumn<bool>("writerRuns");
+        QTest::addColumn<bool>("thisRun");
         QTest::addColumn<RecordEntry::Status>("status");
         const QString thisHost = Workstation::current().host;
         QTest::newRow("this host, writer runs")
-            << thisHost << true << RecordEntry::Status::InProgress;
+            << thisHost << true << false << RecordEntry::Status::InProgress;
         QTest::newRow("this host, writer gone")
-            << thisHost << false << RecordEntry::Status::Interrupted;
+            << thisHost << false << false << RecordEntry::Status::Interrupted;
         QTest::newRow("another host")
-            << QStringLiteral("bench-2") << false << RecordEntry::Status::InProgress;
+            << QStringLiteral("bench-2") << false << false << RecordEntry::Status::InProgress;
+        QTest::newRow("this run") << thisHost << false << true << RecordEntry::Status::InProgress;
     }
     void openSetRowIsInProgressWhileItsWriterMayRun() {
         QFETCH(QString, host);
         QFETCH(bool, writerRuns);
+        QFETCH(bool, thisRun);
         QFETCH(RecordEntry::Status, status);
         Workstation writer = Workstation::current();
         writer.host = host;
         writer.processId = writerRuns ? writer.processId : endedProcessId();
+        writer.runKey = thisRun ? writer.runKey : Workstation::newRunKey();
         (void)openRecord(writer)->beginSet(setOf(QStringLiteral("211000005")));
         QCOMPARE(openRecord()->history().value(0).status, status);
     }
@@ -394,35 +401,80 @@ private slots:
         QCOMPARE(entries.at(0).error, error);
     }
 
-    void lastConfirmedWriteOfAnMmsi() {
+    // Every Set that may have put the MMSI into a radio counts, the newest confirmed one first;
+    // a Set that never started and other MMSIs do not.
+    void earlierWriteOfAnMmsi() {
         const QString mmsi = QStringLiteral("211000007");
         const auto record = openRecord();
-        QVERIFY(!record->lastConfirmedWrite(mmsi).has_value());
+        QVERIFY(!record->earlierWriteOf(mmsi).has_value());
+        record->completeSet(record->beginSet(setOf(mmsi)), SetOutcome::NotStarted);
+        record->completeSet(record->beginSet(setOf(QStringLiteral("211000008"))),
+                            SetOutcome::Confirmed);
+        QVERIFY(!record->earlierWriteOf(mmsi).has_value());
 
         Workstation otherBench = Workstation::current();
         otherBench.host = QStringLiteral("bench-2");
         otherBench.osUser = QStringLiteral("tanaka");
+        otherBench.runKey = Workstation::newRunKey();
         const auto other = openRecord(otherBench);
-        other->completeSet(other->beginSet(setOf(mmsi)), SetOutcome::Confirmed);
-        letTimePass();
         const PortIdentity otherPort{QStringLiteral("COM7"), {}, {}, {}};
-        other->completeSet(other->beginSet({otherPort, {}, mmsi, QStringLiteral("02"), {}, {}}),
-                           SetOutcome::Confirmed);
-        letTimePass();
-        // Neither an unconfirmed, a failed nor an open Set, nor another MMSI, counts.
-        record->completeSet(record->beginSet(setOf(mmsi)), SetOutcome::NotConfirmed);
-        record->completeSet(record->beginSet(setOf(mmsi)), SetOutcome::Failed, QStringLiteral("x"));
-        (void)record->beginSet(setOf(mmsi));
-        record->completeSet(record->beginSet(setOf(QStringLiteral("211000008"))),
-                            SetOutcome::Confirmed);
-
-        const std::optional<PriorWrite> prior = record->lastConfirmedWrite(mmsi);
+        const qint64 notConfirmed =
+            other->beginSet({otherPort, {}, mmsi, QStringLiteral("02"), {}, {}});
+        other->completeSet(notConfirmed, SetOutcome::NotConfirmed);
+        std::optional<PriorWrite> prior = record->earlierWriteOf(mmsi);
         QVERIFY(prior.has_value());
+        QCOMPARE(prior->id, notConfirmed);
+        QCOMPARE(prior->status, RecordEntry::Status::NotConfirmed);
         QCOMPARE(prior->host, QStringLiteral("bench-2"));
         QCOMPARE(prior->osUser, QStringLiteral("tanaka"));
         QCOMPARE(prior->portName, QStringLiteral("COM7"));
-        const QList<RecordEntry> entries = record->history({{}, mmsi, {}, {}});
-        QCOMPARE(prior->time, entries.at(entries.size() - 2).completedAt);
+
+        const qint64 confirmed = other->beginSet(setOf(mmsi));
+        other->completeSet(confirmed, SetOutcome::Confirmed);
+        const qint64 open = record->beginSet(setOf(mmsi));
+        prior = record->earlierWriteOf(mmsi);
+        QCOMPARE(prior->id, confirmed);
+        QCOMPARE(prior->status, RecordEntry::Status::Confirmed);
+        QCOMPARE(prior->time, record->entry(confirmed)->completedAt);
+        QCOMPARE(prior->newestId, open);
+        // Newer than the rows already asked about: only the open one, in progress.
+        prior = record->earlierWriteOf(mmsi, confirmed);
+        QCOMPARE(prior->id, open);
+        QCOMPARE(prior->status, RecordEntry::Status::InProgress);
+        QVERIFY(!record->earlierWriteOf(mmsi, open).has_value());
+    }
+
+    // The Set's row is committed only when no Set of its MMSI newer than the one asked about
+    // is there; else that one is returned and nothing is committed.
+    void aSetRowWaitsForAnUnseenWriteOfItsMmsi() {
+        const QString mmsi = QStringLiteral("211000009");
+        const auto record = openRecord();
+        const Record::SetBegun first = record->beginSetUnlessWritten(setOf(mmsi), 0);
+        QVERIFY(first.row > 0);
+        QVERIFY(!first.unseenWrite.has_value());
+
+        const Record::SetBegun second = record->beginSetUnlessWritten(setOf(mmsi), 0);
+        QCOMPARE(second.row, 0);
+        QVERIFY(second.unseenWrite.has_value());
+        QCOMPARE(second.unseenWrite->id, first.row);
+        QCOMPARE(record->history().size(), 1);
+
+        const Record::SetBegun asked = record->beginSetUnlessWritten(setOf(mmsi), first.row);
+        QVERIFY(asked.row > first.row);
+        QVERIFY(!asked.unseenWrite.has_value());
+    }
+
+    // Only the run that began a Set's row completes it: a process id may be reused, a run's
+    // key is its own.
+    void anotherRunsOpenRowCannotBeCompleted() {
+        Workstation otherRun = Workstation::current();
+        otherRun.runKey = Workstation::newRunKey();
+        const qint64 id = openRecord(otherRun)->beginSet(setOf(QStringLiteral("211000010")));
+        const auto record = openRecord();
+        QVERIFY_THROWS_EXCEPTION(RecordError, record->completeSet(id, SetOutcome::Confirmed));
+        QVERIFY(record->pendingRows().isEmpty());
+        QCOMPARE(record->entry(id)->status, RecordEntry::Status::InProgress);
+        QCOMPARE(record->entry(id)->runId, otherRun.runId());
     }
 
     // Two programs open a new record at once and write into it: each makes the tables or

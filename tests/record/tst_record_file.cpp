@@ -151,8 +151,7 @@ private slots:
         QVERIFY(makePrivate(path));
 
         const auto record = Record::open(RecordLocation::file(path));
-        const std::optional<PriorWrite> prior =
-            record->lastConfirmedWrite(QStringLiteral("211000009"));
+        const std::optional<PriorWrite> prior = record->earlierWriteOf(QStringLiteral("211000009"));
         QVERIFY(prior.has_value());
         QCOMPARE(prior->time, QDateTime(QDate(2024, 5, 1), QTime(9, 0, 2, 500), Qt::UTC));
         QCOMPARE(prior->host, QStringLiteral("bench-1"));
@@ -183,7 +182,7 @@ private slots:
         QCOMPARE(old.at(0).host, QStringLiteral("bench-7"));
         QCOMPARE(old.at(0).job, JobDetails());
         QCOMPARE(old.at(1).event, RecordEntry::Event::Connect);
-        QCOMPARE(record->lastConfirmedWrite(QStringLiteral("431234560"))->vessel, QString());
+        QCOMPARE(record->earlierWriteOf(QStringLiteral("431234560"))->vessel, QString());
         QVERIFY(record->requiredDetails().isEmpty());
 
         const JobDetails job{QStringLiteral("Sakura Maru"), QStringLiteral("JD2345"), {}, {},
@@ -192,8 +191,7 @@ private slots:
             {kPort, {}, QStringLiteral("431234561"), QStringLiteral("01"), {}, job});
         record->completeSet(id, SetOutcome::Confirmed);
         QCOMPARE(record->entry(id)->job, job);
-        const std::optional<PriorWrite> prior =
-            record->lastConfirmedWrite(QStringLiteral("431234561"));
+        const std::optional<PriorWrite> prior = record->earlierWriteOf(QStringLiteral("431234561"));
         QCOMPARE(prior->vessel, job.vessel);
         QCOMPARE(prior->radioSerial, job.radioSerial);
         record->requireDetails({JobRequirement::Retype, JobRequirement::Vessel});

@@ -1,12 +1,16 @@
 // The record on a PostgreSQL server that benches share: logins, and a server that goes away
 // under a program that is connected to it.
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "postgres_cluster.h"
 #include "database.h"
+#include "postgres_cluster.h"
 #include "record.h"
+#include "record_database.h"
 #include "schema.h"
 
 using namespace pelora;
@@ -24,9 +28,10 @@ class TestRecordServer : public QObject {
 private slots:
     void initTestCase() {
         qputenv("PGPASSFILE", m_folder.filePath(QStringLiteral("no-such-file")).toLocal8Bit());
+        qputenv("PGPASSWORD", PostgresCluster::kPassword);
         QString error;
         QVERIFY2(m_cluster.start(&error), qPrintable(error));
-        m_database = m_cluster.createDatabase(&error);
+        m_database = createRecordDatabase(m_cluster, &error);
         QVERIFY2(!m_database.isEmpty(), qPrintable(error));
     }
     void init() { qputenv("PGPASSWORD", PostgresCluster::kPassword); }
@@ -91,13 +96,87 @@ private slots:
         QCOMPARE(entries.at(1).event, RecordEntry::Event::Connect);
     }
 
+    // The benches log in with a role that may add rows and complete its own open Set rows,
+    // and nothing more: the server itself refuses the rest, whatever a bench's program sends.
+    void theBenchRoleMayOnlyAddAndComplete_data() {
+        QTest::addColumn<QString>("statement");  // %1: a completed Set's row
+        QTest::newRow("change a completed row")
+            << QStringLiteral("UPDATE events SET outcome = 'failed' WHERE id = %1");
+        QTest::newRow("change the MMSI of a row")
+            << QStringLiteral("UPDATE events SET mmsi_requested = '211999999' WHERE id = %1");
+        QTest::newRow("delete a row") << QStringLiteral("DELETE FROM events WHERE id = %1");
+        QTest::newRow("empty the table") << QStringLiteral("TRUNCATE events");
+        QTest::newRow("drop the table") << QStringLiteral("DROP TABLE events");
+        QTest::newRow("add a row already confirmed") << QStringLiteral(
+            "INSERT INTO events (event, host, os_user, program_version, "
+            "process_id, port_name, usb_vendor_id, usb_product_id, "
+            "usb_serial_number, mmsi_before, mmsi_requested, wc, ec, error, "
+            "outcome) VALUES ('set', 'h', 'u', 'v', 1, 'p', '', '', '', '', "
+            "'211000099', '01', '', '', 'confirmed')");
+        QTest::newRow("date a row back") << QStringLiteral(
+            "INSERT INTO events (event, recorded_at, host, os_user, "
+            "program_version, process_id, port_name, usb_vendor_id, "
+            "usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, "
+            "wc, ec, error) VALUES ('connect', '2020-01-01T00:00:00.000Z', "
+            "'h', 'u', 'v', 1, 'p', '', '', '', '', '', '', '', '')");
+        QTest::newRow("change what is required")
+            << QStringLiteral("INSERT INTO required_details (requirement) VALUES ('vessel')");
+        QTest::newRow("replace the completing function") << QStringLiteral(
+            "CREATE OR REPLACE FUNCTION complete_set(set_id BIGINT, run_key "
+            "TEXT, set_outcome TEXT, set_error TEXT, ended_ms_ago BIGINT) "
+            "RETURNS INTEGER LANGUAGE sql AS 'SELECT 1'");
+    }
+    void theBenchRoleMayOnlyAddAndComplete() {
+        QFETCH(QString, statement);
+        const auto record = Record::open(RecordLocation::parse(m_cluster.url(m_database)));
+        const qint64 id = record->beginSet(kIntent);
+        record->completeSet(id, SetOutcome::Confirmed);
+        const qsizetype rows = record->history().size();
+
+        QSqlDatabase bench =
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));
+        bench.setHostName(QStringLiteral("127.0.0.1"));
+        bench.setPort(m_cluster.port());
+        bench.setUserName(QLatin1String(PostgresCluster::kBench));
+        bench.setDatabaseName(m_database);
+        QVERIFY2(bench.open(), qPrintable(bench.lastError().text()));
+        {
+            QSqlQuery query(bench);
+            QVERIFY(!query.exec(statement.arg(id)));
+            QCOMPARE(query.lastError().nativeErrorCode(), QStringLiteral("42501"));
+            // A key that is not the run's completes nothing, not even an open row.
+            const qint64 open = record->beginSet(kIntent);
+            QVERIFY(
+                query.exec(QStringLiteral("SELECT complete_set(%1, 'not-the-key', 'failed', '', 0)")
+                               .arg(open)));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 0);
+            QCOMPARE(record->entry(open)->status, RecordEntry::Status::InProgress);
+        }
+        bench.close();
+        bench = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+
+        QCOMPARE(record->entry(id)->status, RecordEntry::Status::Confirmed);
+        QCOMPARE(record->entry(id)->mmsiRequested, kIntent.mmsiRequested);
+        QCOMPARE(record->history().size(), rows + 1);
+        // What a workshop requires is the owner's to change.
+        try {
+            record->requireDetails({JobRequirement::Vessel});
+            QFAIL("a bench changed what the workshop requires");
+        } catch (const RecordError& refusal) {
+            QCOMPARE(refusal.kind(), RecordError::Kind::Unwritable);
+        }
+        QVERIFY(record->requiredDetails().isEmpty());
+    }
+
     // A record of version 2 on the server, made by the steps that made it then: its rows
     // stay, with empty details, and the benches can require details.
     void aRecordOfVersionTwoGainsTheJobDetails() {
         QString error;
         const QString database = m_cluster.createDatabase(&error);
         QVERIFY2(!database.isEmpty(), qPrintable(error));
-        const RecordLocation location = RecordLocation::parse(m_cluster.url(database));
+        const RecordLocation location = RecordLocation::parse(m_cluster.ownerUrl(database));
         {
             Database earlier(location);
             earlier.connect();

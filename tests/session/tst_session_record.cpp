@@ -4,13 +4,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
+#include "answer_losing_proxy.h"
 #include "errors.h"
+#include "messages.h"
 #include "postgres_cluster.h"
 #include "record.h"
+#include "record_database.h"
 #include "scripted_questions.h"
 #include "session.h"
 #include "test_radio.h"
@@ -56,7 +61,7 @@ private slots:
             QVERIFY2(m_cluster.start(&error), qPrintable(error));
         }
         if (server) {
-            const QString database = m_cluster.createDatabase(&error);
+            const QString database = createRecordDatabase(m_cluster, &error);
             QVERIFY2(!database.isEmpty(), qPrintable(error));
             m_location = RecordLocation::parse(m_cluster.url(database));
         } else {
@@ -160,6 +165,131 @@ private slots:
         const RecordEntry set = m_record->history().value(0);
         QCOMPARE(set.status, RecordEntry::Status::Failed);
         QVERIFY(!set.error.isEmpty());
+    }
+
+    // The record stops taking rows between the start and the end of a Set (the server stopped,
+    // the file held by another program for longer than a Set waits): the radio's outcome
+    // stands, the result says that it is not recorded and names the row, and the record keeps
+    // the completion and writes it at the next command, or as it closes.
+    void aCompletionTheRecordDidNotTakeIsWrittenLater_data() {
+        QTest::addColumn<bool>("closeRecord");
+        QTest::newRow("at the next command") << false;
+        QTest::newRow("as the record closes") << true;
+    }
+    void aCompletionTheRecordDidNotTakeIsWrittenLater() {
+        QFETCH_GLOBAL(bool, server);
+        QFETCH(bool, closeRecord);
+        TestRadio radio;
+        QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
+        QSqlDatabase holder =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("another program"));
+        holder.setDatabaseName(server ? QString() : m_location.filePath());
+        const auto breakRecord = connect(m_session.get(), &Session::mmsiWriteStarted, this, [&] {
+            QString error;
+            QVERIFY2(
+                server ? m_cluster.stop(&error)
+                       : holder.open() && QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")),
+                qPrintable(error));
+        });
+        ScriptedQuestions questions;
+        const SetResult result = m_session->set(kMmsi, questions);
+        disconnect(breakRecord);
+
+        QCOMPARE(result.outcome, SetResult::Outcome::Confirmed);
+        QVERIFY(result.recordError.has_value());
+        QCOMPARE(result.recordError->kind(),
+                 server ? RecordError::Kind::ServerUnreachable : RecordError::Kind::Other);
+        QVERIFY(result.recordRow.has_value());
+        QCOMPARE(m_record->pendingRows(), QList<qint64>{*result.recordRow});
+        const QString message = messages::setOutcomeNotRecorded(result, *result.recordError);
+        QVERIFY2(message.contains(QLatin1String("\"confirmed\"")) &&
+                     message.contains(QString::number(*result.recordRow)),
+                 qPrintable(message));
+
+        QString error;
+        QVERIFY2(
+            server ? m_cluster.start(&error) : QSqlQuery(holder).exec(QStringLiteral("ROLLBACK")),
+            qPrintable(error));
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("another program"));
+        if (closeRecord) {
+            m_session.reset();
+            m_record.reset();
+        } else {
+            QCOMPARE(m_session->read().outcome, ReadResult::Outcome::Done);
+            QVERIFY(m_record->pendingRows().isEmpty());
+        }
+        const RecordEntry set = Record::open(m_location)->entry(*result.recordRow).value();
+        QCOMPARE(set.status, RecordEntry::Status::Confirmed);
+        QVERIFY(set.completedAt >= set.time);
+    }
+
+    // The server commits the Set's row, but its answer is lost: the Set sends nothing, and the
+    // row, once the server answers again, reads "not started", never "interrupted".
+    void aRowWhoseCommitWasNotAnsweredIsNotStarted() {
+        QFETCH_GLOBAL(bool, server);
+        if (!server) {
+            QSKIP("a file answers in the same process");
+        }
+        AnswerLosingProxy proxy(m_cluster.port());
+        const QUrl& direct = m_location.serverUrl();
+        const RecordLocation throughProxy =
+            RecordLocation::parse(QStringLiteral("postgresql://%1@127.0.0.1:%2%3")
+                                      .arg(direct.userName())
+                                      .arg(proxy.port())
+                                      .arg(direct.path()));
+        m_session->recordEventsIn(nullptr);
+        m_record = Record::open(throughProxy);
+        m_session->recordEventsIn(m_record.get());
+        TestRadio radio;
+        QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
+
+        proxy.loseAnswerTo("COMMIT");
+        ScriptedQuestions questions;
+        const SetResult result = m_session->set(kMmsi, questions);
+        QVERIFY(proxy.hasLostAnAnswer());
+        QCOMPARE(result.outcome, SetResult::Outcome::Refused);
+        QCOMPARE(result.refusal, Refusal::NotRecorded);
+        QVERIFY(!receivedAWrite(radio));
+        const QList<qint64> kept = m_record->pendingRows();
+        QCOMPARE(kept.size(), 1);
+
+        QCOMPARE(m_session->read().outcome, ReadResult::Outcome::Done);
+        QVERIFY(m_record->pendingRows().isEmpty());
+        QCOMPARE(Record::open(m_location)->entry(kept.at(0)).value().status,
+                 RecordEntry::Status::NotStarted);
+    }
+
+    // Another bench began a Set of the same MMSI while this one's questions were open: it is
+    // asked about before this Set's row, and nothing is written when the answer is No.
+    void aSetOfTheSameMmsiBegunMeanwhileIsAskedAbout() {
+        TestRadio radio;
+        (void)m_session->connectTo(radio.devicePath());
+        Workstation otherBench = Workstation::current();
+        otherBench.host = QStringLiteral("bench-2");
+        otherBench.runKey = Workstation::newRunKey();
+        const auto other = Record::open(m_location, otherBench);
+        ScriptedQuestions declining(Question::Kind::SameMmsiRecorded);
+        declining.onAsked = [&](const Question& question) {
+            if (question.kind == Question::Kind::SecondConfirmation) {
+                (void)other->beginSet({{QStringLiteral("COM7"), {}, {}, {}},
+                                       {},
+                                       kMmsi,
+                                       QStringLiteral("01"),
+                                       {},
+                                       {}});
+            }
+        };
+        QCOMPARE(m_session->set(kMmsi, declining).outcome, SetResult::Outcome::Declined);
+        QCOMPARE(declining.asked.size(), 3);
+        const Question& asked = declining.asked.at(2);
+        QCOMPARE(asked.kind, Question::Kind::SameMmsiRecorded);
+        QVERIFY2(asked.text.contains(QLatin1String("bench-2")) &&
+                     asked.text.contains(messages::recordStatus(RecordEntry::Status::InProgress)),
+                 qPrintable(asked.text));
+        QVERIFY(!receivedAWrite(radio));
+        QCOMPARE(m_record->history().size(), 2);  // the connect and the other bench's Set
     }
 
     // Before the two confirmations: the same MMSI confirmed earlier, on any bench.

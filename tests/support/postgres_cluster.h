@@ -18,9 +18,15 @@
 // password kPassword; logins on the socket are trusted, for setting up. The server refuses to
 // run as root, so under root its programs run as the user nobody. With Tls::On it also takes
 // TLS, with a self-signed certificate for 127.0.0.1 made for it (certificateFile()).
+//
+// Its roles are a workshop's: kOwner owns each database and makes and migrates the record's
+// tables in it (ownerUrl), kBench is what the benches log in as (url) and may only connect;
+// what it may do with the tables, their migration grants. kUser is the administrator.
 class PostgresCluster {
 public:
     static constexpr const char* kUser = "pelora";
+    static constexpr const char* kOwner = "pelora_owner";
+    static constexpr const char* kBench = "pelora_bench";
     static constexpr const char* kPassword = "throwaway-test-password";
     enum class Tls { Off, On };
 
@@ -62,7 +68,7 @@ public:
             return false;
         }
         m_running = true;
-        return true;
+        return m_rolesMade || makeRoles(error);
     }
 
     // Stops the server as an administrator would: sessions are ended, the port closed.
@@ -75,22 +81,37 @@ public:
         return !m_running;
     }
 
-    // Creates a new empty database and returns its name.
+    // Creates a new empty database of the owner, which the bench may connect to and nobody
+    // else, and returns its name.
     QString createDatabase(QString* error) {
         const QString name = QStringLiteral("record_%1").arg(++m_databases);
         const bool created = run(program(QStringLiteral("createdb")),
                                  {QStringLiteral("-h"), m_folder.path(), QStringLiteral("-p"),
-                                  QString::number(m_port), QStringLiteral("-U"), kUser, name},
-                                 error);
+                                  QString::number(m_port), QStringLiteral("-U"), kUser,
+                                  QStringLiteral("-O"), kOwner, name},
+                                 error) &&
+                             runSql(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC; "
+                                                   "GRANT CONNECT ON DATABASE %1 TO %2")
+                                        .arg(name, QLatin1String(kBench)),
+                                    error);
         return created ? name : QString();
     }
 
-    // The address of @p database for a TCP login, without the password.
-    [[nodiscard]] QString url(const QString& database) const {
-        return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3")
-            .arg(kUser)
-            .arg(m_port)
-            .arg(database);
+    // The address of @p database for a bench's TCP login, without the password.
+    [[nodiscard]] QString url(const QString& database) const { return urlAs(kBench, database); }
+    // The same for the owner's, which makes and migrates the tables.
+    [[nodiscard]] QString ownerUrl(const QString& database) const {
+        return urlAs(kOwner, database);
+    }
+
+    // Runs @p sql in @p database as the administrator, on the socket.
+    bool runAsAdministrator(const QString& database, const QString& sql, QString* error) {
+        return run(
+            program(QStringLiteral("psql")),
+            {QStringLiteral("-h"), m_folder.path(), QStringLiteral("-p"), QString::number(m_port),
+             QStringLiteral("-U"), kUser, QStringLiteral("-d"), database, QStringLiteral("-v"),
+             QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-q"), QStringLiteral("-c"), sql},
+            error);
     }
     [[nodiscard]] int port() const { return m_port; }
     // The server's certificate, which is its own authority: a client's PGSSLROOTCERT.
@@ -100,6 +121,27 @@ public:
     [[nodiscard]] bool isRunning() const { return m_running; }
 
 private:
+    [[nodiscard]] QString urlAs(const char* role, const QString& database) const {
+        return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3")
+            .arg(QLatin1String(role))
+            .arg(m_port)
+            .arg(database);
+    }
+
+    // The owner may create databases here, for the tests under Wine, which make their own.
+    bool makeRoles(QString* error) {
+        m_rolesMade =
+            runSql(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB PASSWORD '%3'; "
+                                  "CREATE ROLE %2 LOGIN PASSWORD '%3'")
+                       .arg(QLatin1String(kOwner), QLatin1String(kBench), QLatin1String(kPassword)),
+                   error);
+        return m_rolesMade;
+    }
+
+    bool runSql(const QString& sql, QString* error) {
+        return runAsAdministrator(QStringLiteral("postgres"), sql, error);
+    }
+
     [[nodiscard]] QString dataDir() const { return m_folder.filePath(QStringLiteral("data")); }
     [[nodiscard]] QString keyFile() const {
         return m_folder.filePath(QStringLiteral("server.key"));
@@ -216,5 +258,6 @@ private:
     int m_port = 0;
     int m_databases = 0;
     bool m_running = false;
+    bool m_rolesMade = false;
     Tls m_tls;
 };

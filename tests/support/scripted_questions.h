@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QList>
-
+#include <functional>
 #include <optional>
 
 #include "session.h"
@@ -17,6 +17,9 @@ public:
 
     bool confirm(const Question& question) override {
         asked.append(question);
+        if (onAsked) {
+            onAsked(question);
+        }
         return question.kind != m_answerNoTo;
     }
 
@@ -30,6 +33,8 @@ public:
     }
 
     QList<Question> asked;
+    /// Runs while each question is open, as another bench's work would.
+    std::function<void(const Question&)> onAsked;
 
 private:
     std::optional<Question::Kind> m_answerNoTo;

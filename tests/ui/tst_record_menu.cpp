@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -215,6 +217,34 @@ private slots:
         QCOMPARE(warning.defaultButton, Button::No);
         QVERIFY(warning.text.contains(QLatin1String("COM7")));
         QVERIFY(writesIn(session.radio.receivedTexts()).isEmpty());
+    }
+
+    // The record is held by another program from the first write on, longer than a Set waits
+    // for it: after the radio's own message, a warning names the outcome and the row.
+    void anOutcomeTheRecordDidNotTakeIsNamed() {
+        FormSession session({}, RecordLocation::file(m_recordPath));
+        session.clickConnect();
+        QSqlDatabase holder =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("another program"));
+        holder.setDatabaseName(m_recordPath);
+        QObject::connect(&session.form.session(), &Session::mmsiWriteStarted, &session.form, [&] {
+            QVERIFY(holder.open() && QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        });
+        session.boxes.expect({Button::Yes, Button::Yes, Button::Yes, Button::Ok});
+        QTest::keyClicks(session.edit(), kMmsi);
+        session.clickSet();
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("ROLLBACK")));
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("another program"));
+
+        QCOMPARE(session.boxes.seen().size(), 4);
+        const auto& warning = session.boxes.seen().at(3);
+        QCOMPARE(warning.icon, QMessageBox::Warning);
+        const qint64 row = Record::open(RecordLocation::file(m_recordPath))->history().value(0).id;
+        QVERIFY2(warning.text.contains(QLatin1String("\"confirmed\"")) &&
+                     warning.text.contains(QStringLiteral("row %1").arg(row)),
+                 qPrintable(warning.text));
     }
 
 private:
