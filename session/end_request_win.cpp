@@ -2,15 +2,12 @@
 
 #include <QCoreApplication>
 
-#include <atomic>
+#include "end_request.h"
 
-#include "interrupt.h"
-
-namespace pelora::cli {
+namespace pelora {
 
 namespace {
 
-std::atomic_bool g_interrupted = false;
 std::function<void()> g_callback;
 
 // Runs on a thread of the console's own: the work is handed to the program's thread.
@@ -18,7 +15,6 @@ BOOL WINAPI handleControl(DWORD type) {
     if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) {
         return FALSE;
     }
-    g_interrupted = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { g_callback(); },
                               Qt::QueuedConnection);
     return TRUE;
@@ -26,11 +22,9 @@ BOOL WINAPI handleControl(DWORD type) {
 
 }  // namespace
 
-void onInterrupt(std::function<void()> callback) {
+void onEndRequest(std::function<void()> callback) {
     g_callback = std::move(callback);
     ::SetConsoleCtrlHandler(handleControl, TRUE);
 }
 
-bool wasInterrupted() { return g_interrupted; }
-
-}  // namespace pelora::cli
+}  // namespace pelora
