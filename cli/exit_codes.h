@@ -16,7 +16,7 @@ enum ExitCode : int {
     kRecordFailed = 7,  ///< the record could not be read or written; for set: nothing written
     kNotExpected = 8,   ///< read --expect: the radio holds another MMSI, or none
     kCertificateFailed = 9,  ///< the certificate's file could not be written
-    kInterrupted = 130, ///< Ctrl-C: the port is closed, nothing more was sent
+    kInterrupted = 130, ///< Ctrl-C, SIGTERM, SIGHUP: the port is closed, nothing more was sent
 };
 
 }  // namespace pelora::cli
