@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -43,6 +46,20 @@ void endTheProgram(Ending ending, TForm1& form) {
             std::raise(SIGHUP);
             break;
     }
+}
+
+// True once the process @p pid handles @p signal itself instead of dying of it.
+bool catches(qint64 pid, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1U;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -95,6 +112,29 @@ private slots:
         QVERIFY(!session.form.isVisible());
         QVERIFY(!session.form.session().link().isAttached());
         QCOMPARE(session.boxes.seen().size(), 2);  // the two confirmations, nothing after
+    }
+
+    // The program itself, asked to end from outside, ends as when its window is closed.
+    void theProgramEndsAsOnAClose_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void theProgramEndsAsOnAClose() {
+        QFETCH(int, signal);
+        QProcess program;
+        program.start(qEnvironmentVariable("PELORA_MMSI_APP"), {"--no-record"});
+        QVERIFY(program.waitForStarted());
+        const QDeadlineTimer deadline(10000);
+        while (!catches(program.processId(), signal) && !deadline.hasExpired()) {
+            QTest::qWait(10);
+        }
+        QVERIFY(catches(program.processId(), signal));
+        ::kill(static_cast<pid_t>(program.processId()), signal);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
     }
 };
 
