@@ -4,9 +4,10 @@
 
 /// @file
 /// The program asked to end from outside, turned into a call on the program's own thread:
-/// Ctrl-C, and on Unix SIGTERM (a shutdown, kill) and SIGHUP (its terminal closed, an SSH
-/// session dropped). Both front ends answer it as they answer their own way of ending, so
-/// that the writes of a Set under way always go out whole.
+/// Ctrl-C, on Unix SIGTERM (a shutdown, kill) and SIGHUP (its terminal closed, an SSH session
+/// dropped), on Windows its console closed or the session ending. Both front ends answer it
+/// as they answer their own way of ending, so that the writes of a Set under way always go
+/// out whole.
 
 namespace pelora {
 
