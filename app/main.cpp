@@ -94,5 +94,6 @@ int main(int argc, char* argv[]) {
 
     TForm1 form(extraPorts, options.record);
     form.show();
+    quitOnEndRequest();
     return app.exec();
 }

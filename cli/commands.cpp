@@ -13,9 +13,9 @@
 #include "certificate.h"
 #include "console.h"
 #include "console_questions.h"
+#include "end_request.h"
 #include "errors.h"
 #include "exit_codes.h"
-#include "interrupt.h"
 #include "messages.h"
 #include "mmsi_kind.h"
 #include "port_choice.h"
@@ -265,7 +265,7 @@ public:
             }
             m_portName = deviceNamed(m_portName);
         }
-        onInterrupt([this] { m_session.stop(); });
+        onEndRequest([this] { m_session.stop(); });
     }
     RadioRun(const RadioRun&) = delete;
     RadioRun& operator=(const RadioRun&) = delete;

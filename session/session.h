@@ -212,10 +212,12 @@ public:
                   UnallocatedMidPolicy unallocatedMid = UnallocatedMidPolicy::Ask,
                   bool dryRun = false);
 
-    /// Ends whatever waits now and closes the port: the window closes, the operator pressed
-    /// Ctrl-C. During the MMSI's writes it takes effect once the last write is out, so a radio
-    /// is never left with an MMSI and an old counter.
+    /// Ends whatever waits now and closes the port: the window closes, the program is asked to
+    /// end. During the MMSI's writes it takes effect once the last write is out, so a radio is
+    /// never left with an MMSI and an old counter; the Set then ends without its read-back.
     void stop();
+    /// True while a Set's writes go out: the program must not end before the last one has.
+    [[nodiscard]] bool writesUnderWay() const { return m_writesUnderWay; }
 
 signals:
     void stateChanged(pelora::ConnectionState state);

@@ -668,7 +668,8 @@ Exit status:
      Set ended could not be entered in its row; --json&apos;s result is the radio&apos;s)
   8  read --expect: the radio holds another MMSI, or none
   9  certificate: the file could not be written
-  130  interrupted by Ctrl-C: the port is closed, nothing more was sent
+  130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;
+       during a Set&apos;s writes, once the last of them is out
 
 Data goes to standard output, messages to standard error.
 </source>
@@ -710,7 +711,8 @@ Data goes to standard output, messages to standard error.
      書き込めなかった。--json の result は無線機の結果）
   8  read --expect: 無線機のMMSIが違う、または未設定
   9  certificate: ファイルを書き込めない
-  130  Ctrl-C で中断: ポートを閉じ、それ以上は何も送信していません
+  130  中断（Ctrl-C、SIGTERM、SIGHUP）: ポートを閉じ、それ以上は何も送信していません。
+       Setの書き込み中は、最後の書き込みが出てから
 
 データは標準出力に、メッセージは標準エラー出力に出します。
 </translation>

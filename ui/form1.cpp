@@ -15,8 +15,11 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <utility>
+
 #include "certificate_saving.h"
 #include "control_names.h"
+#include "end_request.h"
 #include "errors.h"
 #include "job_dialog.h"
 #include "messages.h"
@@ -93,6 +96,7 @@ TForm1::TForm1(QList<PortEntry> extraPorts, const RecordLocation& recordLocation
     connect(&m_session, &Session::mmsiFieldAnswered, this, &TForm1::onMmsiFieldAnswered);
     connect(&m_session, &Session::mmsiWriteStarted, this, &TForm1::onMmsiWriteStarted);
     connect(&m_session, &Session::deviceLost, this, &TForm1::onDeviceLost);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::refuseLogoutDuringWrites);
     FormCreate();
 }
 
@@ -403,6 +407,14 @@ void TForm1::onMmsiWriteStarted() {
     m_setButton->setEnabled(false);
 }
 
+void TForm1::refuseLogoutDuringWrites(QSessionManager& manager) {
+    // The writes take a moment; a radio left between them would hold the new MMSI with an
+    // old counter. Asked again after them, the window closes as it always does.
+    if (m_session.writesUnderWay() && manager.allowsInteraction()) {
+        manager.cancel();
+    }
+}
+
 void TForm1::onDeviceLost(const QString& portName, const QString& reason) {
     // Told once, after the port's own signal has returned.
     QTimer::singleShot(0, this, [this, text = messages::deviceLost(portName, reason)] {
@@ -436,6 +448,10 @@ void TForm1::showNote(const MmsiNote& note) {
 
 void TForm1::setMmsi() {
     const SetResult result = m_session.set(m_mmsiEdit->text(), *this, UnallocatedMidPolicy::Ask);
+    if (std::exchange(m_closeWhenSetEnds, false)) {
+        close();
+        return;
+    }
     if (result.outcome == SetResult::Outcome::Confirmed && result.recordRow) {
         m_lastConfirmedRow = result.recordRow;
         m_certificateOfLastSet->setEnabled(true);
@@ -577,10 +593,22 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // A sequence waiting now ends without sending anything more.
     m_closing = true;
     m_session.stop();
+    if (m_session.writesUnderWay()) {
+        // The writes of a Set go out from the event loop: were the window closed now, the
+        // application's quit would end it before the last of them left the port. The window
+        // closes once they are out, and the Set ends without its read-back.
+        m_closeWhenSetEnds = true;
+        event->ignore();
+        return;
+    }
     if (m_recordWindow) {
         m_recordWindow->close();
     }
     event->accept();
+}
+
+void quitOnEndRequest() {
+    onEndRequest([] { QCoreApplication::quit(); });
 }
 
 }  // namespace pelora

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
+#include <QSessionManager>
 #include <QWidget>
 
 #include <memory>
@@ -67,6 +68,8 @@ private:
     void onMmsiWriteStarted();
     void onDeviceLost(const QString& portName, const QString& reason);
     void showDisconnectedState();
+    /// The desktop asks before it logs out or shuts down.
+    void refuseLogoutDuringWrites(QSessionManager& manager);
 
     // The line under the entry box
     void describeEntry();
@@ -110,6 +113,8 @@ private:
     /// same vessel is common. Never the MMSI typed again.
     JobDetails m_lastJob;
     bool m_closing = false;
+    /// A close that came while a Set's writes went out: the window closes once the Set ends.
+    bool m_closeWhenSetEnds = false;
 
     QMenuBar* m_menuBar = nullptr;
     QLabel* m_banner = nullptr;
@@ -124,5 +129,9 @@ private:
     PortComboBox* m_portCombo = nullptr;
     QPushButton* m_connectButton = nullptr;
 };
+
+/// Asked to end from outside (SIGTERM, SIGHUP, Ctrl-C), the program ends as when the desktop
+/// quits it: each window is asked to close, and the main window waits for a Set's writes.
+void quitOnEndRequest();
 
 }  // namespace pelora

@@ -224,8 +224,57 @@ private slots:
         ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
         QVERIFY(cli.waitForFinished(5000));
         QCOMPARE(cli.exitCode(), 130);
-        QTRY_VERIFY_WITH_TIMEOUT(sim.traceHas("port closed by the program"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(sim.traceCount("port closed by the program"),
+                                  sim.traceCount("port opened by the program"), 5000);
         QCOMPARE(sim.receivedLines(), QStringList({"#CMDSY", "#CMDSY"}));
+    }
+
+    // Asked to end the moment its MMSI write has reached the radio, the program lets the
+    // rest of the Set's writes go out, then sends nothing more, closes the port and ends as
+    // interrupted. Each write request holds the program a moment, as a slow port does, so
+    // that the request to end comes while the writes go out.
+    void askedToEndAtTheMmsiWriteAllWritesGoOut_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void askedToEndAtTheMmsiWriteAllWritesGoOut() {
+        QFETCH(int, signal);
+        const QStringList set{"set", "--port", "{port}", "--mmsi", "431234560", "--yes"};
+        // The lines of the plan as the dry run prints them, with TAB as the trace shows it.
+        SimProcess planned({});
+        const CliRun dryRun = runCli(set + QStringList{"--dry-run"}, planned.path);
+        QStringList plan = QString::fromLatin1(dryRun.out)
+                               .replace('\t', QLatin1String("\\t"))
+                               .split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(plan.takeLast(), QStringLiteral("dry-run"));
+        QCOMPARE(plan.size(), 2);  // the MMSI and WC
+
+        SimProcess sim({"--trace"});
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"),
+                           qEnvironmentVariable("SLOW_RADIO_WRITES"));
+        // A sanitizer's runtime would refuse to come second.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           QStringLiteral("verify_asan_link_order=0"));
+        cli.setProcessEnvironment(environment);
+        cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"),
+                  QStringList(set).replaceInStrings(QStringLiteral("{port}"), sim.path));
+        QVERIFY(sim.waitForTrace(" RX #CEPWR", 30000));
+        QVERIFY(cli.processId() > 0);
+        ::kill(static_cast<pid_t>(cli.processId()), signal);
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cli.exitCode(), 130);
+        // The port that the Set opened is closed, as each one before it.
+        QTRY_COMPARE_WITH_TIMEOUT(sim.traceCount("port closed by the program"),
+                                  sim.traceCount("port opened by the program"), 5000);
+        // The plan's lines are the last the radio received: no read-back went after them.
+        const QStringList received = sim.receivedLines();
+        QVERIFY(received.size() > plan.size());
+        QCOMPARE(received.mid(received.size() - plan.size()), plan);
     }
 
     void refusalAndQuestionInTheOperatorsLanguage_data() {

@@ -52,6 +52,22 @@ public:
         return lines;
     }
 
+    /// Waits, reading the --trace log as it comes, until it holds @p text; false after
+    /// @p timeoutMs.
+    bool waitForTrace(const char* text, int timeoutMs = kTimeoutMs) {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!traceHas(text) && !deadline.hasExpired()) {
+            process.waitForReadyRead(5);
+        }
+        return traceHas(text);
+    }
+
+    /// How often the --trace log holds @p text so far.
+    [[nodiscard]] qsizetype traceCount(const char* text) {
+        readTrace();
+        return m_trace.count(text);
+    }
+
     /// True once the --trace log holds @p text.
     [[nodiscard]] bool traceHas(const char* text) {
         readTrace();

@@ -4,17 +4,16 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "interrupt.h"
+#include "end_request.h"
 
-namespace pelora::cli {
+namespace pelora {
 
 namespace {
 
-volatile std::sig_atomic_t g_interrupted = 0;
 int g_wakePipe[2] = {-1, -1};
 
+// A signal handler may do next to nothing: one byte into a pipe wakes the event loop.
 void handleSignal(int) {
-    g_interrupted = 1;
     const char byte = 1;
     // Nothing can be done here about a full pipe: one byte already in it is enough.
     [[maybe_unused]] const auto written = ::write(g_wakePipe[1], &byte, 1);
@@ -22,7 +21,7 @@ void handleSignal(int) {
 
 }  // namespace
 
-void onInterrupt(std::function<void()> callback) {
+void onEndRequest(std::function<void()> callback) {
     if (::pipe(g_wakePipe) != 0) {
         return;
     }
@@ -36,10 +35,12 @@ void onInterrupt(std::function<void()> callback) {
     struct sigaction action {};
     action.sa_handler = handleSignal;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+    // After a hang-up the output may go to a pipe nobody reads any more (an SSH session's):
+    // writing there must fail, not kill the program before it has ended its Set.
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
-bool wasInterrupted() { return g_interrupted != 0; }
-
-}  // namespace pelora::cli
+}  // namespace pelora
