@@ -12,6 +12,7 @@
 #include <csignal>
 #include <optional>
 
+#include "cli_process.h"
 #include "postgres_cluster.h"
 #include "record.h"
 #include "sim_process.h"
@@ -21,34 +22,6 @@ using namespace pelora;
 namespace {
 
 constexpr int kRecordFailed = 7;
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-QProcess* startCli(const QStringList& args, QObject* parent) {
-    auto* cli = new QProcess(parent);
-    cli->start(qEnvironmentVariable("PELORA_MMSI_CLI"), args);
-    cli->closeWriteChannel();
-    return cli;
-}
-
-CliRun finish(QProcess* cli) {
-    if (!cli->waitForFinished(60000) || cli->exitStatus() != QProcess::NormalExit) {
-        return {};
-    }
-    return {cli->exitCode(), cli->readAllStandardOutput(),
-            QString::fromUtf8(cli->readAllStandardError())};
-}
-
-CliRun runCli(const QStringList& args) {
-    QProcess cli;
-    cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"), args);
-    cli.closeWriteChannel();
-    return finish(&cli);
-}
 
 QList<QJsonObject> jsonLines(const QByteArray& out) {
     QList<QJsonObject> objects;
@@ -113,21 +86,23 @@ private slots:
         qputenv("PGPASSFILE", m_folder.filePath(QStringLiteral("no-such-file")).toLocal8Bit());
     }
 
-    // SIGKILL once the MMSI write has gone out and before the read-back has ended: the row
-    // committed before the write stays, and reads as interrupted.
+    // SIGKILL once the MMSI write has gone out: the row committed before the write stays, and
+    // reads as interrupted. The program is stopped (SIGSTOP) as soon as the radio has the
+    // write, so that the kill lands before the read-back can end, however loaded the machine.
     void aSetKilledAfterItsWriteReadsAsInterrupted() {
         const QString record = m_folder.filePath(QStringLiteral("killed.sqlite"));
         SimProcess sim({QStringLiteral("--trace")});
         QVERIFY2(sim.path.startsWith(QLatin1String("/dev/")), qPrintable(sim.path));
         QProcess* cli = startCli(
             {"set", "--port", sim.path, "--mmsi", "431234560", "--yes", "--record", record}, this);
-        // The read-back takes three reads 100 ms apart after the writes: ample time to act.
+        const auto cliId = static_cast<pid_t>(cli->processId());
         const QDeadlineTimer deadline(30000);
         while (!sim.traceHas(" RX #CEPWR") && !deadline.hasExpired()) {
             sim.process.waitForReadyRead(5);
         }
+        ::kill(cliId, SIGSTOP);
         QVERIFY(sim.traceHas(" RX #CEPWR"));
-        ::kill(static_cast<pid_t>(cli->processId()), SIGKILL);
+        ::kill(cliId, SIGKILL);
         QVERIFY(cli->waitForFinished(10000));
         QCOMPARE(cli->exitStatus(), QProcess::CrashExit);
 
@@ -342,7 +317,9 @@ private slots:
             const JobDetails sakura{QStringLiteral("Sakura Maru"), QStringLiteral("JD2345"),
                                     {}, {}, QStringLiteral("SN-77"), {}, {}};
             for (const char* mmsi : {"211000001", "211000002"}) {
-                QTest::qWait(2);
+                // Each row a later time than the one before: the order shown is by time.
+                const QDateTime before = QDateTime::currentDateTimeUtc();
+                QTRY_VERIFY(QDateTime::currentDateTimeUtc() > before);
                 const bool second = QLatin1String(mmsi) == QLatin1String("211000002");
                 writer->completeSet(
                     writer->beginSet({port, {}, QString::fromLatin1(mmsi), QStringLiteral("01"),
@@ -393,7 +370,7 @@ private:
         }
         QList<QJsonObject> results;
         for (QProcess* cli : running) {
-            const CliRun run = finish(cli);
+            const CliRun run = finishCli(*cli);
             if (run.exitCode != 0) {
                 qWarning() << run.err;
             }
