@@ -238,7 +238,8 @@ private slots:
         ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
         QVERIFY(cli.waitForFinished(5000));
         QCOMPARE(cli.exitCode(), 130);
-        QTRY_VERIFY_WITH_TIMEOUT(sim.traceHas("port closed by the program"), 5000);
+        // The close after the syncs, not those of the wake-up before them.
+        QTRY_VERIFY_WITH_TIMEOUT(sim.traceHasAfter(" RX #CMDSY", "port closed by the program"), 5000);
         QCOMPARE(sim.receivedLines(), QStringList({"#CMDSY", "#CMDSY"}));
     }
 
@@ -411,7 +412,9 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(run.out).object().value("result").toString(),
                  QStringLiteral("failed"));
 
-        QVERIFY(QTest::qWaitFor([&] { return sim.traceHas("port closed by the program"); }, 10000));
+        // The close that ends the Set, not those of the wake-up: all it sent is in the trace.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return sim.traceHasAfter(" RX #CEPWR", "port closed by the program"); }, 10000));
         const QStringList lines = sim.receivedLines();
         const QStringList writes{R"(#CEPWR\t0400\t05\t4312345600\t71)",
                                  R"(#CEPWR\t0405\t01\t01\t71)"};

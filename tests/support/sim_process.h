@@ -64,6 +64,13 @@ public:
         return m_trace.contains(text);
     }
 
+    /// True once the --trace log holds @p later somewhere after @p earlier.
+    [[nodiscard]] bool traceHasAfter(const char* earlier, const char* later) {
+        readTrace();
+        const qsizetype at = m_trace.indexOf(earlier);
+        return at >= 0 && m_trace.indexOf(later, at) >= 0;
+    }
+
     QProcess process;
     QString path;
 
