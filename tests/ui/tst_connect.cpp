@@ -16,14 +16,6 @@ namespace {
 
 const QList<QByteArray> kSyncs = {"#CMDSY", "#CMDSY"};
 
-QList<QByteArray> readBack() {
-    QList<QByteArray> lines;
-    for (auto [address, length] : {std::pair{"0400", "05"}, {"0405", "01"}, {"0420", "01"}}) {
-        lines.append(EepromLine(eep::kReadRequest, address, length).chopped(2));
-    }
-    return lines;
-}
-
 sim::SimOptions radioWith(std::optional<QByteArray> mmsi) {
     sim::SimOptions options;
     options.mmsi = std::move(mmsi);
@@ -75,7 +67,7 @@ private slots:
         FormSession session;
         session.clickConnect();
         QVERIFY(session.radio.waitForLines(8));
-        QCOMPARE(session.radio.receivedTexts(), kSyncs + readBack() + readBack());
+        QCOMPARE(session.radio.receivedTexts(), kSyncs + aReadsRequests());  // two read-backs
         // The radio's mandated waits, 100 ms after each line, counted from the first line: a
         // loaded machine may deliver one line late and the next on time, never early. How much
         // longer it takes is no fault.
