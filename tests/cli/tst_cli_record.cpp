@@ -7,6 +7,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -139,6 +142,36 @@ private slots:
         // radio-sim writes its EEPROM file at each write it applies, and only then.
         QVERIFY(!QFile::exists(eeprom));
         QVERIFY(!receivedAWrite(sim));
+    }
+
+    // The row refuses its outcome once the writes have gone out: the Set keeps its own
+    // outcome and exit code, and the operator is told that it is not in the record.
+    void aRecordingFailureAfterTheWritesIsWarnedAbout() {
+        const QString record = m_folder.filePath(QStringLiteral("no-outcomes.sqlite"));
+        QCOMPARE(runCli({"set", "--simulate", "--mmsi", "431234561", "--yes", "--record", record})
+                     .exitCode,
+                 0);
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "rule");
+            database.setDatabaseName(record);
+            QVERIFY(database.open());
+            QSqlQuery query(database);
+            QVERIFY2(query.exec("CREATE TRIGGER refuse BEFORE UPDATE ON events BEGIN "
+                                "SELECT RAISE(ABORT, 'this bench takes no more outcomes'); END"),
+                     qPrintable(query.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase("rule");
+
+        const CliRun run = runCli(
+            {"set", "--simulate", "--mmsi", "431234560", "--yes", "--json", "--record", record});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(QJsonDocument::fromJson(run.out).object().value("result").toString(),
+                 QStringLiteral("confirmed"));
+        QVERIFY2(run.err.contains(QStringLiteral("This could not be entered in the record.\n\n"
+                                                 "Record: ") + record),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("this bench takes no more outcomes")),
+                 qPrintable(run.err));
     }
 
     // Two benches, each programming a radio at the same time against one server; then each
