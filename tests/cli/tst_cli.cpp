@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSerialPortInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,30 +15,22 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include "cli_process.h"
 #include "eeprom_image.h"
+#include "messages.h"
 #include "sim_process.h"
+
+namespace messages = pelora::messages;
 
 namespace {
 
 constexpr int kBlankMmsi = -1;
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
 // Runs pelora-mmsi with @p args and no terminal on standard input, "{port}" replaced by
 // @p port.
-CliRun runCli(QStringList args, const QString& port = {}) {
+CliRun runCliOn(QStringList args, const QString& port) {
     args.replaceInStrings(QStringLiteral("{port}"), port);
-    QProcess cli;
-    cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"), args);
-    cli.closeWriteChannel();
-    if (!cli.waitForFinished(30000) || cli.exitStatus() != QProcess::NormalExit) {
-        return {};
-    }
-    return {cli.exitCode(), cli.readAllStandardOutput(), QString::fromUtf8(cli.readAllStandardError())};
+    return runCli(args);
 }
 
 // Runs pelora-mmsi with @p args and a terminal on standard input on which the operator has
@@ -49,6 +43,7 @@ CliRun runOnTerminal(const QByteArray& typed, const QStringList& args) {
         return {};
     }
     QProcess cli;
+    endWithThisTest(cli);
     cli.setStandardInputFile(QString::fromLocal8Bit(::ttyname(terminal)));
     cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"), args);
     const bool finished = cli.waitForFinished(30000);
@@ -76,6 +71,9 @@ private slots:
         QVERIFY2(!qEnvironmentVariableIsEmpty("RADIO_SIM"), "RADIO_SIM is not set");
         QVERIFY2(!qEnvironmentVariableIsEmpty("PELORA_MMSI_CLI"), "PELORA_MMSI_CLI is not set");
         qunsetenv("PELORA_RECORD");
+        // The program speaks as this test does, whatever the desktop's language.
+        qputenv("LANGUAGE", "en");
+        qputenv("LC_ALL", "C.UTF-8");
     }
 
     // The program records every connect and Set: into a new folder of each test's own, never
@@ -151,6 +149,21 @@ private slots:
         QTest::newRow("read, blank where an MMSI is expected")
             << QStringList{} << QStringList{"read", "--port", "{port}", "--expect", "431234560"}
             << 8 << "blank\n" << nothing << nothing;
+        // CP mode entered, then the MMSI field's read never answered.
+        QTest::newRow("MMSI field never answered")
+            << QStringList{"--omit-address", "0400"} << QStringList{"read", "--port", "{port}"}
+            << 3 << "" << nothing << nothing;
+        QTest::newRow("radio lost during the read")
+            << QStringList{"--exit-after-reads", "1"} << QStringList{"read", "--port", "{port}"}
+            << 2 << "" << nothing << nothing;
+        // The radio goes after the MMSI write: it keeps the MMSI, its WC counter unwritten.
+        QTest::newRow("radio lost during the writes, json")
+            << QStringList{"--exit-after-writes", "1"}
+            << set + QStringList{"431234560", "--yes", "--json"} << 2 << "result=failed"
+            << QByteArray("4312345600") << QByteArray("00");
+        QTest::newRow("simulated radio holding an MMSI")
+            << QStringList{} << QStringList{"read", "--simulate-mmsi", "431234560"} << 0
+            << "431234560\n" << nothing << nothing;
         QTest::newRow("dry run")
             << QStringList{} << set + QStringList{"431234560", "--yes", "--dry-run"} << 0
             << "#CEPWR\t0400\t05\t4312345600\t71\n#CEPWR\t0405\t01\t01\t71\ndry-run\n" << nothing
@@ -169,7 +182,7 @@ private slots:
         SimProcess sim(radio + QStringList{"--eeprom", eeprom});
         QVERIFY2(sim.path.startsWith("/dev/"), qPrintable(sim.path));
 
-        const CliRun run = runCli(args, sim.path);
+        const CliRun run = runCliOn(args, sim.path);
         QVERIFY2(run.exitCode == exitCode, qPrintable(QString("exit %1: %2").arg(run.exitCode).arg(run.err)));
         output.replace("{port}", sim.path);
         if (output.contains('=') && !output.contains('\n')) {
@@ -185,7 +198,7 @@ private slots:
         } else {
             QCOMPARE(QString::fromUtf8(run.out), output);
         }
-        QCOMPARE(sim.terminate(), 0);
+        QCOMPARE(sim.terminate(), 0);  // or, told to go, ended by itself
         const int mmsiAddress = 0x0400;
         const int wcAddress = 0x0405;
         // radio-sim writes its file at each write it applies, and only then.
@@ -219,6 +232,7 @@ private slots:
     void interruptWhileWaitingClosesThePortAndSendsNothingMore() {
         SimProcess sim({"--silent", "--trace"});
         QProcess cli;
+        endWithThisTest(cli);
         cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"), {"read", "--port", sim.path});
         QTRY_COMPARE_WITH_TIMEOUT(sim.receivedLines(), QStringList({"#CMDSY", "#CMDSY"}), 5000);
         ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
@@ -337,25 +351,132 @@ private slots:
         QCOMPARE(eepromBytes(eeprom, 0x0400, 5), QByteArray("4312345600"));
     }
 
+    // The radio goes while the operator is asked at the terminal; then the operator answers
+    // Yes to both questions. Nothing is written and the loss is told once.
+    void lostDeviceDuringAQuestionWritesNothing() {
+        SimProcess sim({"--trace"});
+        int terminal = -1;
+        int operatorSide = -1;
+        QVERIFY(::openpty(&operatorSide, &terminal, nullptr, nullptr, nullptr) == 0);
+        const auto closeTerminal = qScopeGuard([&] {
+            ::close(terminal);
+            ::close(operatorSide);
+        });
+        QProcess cli;
+        endWithThisTest(cli);
+        cli.setStandardInputFile(QString::fromLocal8Bit(::ttyname(terminal)));
+        cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"),
+                  {"set", "--port", sim.path, "--mmsi", "431234560", "--language", "en"});
+        QVERIFY(::write(operatorSide, "431234560\n", 10) == 10);
+        QByteArray err;
+        QVERIFY(QTest::qWaitFor([&] {
+            err += cli.readAllStandardError();
+            return err.contains("[y/N] ");
+        }, 30000));
+        sim.process.kill();
+        QVERIFY(sim.process.waitForFinished());
+        QVERIFY(::write(operatorSide, "y\ny\n", 4) == 4);
+        QVERIFY(cli.waitForFinished(30000));
+        err += cli.readAllStandardError();
+
+        QCOMPARE(cli.exitCode(), 2);
+        QCOMPARE(err.count("The connection to the radio was lost"), 1);
+        QVERIFY2(!sim.receivedLines().join(u' ').contains("#CEPWR"), qPrintable(sim.receivedLines().join(u' ')));
+    }
+
     void failuresBeforeTheRadio_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("missing port") << QStringList{"read", "--port", "/dev/pelora-no-such-port"} << 2;
-        QTest::newRow("no port given") << QStringList{"read"} << 1;
-        QTest::newRow("set without --mmsi") << QStringList{"set", "--port", "/dev/null"} << 1;
-        QTest::newRow("unknown option") << QStringList{"read", "--bogus"} << 1;
-        QTest::newRow("unknown command") << QStringList{"write"} << 1;
-        QTest::newRow("help") << QStringList{"--help"} << 0;
+        QTest::addColumn<QString>("err");  // all of standard error
+        const auto line = [](const QString& message) { return message + u'\n'; };
+        QTest::newRow("missing port")
+            << QStringList{"read", "--port", "/dev/pelora-no-such-port"} << 2
+            << line("Unable to open com port (Error: 2)\nNo such file or directory\n\nNo such "
+                    "port is present now: plug the adapter in and choose its port again "
+                    "(pelora-mmsi ports also lists adapters whose driver does not work).");
+        QTest::newRow("no port given")
+            << QStringList{"read"} << 1 << line(messages::noPortGiven("pelora-mmsi"));
+        QTest::newRow("set without --mmsi") << QStringList{"set", "--port", "/dev/null"} << 1
+                                            << line(messages::noMmsiGiven());
+        QTest::newRow("unknown option") << QStringList{"read", "--bogus"} << 1
+                                        << line("pelora-mmsi: Unknown option 'bogus'.");
+        QTest::newRow("unexpected argument")
+            << QStringList{"read", "--port", "/dev/null", "extra"} << 1
+            << line(messages::unexpectedArgument("extra"));
+        QTest::newRow("unknown language")
+            << QStringList{"read", "--port", "/dev/null", "--language", "xx"} << 1
+            << line(messages::unknownLanguage("xx"));
+        QTest::newRow("unknown command") << QStringList{"write"} << 1
+                                         << line(messages::unknownCommand("write")) +
+                                                messages::cliUsage();
+        QTest::newRow("help") << QStringList{"--help"} << 0 << QString();
     }
     void failuresBeforeTheRadio() {
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
+        QFETCH(QString, err);
         const CliRun run = runCli(args);
         QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.err, err);
         if (exitCode != 0) {
             QVERIFY2(run.out.isEmpty(), run.out.constData());
-            QVERIFY(!run.err.isEmpty());
         }
+    }
+
+    // ports lists every serial port the system has, by the name the program opens it by.
+    void portsListsThePortsPresent() {
+        const CliRun run = runCli({"ports", "--json"});
+        QCOMPARE(run.exitCode, 0);
+        QStringList listed;
+        for (const QByteArray& line : run.out.split('\n')) {
+            if (!line.isEmpty()) {
+                listed.append(QJsonDocument::fromJson(line).object().value("device").toString());
+            }
+        }
+        QStringList present;
+        for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+            present.append(port.portName());
+        }
+        listed.sort();
+        present.sort();
+        QCOMPARE(listed, present);
+    }
+
+    // Ctrl-C as the writes go out: every write of the Set still reaches the radio, the
+    // counter's included, then the port closes with nothing more written, and the record says
+    // how the Set ended. (On a line this fast the signal lands in the read-back that follows
+    // at once, whose requests may have begun.)
+    void interruptDuringTheWritesLetsThemAllGoThenStops() {
+        QTemporaryDir dir;
+        const QString eeprom = dir.filePath("radio.eeprom");
+        SimProcess sim({"--trace", "--eeprom", eeprom});
+        QObject owner;
+        QProcess* cli =
+            startCli({"set", "--port", sim.path, "--mmsi", "431234560", "--yes", "--json"}, &owner);
+        QVERIFY(QTest::qWaitFor([&] { return sim.traceHas(R"( RX #CEPWR\t0400)"); }, 30000));
+        ::kill(static_cast<pid_t>(cli->processId()), SIGINT);
+        const CliRun run = finishCli(*cli);
+        QCOMPARE(run.exitCode, 130);
+        QCOMPARE(QJsonDocument::fromJson(run.out).object().value("result").toString(),
+                 QStringLiteral("failed"));
+
+        // The close that ends the Set, not those of the wake-up: all it sent is in the trace.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return sim.traceHasAfter(" RX #CEPWR", "port closed by the program"); }, 10000));
+        const QStringList lines = sim.receivedLines();
+        const QStringList writes{R"(#CEPWR\t0400\t05\t4312345600\t71)",
+                                 R"(#CEPWR\t0405\t01\t01\t71)"};
+        QCOMPARE(lines.filter("#CEPWR"), writes);
+        const QStringList after = lines.mid(lines.indexOf(writes.last()) + 1);
+        QVERIFY2(after.size() < 3 && after.filter("#CEPRD") == after, qPrintable(after.join(u' ')));
+        QCOMPARE(sim.terminate(), 0);
+        QCOMPARE(eepromBytes(eeprom, 0x0400, 5), QByteArray("4312345600"));
+        QCOMPARE(eepromBytes(eeprom, 0x0405, 1), QByteArray("01"));
+
+        const CliRun history = runCli({"history", "--json"});
+        const QJsonObject set = QJsonDocument::fromJson(history.out.split('\n').first()).object();
+        QCOMPARE(set.value("outcome").toString(), QStringLiteral("failed"));
+        QCOMPARE(set.value("error").toString(), messages::setEndedBeforeReadBack());
     }
 
 private:

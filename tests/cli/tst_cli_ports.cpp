@@ -1,37 +1,31 @@
 // pelora-mmsi when a port does not open: the system's words first, then one line of advice
 // for the cause, on a pseudo-terminal standing in for the adapter's port.
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTest>
 
 #include <csignal>
 #include <grp.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "cli_process.h"
 
 namespace {
 
 constexpr int kPortFailed = 2;
 
-struct CliRun {
-    int exitCode = -1;
-    QString err;
-};
-
-QProcess* startCli(const QStringList& args, QObject* parent) {
-    auto* cli = new QProcess(parent);
-    cli->start(qEnvironmentVariable("PELORA_MMSI_CLI"),
-               QStringList{"--language", "en"} + args + QStringList{"--no-record"});
-    cli->closeWriteChannel();
-    return cli;
+// pelora-mmsi in English, recording nothing.
+QProcess* startEnglishCli(const QStringList& args, QObject* parent) {
+    return startCli(QStringList{"--language", "en"} + args + QStringList{"--no-record"}, parent);
 }
 
-CliRun finished(QProcess& cli) {
-    if (!cli.waitForFinished(30000) || cli.exitStatus() != QProcess::NormalExit) {
-        return {};
-    }
-    return {cli.exitCode(), QString::fromUtf8(cli.readAllStandardError())};
+CliRun runEnglishCli(const QStringList& args) {
+    QObject owner;
+    return finishCli(*startEnglishCli(args, &owner));
 }
 
 // A pseudo-terminal; the program opens its terminal side as it would an adapter's port. The
@@ -49,6 +43,23 @@ struct Terminal {
         }
     }
     ~Terminal() { ::close(controller); }
+
+    // Waits until the program has sent @p text on the port: it then holds the port open.
+    bool waitFor(const QByteArray& text, int timeoutMs = 30000) {
+        const QDeadlineTimer deadline(timeoutMs);
+        QByteArray sent;
+        while (!sent.contains(text) && !deadline.hasExpired()) {
+            pollfd readable{controller, POLLIN, 0};
+            if (::poll(&readable, 1, 50) == 1 && (readable.revents & POLLIN) != 0) {
+                char buffer[256];
+                const ssize_t count = ::read(controller, buffer, sizeof buffer);
+                if (count > 0) {
+                    sent.append(buffer, count);
+                }
+            }
+        }
+        return sent.contains(text);
+    }
 };
 
 }  // namespace
@@ -62,10 +73,7 @@ private slots:
     }
 
     void portNotPresent() {
-        QProcess cli;
-        cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"),
-                  {"--language", "en", "read", "--port", "/dev/pelora-no-such-port", "--no-record"});
-        const CliRun run = finished(cli);
+        const CliRun run = runEnglishCli({"read", "--port", "/dev/pelora-no-such-port"});
         QCOMPARE(run.exitCode, kPortFailed);
         QCOMPARE(run.err,
                  "Unable to open com port (Error: 2)\nNo such file or directory\n\n"
@@ -78,14 +86,12 @@ private slots:
         Terminal port;
         QVERIFY(!port.path.isEmpty());
         // Nothing answers on the port, so the first waits for the radio's programming mode.
-        QProcess* holder = startCli({"read", "--port", port.path}, this);
+        QProcess* holder = startEnglishCli({"read", "--port", port.path}, this);
         QVERIFY(holder->waitForStarted());
         const qint64 holderId = holder->processId();
-        QTest::qWait(1000);  // past the wake-up's touches: the port is now open for good
-        QProcess second;
-        second.start(qEnvironmentVariable("PELORA_MMSI_CLI"),
-                     {"--language", "en", "read", "--port", port.path, "--no-record"});
-        const CliRun run = finished(second);
+        // Its sync goes out after the wake-up's touches: the port is now open for good.
+        QVERIFY(port.waitFor("#CMDSY"));
+        const CliRun run = runEnglishCli({"read", "--port", port.path});
         // Interrupted, the holder closes the port and takes its lock file away.
         ::kill(static_cast<pid_t>(holderId), SIGINT);
         QVERIFY(holder->waitForFinished());
@@ -115,13 +121,14 @@ private slots:
         QVERIFY(chmod(path.constData(), 0660) == 0);
 
         QProcess cli;
+        endWithThisTest(cli);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("USER", "nobody");
         cli.setProcessEnvironment(environment);
         cli.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--",
                               qEnvironmentVariable("PELORA_MMSI_CLI"), "--language", "en", "read",
                               "--port", port.path, "--no-record"});
-        const CliRun run = finished(cli);
+        const CliRun run = finishCli(cli);
         QCOMPARE(run.exitCode, kPortFailed);
         // Between the two, Qt's words for the refusal.
         QVERIFY2(run.err.startsWith("Unable to open com port (Error: 13)\n"), qPrintable(run.err));

@@ -7,11 +7,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <optional>
 
+#include "cli_process.h"
 #include "postgres_cluster.h"
 #include "record.h"
 #include "record_database.h"
@@ -22,34 +26,6 @@ using namespace pelora;
 namespace {
 
 constexpr int kRecordFailed = 7;
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-QProcess* startCli(const QStringList& args, QObject* parent) {
-    auto* cli = new QProcess(parent);
-    cli->start(qEnvironmentVariable("PELORA_MMSI_CLI"), args);
-    cli->closeWriteChannel();
-    return cli;
-}
-
-CliRun finish(QProcess* cli) {
-    if (!cli->waitForFinished(60000) || cli->exitStatus() != QProcess::NormalExit) {
-        return {};
-    }
-    return {cli->exitCode(), cli->readAllStandardOutput(),
-            QString::fromUtf8(cli->readAllStandardError())};
-}
-
-CliRun runCli(const QStringList& args) {
-    QProcess cli;
-    cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"), args);
-    cli.closeWriteChannel();
-    return finish(&cli);
-}
 
 QList<QJsonObject> jsonLines(const QByteArray& out) {
     QList<QJsonObject> objects;
@@ -114,21 +90,23 @@ private slots:
         qputenv("PGPASSFILE", m_folder.filePath(QStringLiteral("no-such-file")).toLocal8Bit());
     }
 
-    // SIGKILL once the MMSI write has gone out and before the read-back has ended: the row
-    // committed before the write stays, and reads as interrupted.
+    // SIGKILL once the MMSI write has gone out: the row committed before the write stays, and
+    // reads as interrupted. The program is stopped (SIGSTOP) as soon as the radio has the
+    // write, so that the kill lands before the read-back can end, however loaded the machine.
     void aSetKilledAfterItsWriteReadsAsInterrupted() {
         const QString record = m_folder.filePath(QStringLiteral("killed.sqlite"));
         SimProcess sim({QStringLiteral("--trace")});
         QVERIFY2(sim.path.startsWith(QLatin1String("/dev/")), qPrintable(sim.path));
         QProcess* cli = startCli(
             {"set", "--port", sim.path, "--mmsi", "431234560", "--yes", "--record", record}, this);
-        // The read-back takes three reads 100 ms apart after the writes: ample time to act.
+        const auto cliId = static_cast<pid_t>(cli->processId());
         const QDeadlineTimer deadline(30000);
         while (!sim.traceHas(" RX #CEPWR") && !deadline.hasExpired()) {
             sim.process.waitForReadyRead(5);
         }
+        ::kill(cliId, SIGSTOP);
         QVERIFY(sim.traceHas(" RX #CEPWR"));
-        ::kill(static_cast<pid_t>(cli->processId()), SIGKILL);
+        ::kill(cliId, SIGKILL);
         QVERIFY(cli->waitForFinished(10000));
         QCOMPARE(cli->exitStatus(), QProcess::CrashExit);
 
@@ -221,6 +199,39 @@ private slots:
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(run.err, message.arg(record));
         QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // The row refuses its outcome once the writes have gone out: the radio's result stays
+    // "confirmed", the exit code says that the record did not take it, and the operator is
+    // told which row lacks which outcome.
+    void aRecordingFailureAfterTheWritesIsWarnedAbout() {
+        const QString record = m_folder.filePath(QStringLiteral("no-outcomes.sqlite"));
+        QCOMPARE(runCli({"set", "--simulate", "--mmsi", "431234561", "--yes", "--record", record})
+                     .exitCode,
+                 0);
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "rule");
+            database.setDatabaseName(record);
+            QVERIFY(database.open());
+            QSqlQuery query(database);
+            QVERIFY2(query.exec("CREATE TRIGGER refuse BEFORE UPDATE ON events BEGIN "
+                                "SELECT RAISE(ABORT, 'this bench takes no more outcomes'); END"),
+                     qPrintable(query.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase("rule");
+
+        const CliRun run = runCli(
+            {"set", "--simulate", "--mmsi", "431234560", "--yes", "--json", "--record", record});
+        QCOMPARE(run.exitCode, kRecordFailed);
+        const QJsonObject result = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(result.value("result").toString(), QStringLiteral("confirmed"));
+        QCOMPARE(result.value("recorded"), QJsonValue(false));
+        QVERIFY2(run.err.contains(QStringLiteral("How the Set ended, \"confirmed\", could not be "
+                                                 "entered in its row ")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("Record: ") + record), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("this bench takes no more outcomes")),
+                 qPrintable(run.err));
     }
 
     // Two benches, each programming a radio at the same time against one server; then each
@@ -462,7 +473,9 @@ private slots:
             const JobDetails sakura{QStringLiteral("Sakura Maru"), QStringLiteral("JD2345"),
                                     {}, {}, QStringLiteral("SN-77"), {}, {}};
             for (const char* mmsi : {"211000001", "211000002"}) {
-                QTest::qWait(2);
+                // Each row a later time than the one before: the order shown is by time.
+                const QDateTime before = QDateTime::currentDateTimeUtc();
+                QTRY_VERIFY(QDateTime::currentDateTimeUtc() > before);
                 const bool second = QLatin1String(mmsi) == QLatin1String("211000002");
                 writer->completeSet(
                     writer->beginSet({port, {}, QString::fromLatin1(mmsi), QStringLiteral("01"),
@@ -537,7 +550,7 @@ private:
         }
         QList<QJsonObject> results;
         for (QProcess* cli : running) {
-            const CliRun run = finish(cli);
+            const CliRun run = finishCli(*cli);
             if (run.exitCode != 0) {
                 qWarning() << run.err;
             }

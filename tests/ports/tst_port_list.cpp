@@ -1,3 +1,4 @@
+#include <QSerialPortInfo>
 #include <QTest>
 
 #include <climits>
@@ -111,22 +112,35 @@ private slots:
     }
 
     void listMergesExtraEntriesWithTheSystemPorts() {
+        const PortEntry later = pelora::describedPort("Bench Adapter", "ttyFAKE12");
+        const PortEntry commandLinePort = pelora::describedPort({}, "ttyFAKE7");
         const PortEntry simulator = pelora::describedPort("Radio Simulator", "/dev/pts/4");
-        const PortEntry commandLinePort = pelora::describedPort({}, "ttyUSB7");
-        const QList<PortEntry> list = GetSerialPort({commandLinePort, simulator});
+        const QList<PortEntry> list = GetSerialPort({later, commandLinePort, simulator});
 
-        QList<PortEntry> systemPorts;
-        const int highest = EnumSerialCommWithFriendlyName(systemPorts);
-        QCOMPARE(list.size(), systemPorts.size() + 2);
-        QVERIFY(list.contains(simulator));
-        QVERIFY(list.contains(commandLinePort));
-        for (const PortEntry& port : systemPorts) {
-            QVERIFY2(list.contains(port), qPrintable(port.text));
-            // The list opens each port by the name it shows.
-            QVERIFY2(port.text.endsWith(QStringLiteral("(%1)").arg(port.portName)),
-                     qPrintable(port.text));
-            QVERIFY(TakeComNum(port.text).value_or(0) <= highest);
+        QStringList extrasShown;
+        QStringList systemPortsShown;
+        for (const PortEntry& port : list) {
+            if (QList<PortEntry>{later, commandLinePort, simulator}.contains(port)) {
+                extrasShown.append(port.text);
+            } else {
+                systemPortsShown.append(port.portName);
+                // The list opens each port by the name it shows.
+                QVERIFY2(port.text.endsWith(QStringLiteral("(%1)").arg(port.portName)),
+                         qPrintable(port.text));
+            }
         }
+        QCOMPARE(extrasShown, QStringList({"Radio Simulator (/dev/pts/4)", "Serial Port (ttyFAKE7)",
+                                           "Bench Adapter (ttyFAKE12)"}));
+#ifndef Q_OS_WIN
+        // Every port the system has, once: as Qt's own list of ports names them.
+        QStringList systemPorts;
+        for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+            systemPorts.append(port.portName());
+        }
+        systemPorts.sort();
+        systemPortsShown.sort();
+        QCOMPARE(systemPortsShown, systemPorts);
+#endif
         for (qsizetype i = 1; i < list.size(); ++i) {
             QVERIFY2(TakeComNum(list[i - 1].text).value_or(INT_MAX) <=
                          TakeComNum(list[i].text).value_or(INT_MAX),

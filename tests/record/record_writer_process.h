@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include "child_process.h"
+
 // record-writer (tests/record/record_writer.cpp) as a second program; its path comes in the
 // environment variable RECORD_WRITER.
 class RecordWriterProcess {
@@ -16,6 +18,7 @@ public:
     void start(const QStringList& arguments, const QString& program = path()) {
         m_process.setProgram(program);
         m_process.setArguments(arguments);
+        endWithThisTest(m_process);
         m_process.start();
     }
     // Runs to the end; false when it did not end within a minute.

@@ -445,6 +445,11 @@ private slots:
     void aSetIsRefusedWhenItsRowCannotBeWritten() {
         QFETCH(QString, script);
         QFETCH(RecordError::Kind, kind);
+        if (const QString why = whyNoUserNamespace(); !why.isEmpty()) {
+            QSKIP(qPrintable(QStringLiteral("needs an unprivileged user namespace, to mount a "
+                                            "disk of its own; this system gives none: ") +
+                             why));
+        }
         const QString mountPoint = m_folder.filePath(QStringLiteral("disk"));
         QVERIFY(QDir().mkpath(mountPoint));
         RecordWriterProcess writer;
@@ -460,6 +465,23 @@ private slots:
     }
 
 private:
+    // Empty when a user and mount namespace can be made here; else unshare's reason. Some
+    // systems turn them off (kernel.unprivileged_userns_clone, AppArmor, containers).
+    static QString whyNoUserNamespace() {
+        QProcess unshare;
+        unshare.setProcessChannelMode(QProcess::MergedChannels);
+        unshare.start(QStringLiteral("unshare"), {QStringLiteral("--user"),
+                                                  QStringLiteral("--map-root-user"),
+                                                  QStringLiteral("--mount"), QStringLiteral("true")});
+        if (!unshare.waitForFinished(30000)) {
+            return unshare.errorString();
+        }
+        if (unshare.exitStatus() != QProcess::NormalExit || unshare.exitCode() != 0) {
+            return QString::fromLocal8Bit(unshare.readAll()).trimmed();
+        }
+        return {};
+    }
+
     QTemporaryDir m_folder;
     int m_cases = 0;
 };

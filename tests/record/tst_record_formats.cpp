@@ -1,6 +1,7 @@
 // How the record is pointed at (--record, PELORA_RECORD), how it is exported as CSV, and how
 // its texts are shown on a terminal.
 
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -81,9 +82,8 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QByteArray>("environment");
         QTest::addColumn<QString>("description");
-        const QString defaultFile =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-            QStringLiteral("/PELORA_MMSI/record.sqlite");
+        // In the user's data folder, here the one that XDG_DATA_HOME names.
+        const QString defaultFile = QStringLiteral("/srv/bench-data/PELORA_MMSI/record.sqlite");
         const QString server = QStringLiteral("postgresql://tech@db/pelora");
         QTest::newRow("default") << false << QString() << QByteArray() << defaultFile;
         QTest::newRow("environment") << false << QString() << server.toUtf8() << server;
@@ -97,6 +97,10 @@ private slots:
         QFETCH(QString, option);
         QFETCH(QByteArray, environment);
         QFETCH(QString, description);
+        // Where a user's record goes: nothing is written here, so the real folders may show.
+        QStandardPaths::setTestModeEnabled(false);
+        const auto testMode = qScopeGuard([] { QStandardPaths::setTestModeEnabled(true); });
+        qputenv("XDG_DATA_HOME", "/srv/bench-data");
         qputenv(RecordLocation::kEnvironmentVariable, environment);
         const RecordLocation location = RecordLocation::choose(noRecord, option);
         QCOMPARE(location.isOff(), noRecord);

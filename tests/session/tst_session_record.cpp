@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,7 @@
 
 #include "answer_losing_proxy.h"
 #include "errors.h"
+#include "frame.h"
 #include "messages.h"
 #include "postgres_cluster.h"
 #include "record.h"
@@ -25,15 +27,6 @@ using namespace pelora;
 namespace {
 
 const QString kMmsi = QStringLiteral("431000001");
-
-bool receivedAWrite(const TestRadio& radio) {
-    for (const QByteArray& line : radio.receivedTexts()) {
-        if (line.startsWith("#CEPWR")) {
-            return true;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -61,9 +54,9 @@ private slots:
             QVERIFY2(m_cluster.start(&error), qPrintable(error));
         }
         if (server) {
-            const QString database = createRecordDatabase(m_cluster, &error);
-            QVERIFY2(!database.isEmpty(), qPrintable(error));
-            m_location = RecordLocation::parse(m_cluster.url(database));
+            m_database = createRecordDatabase(m_cluster, &error);
+            QVERIFY2(!m_database.isEmpty(), qPrintable(error));
+            m_location = RecordLocation::parse(m_cluster.url(m_database));
         } else {
             m_location = RecordLocation::file(
                 m_folder.filePath(QStringLiteral("record-%1.sqlite").arg(++m_files)));
@@ -157,14 +150,67 @@ private slots:
     void aSetEndedAfterItsWritesIsEnteredAsFailed() {
         TestRadio radio;
         (void)m_session->connectTo(radio.devicePath());
+        QVERIFY(radio.waitForLines(8));
+        radio.forgetReceived();
         connect(m_session.get(), &Session::mmsiWriteStarted, m_session.get(), &Session::stop);
         ScriptedQuestions questions;
         const SetResult result = m_session->set(kMmsi, questions);
         QCOMPARE(result.outcome, SetResult::Outcome::Failed);
         QCOMPARE(result.failure.endReason, SequenceEnded::Reason::Stopped);
+        // Every write of the Set, the counter's included, and nothing after them.
+        QVERIFY(radio.waitForPortClosed());
+        QCOMPARE(radio.receivedTexts(),
+                 QList<QByteArray>({EepromLine(eep::kWriteRequest, "0400", "05", "4310000010").chopped(2),
+                                    EepromLine(eep::kWriteRequest, "0405", "01", "01").chopped(2)}));
         const RecordEntry set = m_record->history().value(0);
         QCOMPARE(set.status, RecordEntry::Status::Failed);
-        QVERIFY(!set.error.isEmpty());
+        QCOMPARE(set.error, messages::setEndedBeforeReadBack());
+    }
+
+    // The record takes the connect but refuses the Set's own row (a bench's own rule): the Set
+    // is refused, and nothing reaches the radio.
+    void aSetWhoseRowTheRecordRefusesSendsNothing() {
+        TestRadio radio;
+        QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
+        QVERIFY(radio.waitForLines(8));
+        radio.forgetReceived();
+        QString error;
+        QVERIFY2(refuseRows(QStringLiteral("INSERT"), &error), qPrintable(error));
+
+        ScriptedQuestions questions;
+        const SetResult result = m_session->set(kMmsi, questions);
+        QCOMPARE(result.outcome, SetResult::Outcome::Refused);
+        QCOMPARE(result.refusal, Refusal::NotRecorded);
+        QVERIFY(result.recordError.has_value());
+        QVERIFY2(result.recordError->detail().contains(QLatin1String(kRefusal)),
+                 qPrintable(result.recordError->detail()));
+        QCOMPARE(writesBeforeARead(*m_session, radio), QList<QByteArray>());
+        QCOMPARE(m_record->history().size(), 1);  // the connect's row alone
+    }
+
+    // The record fails once the writes have gone out (the server stopped, or the row no longer
+    // takes its outcome): the Set keeps its own outcome, and says that it was not recorded.
+    void aRecordingFailureAfterTheWritesKeepsTheSetsOutcome() {
+        QFETCH_GLOBAL(bool, server);
+        TestRadio radio;
+        QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
+        QString error;
+        if (server) {
+            connect(m_session.get(), &Session::mmsiWriteStarted, this,
+                    [&] { QVERIFY2(m_cluster.stop(&error), qPrintable(error)); });
+        } else {
+            QVERIFY2(refuseRows(QStringLiteral("UPDATE"), &error), qPrintable(error));
+        }
+        ScriptedQuestions questions;
+        const SetResult result = m_session->set(kMmsi, questions);
+        QCOMPARE(result.outcome, SetResult::Outcome::Confirmed);
+        QCOMPARE(messages::setOutcome(result), messages::mmsiSet());
+        QVERIFY(result.recordError.has_value());
+        QCOMPARE(result.recordError->kind(),
+                 server ? RecordError::Kind::ServerUnreachable : RecordError::Kind::Other);
+        QVERIFY2(messages::notRecorded(*result.recordError)
+                     .startsWith(QLatin1String("This could not be entered in the record.")),
+                 qPrintable(messages::notRecorded(*result.recordError)));
     }
 
     // The record stops taking rows between the start and the end of a Set (the server stopped,
@@ -311,7 +357,7 @@ private slots:
         QVERIFY(declining.asked.at(0).text.contains(kMmsi));
         QVERIFY(declining.asked.at(0).text.contains(QLatin1String("bench-2")));
         QVERIFY(declining.asked.at(0).text.contains(QLatin1String("COM7")));
-        QVERIFY(!receivedAWrite(radio));
+        QCOMPARE(writesBeforeARead(*m_session, radio), QList<QByteArray>());
 
         ScriptedQuestions accepting;
         QCOMPARE(m_session->set(kMmsi, accepting).outcome, SetResult::Outcome::Confirmed);
@@ -353,11 +399,59 @@ private slots:
         QVERIFY(result.recordError.has_value());
         QCOMPARE(result.recordError->kind(), expected);
         QCOMPARE(result.recordError->where(), m_record->location().description());
-        QVERIFY(!receivedAWrite(radio));
+        QCOMPARE(writesBeforeARead(*m_session, radio), QList<QByteArray>());
     }
 
 private:
+    // Makes the record refuse, as a bench's own rule might, every @p statement (INSERT or
+    // UPDATE) on a Set's row, with kRefusal; the record's own connection is left alone.
+    bool refuseRows(const QString& statement, QString* error) {
+        QFETCH_GLOBAL(bool, server);
+        const QString connectionName = QStringLiteral("bench-rule");
+        bool done = true;
+        {
+            QSqlDatabase database;
+            QStringList sql;
+            if (server) {
+                database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+                database.setHostName(QStringLiteral("127.0.0.1"));
+                database.setPort(m_cluster.port());
+                database.setUserName(QLatin1String(PostgresCluster::kUser));
+                database.setPassword(QLatin1String(PostgresCluster::kPassword));
+                database.setDatabaseName(m_database);
+                sql = {QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql "
+                                      "AS $$BEGIN RAISE EXCEPTION '%1'; END$$")
+                           .arg(QLatin1String(kRefusal)),
+                       QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON events FOR EACH ROW "
+                                      "WHEN (NEW.event = 'set') EXECUTE FUNCTION refuse()")
+                           .arg(statement)};
+            } else {
+                database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+                database.setDatabaseName(m_location.filePath());
+                sql = {QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON events "
+                                      "WHEN NEW.event = 'set' BEGIN SELECT RAISE(ABORT, '%2'); END")
+                           .arg(statement, QLatin1String(kRefusal))};
+            }
+            done = database.open();
+            for (const QString& statementSql : sql) {
+                QSqlQuery query(database);
+                if (done && !query.exec(statementSql)) {
+                    *error = query.lastError().text();
+                    done = false;
+                }
+            }
+            if (!database.isOpen()) {
+                *error = database.lastError().text();
+            }
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+        return done;
+    }
+
+    static constexpr const char* kRefusal = "this bench takes no more Sets";
+
     QTemporaryDir m_folder;
+    QString m_database;
     PostgresCluster m_cluster;
     RecordLocation m_location = RecordLocation::off();
     std::unique_ptr<Record> m_record;

@@ -19,15 +19,6 @@ namespace {
 const QString kAllocated = QStringLiteral("431000001");
 const QString kUnallocated = QStringLiteral("200000001");
 
-bool receivedAWrite(const TestRadio& radio) {
-    for (const QByteArray& line : radio.receivedTexts()) {
-        if (line.startsWith("#CEPWR")) {
-            return true;
-        }
-    }
-    return false;
-}
-
 using Kinds = QList<Question::Kind>;
 using Kind = Question::Kind;
 const Kinds kConfirmations{Kind::FirstConfirmation, Kind::SecondConfirmation};
@@ -92,7 +83,7 @@ private slots:
         QCOMPARE(result.outcome, outcome);
         QCOMPARE(result.refusal, refusal);
         QCOMPARE(questions.askedKinds(), asked);
-        QVERIFY(!receivedAWrite(radio));
+        QCOMPARE(writesBeforeARead(session, radio), QList<QByteArray>());
         QCOMPARE(session.state(), ConnectionState::Connected);
         // Every way of ending has its words.
         QVERIFY(!messages::setOutcome(result).isEmpty());
@@ -122,7 +113,7 @@ private slots:
         QCOMPARE(result.refusal, Refusal::AlreadySet);
         QCOMPARE(result.subject, QStringLiteral("211000001"));
         QVERIFY(questions.asked.isEmpty());
-        QVERIFY(!receivedAWrite(radio));
+        QCOMPARE(writesBeforeARead(session, radio), QList<QByteArray>());
     }
 
     void aSetWithoutARadioIsRefused() {
@@ -144,7 +135,7 @@ private slots:
         const SetResult result = session.set(kAllocated, questions);
         QCOMPARE(result.outcome, SetResult::Outcome::Refused);
         QCOMPARE(result.refusal, Refusal::UnusableCounter);
-        QVERIFY(!receivedAWrite(radio));
+        QCOMPARE(writesBeforeARead(session, radio), QList<QByteArray>());
     }
 
     // One command at a time: a connect, Read or Set asked for while a Set waits for its

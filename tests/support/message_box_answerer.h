@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
+
 // Answers the modal message boxes a test provokes, in order, and remembers what each showed.
 // A box with no answer left is closed with its escape button and recorded all the same, so a
 // test never hangs on an unexpected box.
@@ -27,6 +29,11 @@ public:
     }
 
     void expect(QList<QMessageBox::StandardButton> answers) { m_answers += answers; }
+    // Leaves each box open, to be looked at again with the next poll, until @p mayAnswer says
+    // it may be answered: a test acts while a box is open.
+    void holdWhile(std::function<bool(const QMessageBox&)> mayAnswer) {
+        m_mayAnswer = std::move(mayAnswer);
+    }
     [[nodiscard]] const QList<Seen>& seen() const { return m_seen; }
     [[nodiscard]] QStringList texts() const {
         QStringList all;
@@ -39,7 +46,7 @@ public:
 private:
     void answerOpenBox() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
+        if (!box || !box->isVisible() || (m_mayAnswer && !m_mayAnswer(*box))) {
             return;
         }
         const auto defaultButton =
@@ -55,6 +62,7 @@ private:
     }
 
     QList<QMessageBox::StandardButton> m_answers;
+    std::function<bool(const QMessageBox&)> m_mayAnswer;
     QList<Seen> m_seen;
     QTimer m_poll;
 };

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,8 @@
 // listening on a free port of 127.0.0.1 and on a socket in that folder. TCP logins need the
 // password kPassword; logins on the socket are trusted, for setting up. The server refuses to
 // run as root, so under root its programs run as the user nobody. With Tls::On it also takes
-// TLS, with a self-signed certificate for 127.0.0.1 made for it (certificateFile()).
+// TLS, with a self-signed certificate for 127.0.0.1 made for it (certificateFile()). The
+// server is a child of the test's process and ends with it, even when the test is killed.
 //
 // Its roles are a workshop's: kOwner owns each database and makes and migrates the record's
 // tables in it (ownerUrl), kBench is what the benches log in as (url) and may only connect;
@@ -37,6 +40,7 @@ public:
                 QStringLiteral("pg_ctl"),
                 {QStringLiteral("-D"), dataDir(), QStringLiteral("-m"), QStringLiteral("immediate"),
                  QStringLiteral("-w"), QStringLiteral("stop")});
+            m_server.waitForFinished(60000);
         }
     }
     PostgresCluster(const PostgresCluster&) = delete;
@@ -49,26 +53,23 @@ public:
             *error = QStringLiteral("no temporary folder");
             return false;
         }
-        if (m_binDir.isEmpty() && !initialise(error)) {
+        const bool firstStart = m_binDir.isEmpty();
+        if (firstStart && !initialise(error)) {
             return false;
         }
-        QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
-                              .arg(m_port)
-                              .arg(m_folder.path());
-        if (m_tls == Tls::On) {
-            options += QStringLiteral(" -c ssl=on -c ssl_cert_file=%1 -c ssl_key_file=%2")
-                           .arg(certificateFile(), keyFile());
+        // Between freePort() and the server's bind another test may take the port: the first
+        // start then tries another one. A restart keeps its port, which addresses name.
+        for (int attempt = 1;; ++attempt) {
+            bool portTaken = false;
+            if (runServer(&portTaken, error)) {
+                m_running = true;
+                return m_rolesMade || makeRoles(error);
+            }
+            if (!portTaken || !firstStart || attempt == kPortAttempts) {
+                return false;
+            }
+            m_port = freePort();
         }
-        if (!runAsServerUser(QStringLiteral("pg_ctl"),
-                             {QStringLiteral("-D"), dataDir(), QStringLiteral("-l"),
-                              m_folder.filePath(QStringLiteral("server.log")), QStringLiteral("-o"),
-                              options, QStringLiteral("-w"), QStringLiteral("-t"),
-                              QStringLiteral("60"), QStringLiteral("start")},
-                             error)) {
-            return false;
-        }
-        m_running = true;
-        return m_rolesMade || makeRoles(error);
     }
 
     // Stops the server as an administrator would: sessions are ended, the port closed.
@@ -78,6 +79,9 @@ public:
                              {QStringLiteral("-D"), dataDir(), QStringLiteral("-m"),
                               QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")},
                              error);
+        if (!m_running) {
+            m_server.waitForFinished(60000);
+        }
         return !m_running;
     }
 
@@ -210,18 +214,79 @@ private:
         return true;
     }
 
+    // The server itself, a child of this process (not left to pg_ctl, which detaches it), so
+    // that it ends with the test: --pdeathsig is set after setpriv's change of user, which
+    // would clear it. Returns once it takes connections; @p portTaken says when it could not
+    // listen because another program holds its port.
+    bool runServer(bool* portTaken, QString* error) {
+        QStringList options{QStringLiteral("-D"), dataDir(), QStringLiteral("-p"),
+                            QString::number(m_port), QStringLiteral("-k"), m_folder.path(),
+                            QStringLiteral("-c"), QStringLiteral("listen_addresses=127.0.0.1"),
+                            QStringLiteral("-c"), QStringLiteral("fsync=off")};
+        if (m_tls == Tls::On) {
+            options += {QStringLiteral("-c"), QStringLiteral("ssl=on"), QStringLiteral("-c"),
+                        QStringLiteral("ssl_cert_file=") + certificateFile(), QStringLiteral("-c"),
+                        QStringLiteral("ssl_key_file=") + keyFile()};
+        }
+        const QString log = m_folder.filePath(QStringLiteral("server.log"));
+        QFile::remove(log);
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.setStandardOutputFile(log);
+        m_server.setWorkingDirectory(QDir::tempPath());
+        m_server.start(QStringLiteral("setpriv"),
+                       serverUserOptions() + QStringList{QStringLiteral("--pdeathsig"),
+                                                         QStringLiteral("KILL"),
+                                                         QStringLiteral("--"),
+                                                         program(QStringLiteral("postgres"))} +
+                           options);
+        const QDeadlineTimer deadline(60000);
+        while (!isReady()) {
+            if (m_server.state() == QProcess::NotRunning || deadline.hasExpired()) {
+                m_server.kill();
+                m_server.waitForFinished();
+                QFile file(log);
+                const QString logText =
+                    file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+                *portTaken = logText.contains(QLatin1String("Address already in use"));
+                *error = QStringLiteral("the PostgreSQL server did not start:\n") + logText +
+                         m_server.errorString();
+                return false;
+            }
+            m_server.waitForFinished(50);
+        }
+        return true;
+    }
+
+    // Whether the server has written, as pg_ctl reads it, that it takes connections.
+    [[nodiscard]] bool isReady() const {
+        QFile pidFile(QDir(dataDir()).filePath(QStringLiteral("postmaster.pid")));
+        if (!pidFile.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QList<QByteArray> lines = pidFile.readAll().split('\n');
+        return lines.size() > 7 && lines.at(0).toLongLong() == m_server.processId() &&
+               lines.at(7).trimmed() == "ready";
+    }
+
+    // What setpriv needs to run a program as the server's user: under root, the user nobody.
+    [[nodiscard]] static QStringList serverUserOptions() {
+        if (!isRoot()) {
+            return {};
+        }
+        const QString nobody = QString::number(kNobody);
+        return {QStringLiteral("--reuid=") + nobody, QStringLiteral("--regid=") + nobody,
+                QStringLiteral("--clear-groups")};
+    }
+
     bool runAsServerUser(const QString& name, const QStringList& arguments,
                          QString* error = nullptr) {
         if (!isRoot()) {
             return run(program(name), arguments, error);
         }
-        const QString nobody = QString::number(kNobody);
-        return run(
-            QStringLiteral("setpriv"),
-            QStringList{QStringLiteral("--reuid=") + nobody, QStringLiteral("--regid=") + nobody,
-                        QStringLiteral("--clear-groups"), QStringLiteral("--"), program(name)} +
-                arguments,
-            error);
+        return run(QStringLiteral("setpriv"),
+                   serverUserOptions() + QStringList{QStringLiteral("--"), program(name)} +
+                       arguments,
+                   error);
     }
 
     static bool run(const QString& program, const QStringList& arguments, QString* error) {
@@ -252,8 +317,10 @@ private:
     }
 
     static constexpr uid_t kNobody = 65534;
+    static constexpr int kPortAttempts = 5;
 
     QTemporaryDir m_folder;
+    QProcess m_server;
     QString m_binDir;
     int m_port = 0;
     int m_databases = 0;

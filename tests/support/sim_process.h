@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "child_process.h"
+
 // The radio-sim executable (its path in $RADIO_SIM) running as a process of its own, and the
 // pseudo-terminal it printed. With --trace its log is kept, to see what the radio received.
 class SimProcess {
@@ -14,6 +16,7 @@ public:
     explicit SimProcess(const QStringList& args) {
         process.setProgram(qEnvironmentVariable("RADIO_SIM"));
         process.setArguments(args);
+        endWithThisTest(process);
         if (!args.contains(QStringLiteral("--trace"))) {
             process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         }
@@ -31,13 +34,16 @@ public:
             process.waitForFinished(kTimeoutMs);
         }
     }
-    /// SIGTERM, then the exit code (-1 if it did not exit normally in time).
+    /// SIGTERM unless it has ended by itself, then the exit code (-1 if it did not exit
+    /// normally in time).
     int terminate() {
-        process.terminate();
-        if (!process.waitForFinished(kTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
-            return -1;
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(kTimeoutMs)) {
+                return -1;
+            }
         }
-        return process.exitCode();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
     /// The lines the radio received so far, as --trace logs them ("#CMDSY", "#CEPRD\t0400...").
     [[nodiscard]] QStringList receivedLines() {
@@ -72,6 +78,13 @@ public:
     [[nodiscard]] bool traceHas(const char* text) {
         readTrace();
         return m_trace.contains(text);
+    }
+
+    /// True once the --trace log holds @p later somewhere after @p earlier.
+    [[nodiscard]] bool traceHasAfter(const char* earlier, const char* later) {
+        readTrace();
+        const qsizetype at = m_trace.indexOf(earlier);
+        return at >= 0 && m_trace.indexOf(later, at) >= 0;
     }
 
     QProcess process;

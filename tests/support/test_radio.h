@@ -11,7 +11,31 @@
 #include <memory>
 #include <thread>
 
+#include "frame.h"
 #include "pty_server.h"
+
+// The requests of a Read, as the radio receives them: the MMSI field and the two counters,
+// twice.
+inline QList<QByteArray> aReadsRequests() {
+    QList<QByteArray> lines;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (auto [address, length] : {std::pair{"0400", "05"}, {"0405", "01"}, {"0420", "01"}}) {
+            lines.append(pelora::EepromLine(pelora::eep::kReadRequest, address, length).chopped(2));
+        }
+    }
+    return lines;
+}
+
+// The EEPROM writes among @p lines, in order.
+inline QList<QByteArray> writesIn(const QList<QByteArray>& lines) {
+    QList<QByteArray> writes;
+    for (const QByteArray& line : lines) {
+        if (line.startsWith(pelora::eep::kWriteRequest.toByteArray())) {
+            writes.append(line);
+        }
+    }
+    return writes;
+}
 
 // A simulated radio for a test: the simulator library serving a pseudo-terminal on a thread,
 // remembering every line it received with the time it arrived.
@@ -51,6 +75,7 @@ public:
     void forgetReceived() {
         QMutexLocker lock(&m_mutex);
         m_received.clear();
+        m_linesBeforeClose = -1;
     }
     // Waits, handling events, until the radio has received @p count lines.
     bool waitForLines(qsizetype count, int timeoutMs = 10000) const {
@@ -60,6 +85,45 @@ public:
         }
         return received().size() >= count;
     }
+    // What the radio received before @p marker, the lines that @p sendMarker makes the
+    // program send (a Read's requests): once they have all arrived, nothing sent before them
+    // is still on its way. The marker that lets a test say that nothing was sent.
+    template <typename SendMarker>
+    [[nodiscard]] QList<QByteArray> receivedBefore(SendMarker&& sendMarker,
+                                                   const QList<QByteArray>& marker,
+                                                   int timeoutMs = 10000) const {
+        const qsizetype before = received().size();
+        sendMarker();
+        QList<QByteArray> texts;
+        const auto markerArrived = [&] {
+            texts = receivedTexts();
+            return texts.size() >= before + marker.size() &&
+                   texts.mid(texts.size() - marker.size()) == marker;
+        };
+        QDeadlineTimer deadline(timeoutMs);
+        while (!markerArrived() && !deadline.hasExpired()) {
+            QTest::qWait(5);
+        }
+        if (!markerArrived()) {
+            return {"the marker did not arrive"};
+        }
+        return texts.mid(0, texts.size() - marker.size());
+    }
+
+    // Waits, handling events, until the program has closed the port after the last line the
+    // radio received. The radio takes in all that was sent before a close, so received() is
+    // then complete.
+    bool waitForPortClosed(int timeoutMs = 10000) const {
+        const auto closedLast = [this] {
+            QMutexLocker lock(&m_mutex);
+            return m_linesBeforeClose == m_received.size();
+        };
+        QDeadlineTimer deadline(timeoutMs);
+        while (!closedLast() && !deadline.hasExpired()) {
+            QTest::qWait(5);
+        }
+        return closedLast();
+    }
 
 private:
     void start(pelora::sim::SimOptions options) {
@@ -67,9 +131,12 @@ private:
         m_clock.start();
         m_server = std::make_unique<pelora::sim::PtyServer>(std::move(options));
         m_server->setLogHandler([this](const pelora::sim::LogEvent& event) {
+            QMutexLocker lock(&m_mutex);
             if (event.kind == pelora::sim::LogEvent::Kind::Received) {
-                QMutexLocker lock(&m_mutex);
                 m_received.append({m_clock.elapsed(), event.text});
+            } else if (event.kind == pelora::sim::LogEvent::Kind::Event &&
+                       event.text.startsWith("port closed by the program")) {
+                m_linesBeforeClose = m_received.size();
             }
         });
         QString error;
@@ -86,4 +153,12 @@ private:
     QElapsedTimer m_clock;
     mutable QMutex m_mutex;
     QList<Line> m_received;
+    qsizetype m_linesBeforeClose = -1;  // at the latest close; -1 before the first
 };
+
+// The writes @p radio received before a Read that @p session runs now: the Read is the
+// marker that lets a test say that nothing was written.
+template <typename Session>
+[[nodiscard]] QList<QByteArray> writesBeforeARead(Session& session, const TestRadio& radio) {
+    return writesIn(radio.receivedBefore([&] { (void)session.read(); }, aReadsRequests()));
+}

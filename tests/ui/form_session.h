@@ -39,6 +39,11 @@ public:
     void clickSet() { button(pelora::control::kSetButton)->click(); }
     void clickRead() { button(pelora::control::kReadButton)->click(); }
 
+    // What the radio received before the Read that this clicks, which must be enabled.
+    [[nodiscard]] QList<QByteArray> receivedBeforeARead() {
+        return radio.receivedBefore([this] { clickRead(); }, aReadsRequests());
+    }
+
     // The control-state row as one comparable text: caption|edit enabled|edit text|set|read.
     [[nodiscard]] QString row() {
         auto flag = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
@@ -78,6 +83,13 @@ inline void connectTimesOutQuietly(FormSession& session) {
     QCOMPARE(session.row(), QStringLiteral("Connect|off||off|off"));
     QVERIFY(session.boxes.seen().isEmpty());
     QVERIFY(!session.form.session().link().isAttached());
+}
+
+// Handles the events already queued. Once the port is closed no new report can come from
+// it: a second report of one fault could only come from these.
+inline void handleQueuedEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 // Rows of the control-state table, in FormSession::row() form.

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
 #include <random>
 
 #include "eeprom_image.h"
@@ -65,14 +66,14 @@ QByteArray describe(const sim::EepromImage& image) {
            image.read(kEcAddress, 1).toHex().toUpper();
 }
 
-// @p before with the MMSI field of @p digits written, and the WC counter advanced when @p wc.
-// A Set on a radio without an MMSI must leave exactly this (wc true) or nothing at all.
-sim::EepromImage written(const sim::EepromImage& before, const QString& digits, bool wc) {
+// @p before with the MMSI field of @p digits written, and the WC counter @p wcAfter (hex)
+// when given. A Set on a radio without an MMSI must leave exactly this or nothing at all.
+sim::EepromImage written(const sim::EepromImage& before, const QString& digits,
+                         std::optional<QByteArray> wcAfter) {
     sim::EepromImage image = before;
     image.write(kMmsiAddress, sim::packMmsi(digits.toLatin1()));
-    if (wc) {
-        const auto counter = static_cast<quint8>(before.read(kWcAddress, 1).at(0));
-        image.write(kWcAddress, QByteArray(1, char(counter == 0xFF ? 1 : counter + 1)));
+    if (wcAfter) {
+        image.write(kWcAddress, QByteArray::fromHex(*wcAfter));
     }
     return image;
 }
@@ -92,16 +93,19 @@ private:
     qsizetype m_longest = 0;
 };
 
-// The operator at work while a sequence runs: every tick clicks Connect (ignored while a
-// sequence runs), and a digit is typed into the entry box, when it is enabled, at every tick
-// and whenever a message box opens.
+// The operator at work while a sequence runs: every tick while it runs clicks Connect (to be
+// ignored), and a digit is typed into the entry box, when it is enabled, at every tick and
+// whenever a message box opens. Once the sequence has ended a click would be a Disconnect.
 class OperatorAtWork : public QObject {
 public:
     explicit OperatorAtWork(FormSession& session) : m_session(session) {
         connect(&m_timer, &QTimer::timeout, this, [this] {
             typeDigit();
-            ++m_clicks;
-            m_session.clickConnect();
+            const ConnectionState state = m_session.form.session().state();
+            if (state == ConnectionState::Connecting || state == ConnectionState::Busy) {
+                ++m_clicks;
+                m_session.clickConnect();
+            }
         });
         m_timer.start(50);
         qApp->installEventFilter(this);
@@ -277,7 +281,7 @@ private slots:
         QCOMPARE(record.SMmsi_EC, QByteArray("00"));
         // The noise only comes from the radio's side: both writes reached it, and nothing
         // else did.
-        const sim::EepromImage expected = written(eeprom.before(), kDigits, true);
+        const sim::EepromImage expected = written(eeprom.before(), kDigits, "01");
         QTRY_VERIFY2(eeprom.now() == expected, describe(eeprom.now()).constData());
     }
 
@@ -328,15 +332,27 @@ private slots:
         QVERIFY(session.boxes.seen().isEmpty());
     }
 
+    // The WC counter before and after the Set: one more, and after FF comes 01.
+    void setAgainstLateAnswersIsNeverReportedAsSet_data() {
+        QTest::addColumn<QByteArray>("wcBefore");
+        QTest::addColumn<QByteArray>("wcAfter");
+        QTest::newRow("00") << QByteArray("00") << QByteArray("01");
+        QTest::newRow("0A") << QByteArray("0A") << QByteArray("0B");
+        QTest::newRow("FE") << QByteArray("FE") << QByteArray("FF");
+        QTest::newRow("FF") << QByteArray("FF") << QByteArray("01");
+    }
     void setAgainstLateAnswersIsNeverReportedAsSet() {
+        QFETCH(QByteArray, wcBefore);
+        QFETCH(QByteArray, wcAfter);
         sim::SimOptions options;
+        options.wc = quint8(wcBefore.toUInt(nullptr, 16));
         options.answerDelayMs = 2000;
         EepromWitness eeprom;
         FormSession session(eeprom.keepIn(options));
         session.clickConnect();
         // Set as soon as the first read-back's counter is in; the second read-back's blank
         // answer may empty the box during the confirmations.
-        QTRY_COMPARE_WITH_TIMEOUT(session.form.session().radioFields().SMmsi_WC, QByteArray("00"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(session.form.session().radioFields().SMmsi_WC, wcBefore, 10000);
         session.edit()->setText(kDigits);
         session.boxes.expect({Button::Yes, Button::Yes, Button::Ok});
         session.clickSet();
@@ -344,31 +360,37 @@ private slots:
         QCOMPARE(session.boxes.texts().size(), 3);
         QCOMPARE(session.boxes.texts()[1], messages::secondConfirmation(kDigits));
         QCOMPARE(session.boxes.texts()[2], messages::mmsiNotConfirmed());
-        const sim::EepromImage expected = written(eeprom.before(), kDigits, true);
+        const sim::EepromImage expected = written(eeprom.before(), kDigits, wcAfter);
         QTRY_VERIFY2(eeprom.now() == expected, describe(eeprom.now()).constData());
         // The read-back's answer, when it comes, shows what the radio now holds.
         QTRY_COMPARE_WITH_TIMEOUT(session.row(), rowStored(kDigits, true), 10000);
         QCOMPARE(session.boxes.seen().size(), 3);
     }
 
+    // The radio goes during a sequence, or while the window waits for the operator.
     void lostDeviceEndsTheSequenceWithOneError_data() {
         QTest::addColumn<sim::SimOptions>("options");
         QTest::addColumn<bool>("pullCableAfterSyncs");
         QTest::addColumn<bool>("read");
+        QTest::addColumn<bool>("pullCableOnceConnected");
         sim::SimOptions slowOk;
         slowOk.cmdOkDelayMs = 3000;
         sim::SimOptions afterFirstRead;
         afterFirstRead.exitAfterReads = 1;
         sim::SimOptions duringRead;
         duringRead.exitAfterReads = 6 + 2;  // the connect's six reads, then two of the Read's
-        QTest::newRow("during CP-mode entry") << slowOk << true << false;
-        QTest::newRow("during the connect's read-back") << afterFirstRead << false << false;
-        QTest::newRow("during a Read") << duringRead << false << true;
+        QTest::newRow("during CP-mode entry") << slowOk << true << false << false;
+        QTest::newRow("during the connect's read-back") << afterFirstRead << false << false
+                                                        << false;
+        QTest::newRow("during a Read") << duringRead << false << true << false;
+        QTest::newRow("connected, between commands")
+            << sim::SimOptions() << false << false << true;
     }
     void lostDeviceEndsTheSequenceWithOneError() {
         QFETCH(sim::SimOptions, options);
         QFETCH(bool, pullCableAfterSyncs);
         QFETCH(bool, read);
+        QFETCH(bool, pullCableOnceConnected);
         FormSession session(options);
         QTimer cablePuller;
         QObject::connect(&cablePuller, &QTimer::timeout, [&] {
@@ -385,6 +407,10 @@ private slots:
             QCOMPARE(session.row(), kRowBlank);
             session.clickRead();
         }
+        if (pullCableOnceConnected) {
+            QCOMPARE(session.row(), kRowBlank);
+            session.radio.pullCable();
+        }
         QTRY_COMPARE_WITH_TIMEOUT(session.boxes.seen().size(), 1, 10000);
         const auto& box = session.boxes.seen().first();
         QCOMPARE(box.icon, QMessageBox::Critical);
@@ -392,7 +418,7 @@ private slots:
                  qPrintable(box.text));
         QCOMPARE(session.row(), kRowDisconnected);
         QVERIFY(!session.form.session().link().isAttached());
-        QTest::qWait(200);
+        handleQueuedEvents();
         QCOMPARE(session.boxes.seen().size(), 1);
     }
 
@@ -414,11 +440,43 @@ private slots:
         QCOMPARE(session.row(), kRowDisconnected);
         // The one case where the radio is left half-written: it holds the confirmed MMSI,
         // its WC counter was never written.
-        const sim::EepromImage expected = written(eeprom.before(), kDigits, false);
+        const sim::EepromImage expected = written(eeprom.before(), kDigits, std::nullopt);
         QVERIFY2(eeprom.now() == expected, describe(eeprom.now()).constData());
-        QTest::qWait(200);
+        handleQueuedEvents();
         QCOMPARE(session.boxes.seen().size(), 3);
         QVERIFY(!session.boxes.texts().contains(messages::mmsiSet()));
+    }
+
+    // The radio goes while the first confirmation is open; once the window has noticed, the
+    // operator answers Yes to both. Nothing is written and the loss is told once.
+    void lostDeviceDuringAConfirmationWritesNothing() {
+        FormSession session;
+        connectAndWaitForCounters(session);
+        QTest::keyClicks(session.edit(), kDigits);
+        session.boxes.expect({Button::Yes, Button::Yes, Button::Yes});
+        bool pulled = false;
+        session.boxes.holdWhile([&](const QMessageBox& box) {
+            if (box.text() != messages::firstConfirmation()) {
+                return true;
+            }
+            if (!pulled) {
+                pulled = true;
+                session.radio.pullCable();
+            }
+            return !session.form.session().link().isAttached();
+        });
+        session.clickSet();
+        handleQueuedEvents();
+
+        const QStringList texts = session.boxes.texts();
+        QCOMPARE(texts.filter(messages::deviceLost(session.portName(), {})).size(), 1);
+        QVERIFY2(texts.contains(messages::secondConfirmation(kDigits)), qPrintable(texts.join(u'|')));
+        QVERIFY(!texts.contains(messages::mmsiSet()));
+        QVERIFY(!texts.contains(messages::mmsiNotConfirmed()));
+        QCOMPARE(texts.size(), 3);
+        QCOMPARE(session.row(), kRowDisconnected);
+        // The radio is gone: had the Set gone on, the MMSI write would be the last line sent.
+        QVERIFY(!session.form.session().link().SendData().startsWith("#CEPWR"));
     }
 
     void cpModeEntryFailsAfterItsTime_data() {
@@ -427,6 +485,9 @@ private slots:
         firstSyncOnly.syncAnswerLimit = 1;
         sim::SimOptions unknownCommand;
         unknownCommand.replyCmdUn = true;
+        sim::SimOptions silent;
+        silent.silent = true;
+        QTest::newRow("silent radio") << silent;
         QTest::newRow("only the first #CMDSY answered") << firstSyncOnly;
         QTest::newRow("#CMDUN") << unknownCommand;
     }
@@ -435,6 +496,10 @@ private slots:
         FormSession session(options);
         connectTimesOutQuietly(session);
         QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>({"#CMDSY", "#CMDSY"}));
+        // No box, but the line under the entry box says so until the operator acts again.
+        QCOMPARE(session.note()->text(), messages::noCpMode(session.radio.devicePath()));
+        session.choosePort(session.radio.devicePath());
+        QCOMPARE(session.note()->text(), QString());
     }
 };
 

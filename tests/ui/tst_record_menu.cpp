@@ -7,12 +7,14 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "form_session.h"
+#include "messages.h"
 #include "record_table_model.h"
 #include "record_window.h"
 
@@ -22,16 +24,6 @@ namespace {
 
 using Button = QMessageBox::StandardButton;
 const QString kMmsi = QStringLiteral("431000001");
-
-QList<QByteArray> writesIn(const QList<QByteArray>& lines) {
-    QList<QByteArray> writes;
-    for (const QByteArray& line : lines) {
-        if (line.startsWith("#CEPWR")) {
-            writes.append(line);
-        }
-    }
-    return writes;
-}
 
 }  // namespace
 
@@ -216,7 +208,61 @@ private slots:
         QCOMPARE(warning.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(warning.defaultButton, Button::No);
         QVERIFY(warning.text.contains(QLatin1String("COM7")));
-        QVERIFY(writesIn(session.radio.receivedTexts()).isEmpty());
+        QVERIFY(writesIn(session.receivedBeforeARead()).isEmpty());
+    }
+
+    // The record cannot take the Set's row: the box says that nothing was written, and where
+    // the record is; the radio gets nothing.
+    void aSetThatCannotBeRecordedSaysSoInABox() {
+        // A plain file where the record's folder should be: as root too, nothing can be made.
+        QFile blocker(m_folder.filePath(QStringLiteral("not-a-folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString record = blocker.fileName() + QStringLiteral("/record.sqlite");
+        FormSession session({}, RecordLocation::file(record));
+        session.clickConnect();
+        QVERIFY(session.radio.waitForLines(8));
+        session.radio.forgetReceived();
+        QTest::keyClicks(session.edit(), kMmsi);
+        session.boxes.expect({Button::Yes, Button::Yes, Button::Ok});
+        session.clickSet();
+
+        const auto& box = session.boxes.seen().last();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QVERIFY2(box.text.startsWith("Nothing was written to the radio: the Set could not be "
+                                     "entered in the record first.\r\n\r\nRecord: " +
+                                     record + "\r\nProblem: it cannot be written"),
+                 qPrintable(box.text));
+        QCOMPARE(session.receivedBeforeARead(), QList<QByteArray>());
+    }
+
+    // The row cannot take the Set's outcome once the writes have gone out: the operator is
+    // told how the Set ended, then that it is not in the record.
+    void aRecordingFailureAfterTheWritesIsWarnedAbout() {
+        FormSession session({}, RecordLocation::file(m_recordPath));
+        session.clickConnect();  // the first row makes the record
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "rule");
+            database.setDatabaseName(m_recordPath);
+            QVERIFY(database.open());
+            QSqlQuery query(database);
+            QVERIFY2(query.exec("CREATE TRIGGER refuse BEFORE UPDATE ON events BEGIN "
+                                "SELECT RAISE(ABORT, 'this bench takes no more outcomes'); END"),
+                     qPrintable(query.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase("rule");
+        QTest::keyClicks(session.edit(), kMmsi);
+        session.boxes.expect({Button::Yes, Button::Yes, Button::Yes, Button::Ok});
+        session.clickSet();
+
+        const QStringList texts = session.boxes.texts();
+        QCOMPARE(texts.size(), 4);
+        QCOMPARE(texts.at(2), messages::mmsiSet());
+        QVERIFY2(texts.at(3).startsWith("This could not be entered in the record.\r\n\r\nRecord: " +
+                                        m_recordPath),
+                 qPrintable(texts.at(3)));
+        QVERIFY2(texts.at(3).contains("this bench takes no more outcomes"), qPrintable(texts.at(3)));
+        QCOMPARE(session.boxes.seen().at(3).icon, QMessageBox::Warning);
     }
 
     // The record is held by another program from the first write on, longer than a Set waits

@@ -15,20 +15,11 @@ QByteArray writeRequest(QByteArrayView address, QByteArrayView length, QByteArra
     return EepromLine(eep::kWriteRequest, address, length, data).chopped(2);
 }
 
-QList<QByteArray> writesIn(const QList<QByteArray>& lines) {
-    QList<QByteArray> writes;
-    for (const QByteArray& line : lines) {
-        if (line.startsWith(eep::kWriteRequest.toByteArray())) {
-            writes.append(line);
-        }
-    }
-    return writes;
-}
-
 // A connected session on a blank radio, ready for an MMSI to be typed.
 struct ConnectedSession : FormSession {
     explicit ConnectedSession(sim::SimOptions options = {}) : FormSession(std::move(options)) {
         clickConnect();
+        (void)radio.waitForLines(8);  // the connect's syncs and reads, all in
         radio.forgetReceived();
     }
     // Injects what a radio would answer for the MMSI field, as if it had arrived.
@@ -119,9 +110,8 @@ private slots:
         session.clickSet();
         QCOMPARE(session.boxes.seen().size(), answers.size());
         QCOMPARE(session.boxes.seen().last().text, lastBox);
-        QTest::qWait(150);
-        QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>());
         QCOMPARE(session.row(), "Disconnect|on|" + text + "|on|on");
+        QCOMPARE(session.receivedBeforeARead(), QList<QByteArray>());
     }
 
     void unallocatedMidIsAskedAboutBeforeTheConfirmations_data() {
@@ -146,9 +136,8 @@ private slots:
         QCOMPARE(question.icon, QMessageBox::Warning);
         QCOMPARE(question.buttons, Button::Yes | Button::No);
         QCOMPARE(question.defaultButton, Button::No);
-        QTest::qWait(150);
-        QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>());
         QCOMPARE(session.row(), "Disconnect|on|217123456|on|on");
+        QCOMPARE(session.receivedBeforeARead(), QList<QByteArray>());
     }
 
     void keyFilterTypesOnlyDigitsAndBackspace() {
@@ -220,8 +209,7 @@ private slots:
         session.boxes.expect({Button::Yes, Button::Yes, Button::Ok});
         session.clickSet();
         QCOMPARE(session.boxes.texts().last(), message);
-        QTest::qWait(150);
-        QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>());
+        QCOMPARE(session.receivedBeforeARead(), QList<QByteArray>());
     }
 
     void answerArrivingDuringConfirmationDoesNotChangeWhatIsWritten() {
@@ -238,9 +226,9 @@ private slots:
         ConnectedSession session;
         session.edit()->setText("123");
         session.clickRead();
-        QVERIFY(session.radio.waitForLines(6));
-        QTest::qWait(150);
-        const auto lines = session.radio.receivedTexts();
+        // A second Read as the marker: before it, the six requests of the first and nothing
+        // else.
+        const auto lines = session.receivedBeforeARead();
         QCOMPARE(lines.size(), 6);
         for (const QByteArray& line : lines) {
             QVERIFY(line.startsWith("#CEPRD"));

@@ -2,9 +2,11 @@
 // zip, so that it lives on exactly the Qt libraries, plugins and runtime that the zip ships.
 // Its port is PELORA_TEST_PORT, a COM port on radio-sim's pseudo-terminal
 // (window_under_wine.sh). This Wine opens and writes such a port but delivers nothing the
-// window could read: the test hands the window's link what the radio answers.
+// window could read: the test hands the window's link what the radio answers, and reads what
+// the radio received in its --trace log, PELORA_TEST_RADIO_TRACE.
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -36,6 +38,16 @@ QString testPort() {
         qFatal("PELORA_TEST_PORT names no port: run tests/windows/window_under_wine.sh");
     }
     return port;
+}
+
+// How many lines beginning with @p command the radio has received so far.
+qsizetype radioReceived(const char* command) {
+    QFile trace(qEnvironmentVariable("PELORA_TEST_RADIO_TRACE"));
+    if (!trace.open(QIODevice::ReadOnly)) {
+        qFatal("PELORA_TEST_RADIO_TRACE names no readable file: run "
+               "tests/windows/window_under_wine.sh");
+    }
+    return trace.readAll().count(QByteArray(" RX ") + command);
 }
 
 // Connects as the operator does: picks the port in the list and presses Connect. While the
@@ -127,7 +139,12 @@ private slots:
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(edit->text(), typed);
         QVERIFY(edit->isEnabled());
-        QVERIFY(!form.session().link().SendData().startsWith("#CEPWR"));  // nothing written
+        // Nothing written: the radio has had no write by the time a Read's requests, which
+        // follow anything sent before them, have all reached it.
+        const qsizetype readsBefore = radioReceived("#CEPRD");
+        find<QPushButton>(form, control::kReadButton)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(radioReceived("#CEPRD"), readsBefore + 6, 10000);
+        QCOMPARE(radioReceived("#CEPWR"), 0);
     }
 };
 
