@@ -267,7 +267,7 @@ void measure(const Backend& backend, const RecordLocation& location, int rows) {
            filterMs < kMaxLookupMs);
 
     const double checkMs = medianMs(kLookupRuns, [&] {
-        if (!record->lastConfirmedWrite(mmsi)) {
+        if (!record->earlierWriteOf(mmsi)) {
             throw std::runtime_error("the same-MMSI check found no earlier write");
         }
     });
@@ -358,7 +358,9 @@ int main(int argc, char* argv[]) {
                 if (database.isEmpty()) {
                     throw std::runtime_error(error.toStdString());
                 }
-                measure(kPostgres, RecordLocation::parse(server.url(database)), rows);
+                // As the owner, who makes the tables and may fill them with rows of any
+                // time; what a bench reads is the same.
+                measure(kPostgres, RecordLocation::parse(server.ownerUrl(database)), rows);
             }
         }
     } catch (const std::exception& error) {

@@ -3,11 +3,8 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
-<<<<<<< HEAD
-#include <functional>
-=======
 #include <QVariantList>
->>>>>>> i21-outcomes
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,13 +47,6 @@ public:
     /// Set must send nothing.
     [[nodiscard]] qint64 beginSet(const SetIntent& intent);
 
-<<<<<<< HEAD
-    /// The newest confirmed write of @p mmsi on any bench that shares the record.
-    [[nodiscard]] std::optional<PriorWrite> lastConfirmedWrite(const QString& mmsi);
-    /// The rows that pass @p filter, newest first, all at once: for a few rows. Reading never
-    /// makes a record: a file that is not there is a RecordError (NoRecord), here and in
-    /// forEachEntry(), historyPage() and entry().
-=======
     /// How beginSetUnlessWritten ended: the row committed, or a write not asked about.
     struct SetBegun {
         qint64 row = 0;
@@ -83,8 +73,9 @@ public:
     /// newest one.
     [[nodiscard]] std::optional<PriorWrite> earlierWriteOf(const QString& mmsi,
                                                            qint64 newerThan = 0);
-    /// The rows that pass @p filter, newest first.
->>>>>>> i21-outcomes
+    /// The rows that pass @p filter, newest first, all at once: for a few rows. Reading never
+    /// makes a record: a file that is not there is a RecordError (NoRecord), here and in
+    /// forEachEntry(), historyPage() and entry().
     [[nodiscard]] QList<RecordEntry> history(const RecordFilter& filter = {});
     /// Hands @p each the rows that pass @p filter, newest first, one at a time as they are
     /// read, so that a record of any size takes the memory of one row. When reading fails
@@ -116,15 +107,7 @@ private:
     Record(const RecordLocation& location, Workstation bench);
     /// Makes sure the record is there and its tables current, then tries the completions kept.
     void connect();
-<<<<<<< HEAD
     void connect(RecordOpening opening);
-    qint64 insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
-                  const QString& mmsiRequested, const QString& wc, const QString& ec,
-                  const JobDetails& job);
-    void forEachRow(const QString& select, const QVariantList& values,
-                    const std::function<void(const RecordEntry&)>& each);
-    [[nodiscard]] RecordEntry::Status openSetStatus(const RecordEntry& entry) const;
-=======
     void retryKept();
     qint64 insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
                   const QString& mmsiRequested, const QString& wc, const QString& ec,
@@ -135,10 +118,10 @@ private:
     [[nodiscard]] std::optional<PriorWrite> findEarlierWrite(const QString& mmsi, qint64 newerThan);
     /// The record's clock: the server's, or this machine's for a file.
     [[nodiscard]] QDateTime now();
-    [[nodiscard]] QList<RecordEntry> entries(const QString& select, const QVariantList& values);
+    void forEachRow(const QString& select, const QVariantList& values,
+                    const std::function<void(const RecordEntry&)>& each);
     [[nodiscard]] RecordEntry::Status openSetStatus(const RecordEntry& entry,
                                                     const QDateTime& now) const;
->>>>>>> i21-outcomes
 
     std::unique_ptr<Database> m_database;
     Workstation m_bench;
