@@ -258,7 +258,7 @@ private slots:
         const QStringList set{"set", "--port", "{port}", "--mmsi", "431234560", "--yes"};
         // The lines of the plan as the dry run prints them, with TAB as the trace shows it.
         SimProcess planned({});
-        const CliRun dryRun = runCli(set + QStringList{"--dry-run"}, planned.path);
+        const CliRun dryRun = runCliOn(set + QStringList{"--dry-run"}, planned.path);
         QStringList plan = QString::fromLatin1(dryRun.out)
                                .replace('\t', QLatin1String("\\t"))
                                .split('\n', Qt::SkipEmptyParts);
@@ -267,6 +267,7 @@ private slots:
 
         SimProcess sim({"--trace"});
         QProcess cli;
+        endWithThisTest(cli);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LD_PRELOAD"),
                            qEnvironmentVariable("SLOW_RADIO_WRITES"));

@@ -328,7 +328,7 @@ private slots:
         ::kill(static_cast<pid_t>(cli->processId()), SIGCONT);
         QVERIFY2(stopped, qPrintable(error));
 
-        const CliRun run = finish(cli);
+        const CliRun run = finishCli(*cli);
         QCOMPARE(run.exitCode, kRecordFailed);
         const QJsonObject result = jsonLines(run.out).value(0);
         QCOMPARE(result.value("result").toString(), QStringLiteral("confirmed"));

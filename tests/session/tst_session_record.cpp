@@ -297,7 +297,7 @@ private slots:
         QVERIFY(proxy.hasLostAnAnswer());
         QCOMPARE(result.outcome, SetResult::Outcome::Refused);
         QCOMPARE(result.refusal, Refusal::NotRecorded);
-        QVERIFY(!receivedAWrite(radio));
+        QCOMPARE(writesBeforeARead(*m_session, radio), QList<QByteArray>());
         const QList<qint64> kept = m_record->pendingRows();
         QCOMPARE(kept.size(), 1);
 
@@ -334,7 +334,7 @@ private slots:
         QVERIFY2(asked.text.contains(QLatin1String("bench-2")) &&
                      asked.text.contains(messages::recordStatus(RecordEntry::Status::InProgress)),
                  qPrintable(asked.text));
-        QVERIFY(!receivedAWrite(radio));
+        QCOMPARE(writesBeforeARead(*m_session, radio), QList<QByteArray>());
         QCOMPARE(m_record->history().size(), 2);  // the connect and the other bench's Set
     }
 

@@ -14,6 +14,7 @@
 
 #include <csignal>
 
+#include "child_process.h"
 #include "form_session.h"
 #include "frame.h"
 
@@ -124,6 +125,7 @@ private slots:
     void theProgramEndsAsOnAClose() {
         QFETCH(int, signal);
         QProcess program;
+        endWithThisTest(program);
         program.start(qEnvironmentVariable("PELORA_MMSI_APP"), {"--no-record"});
         QVERIFY(program.waitForStarted());
         const QDeadlineTimer deadline(10000);
