@@ -120,6 +120,14 @@ const RecordLocation& Record::location() const {
     return m_database->location();
 }
 
+std::optional<ConnectionSecurity> Record::connectionSecurity() {
+    if (location().kind() != RecordLocation::Kind::Server) {
+        return std::nullopt;
+    }
+    connect();
+    return m_database->security();
+}
+
 void Record::connect() {
     if (m_database->connect() == Database::Connection::New) {
         m_schemaChecked = false;

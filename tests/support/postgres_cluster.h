@@ -2,11 +2,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -74,6 +77,11 @@ public:
                              error);
         return !m_running;
     }
+
+    // Pauses every process of the server (SIGSTOP), as a machine that froze: its connections
+    // stay open and its system still acknowledges what is sent, but nothing answers.
+    bool pause(QString* error) { return signalServer(SIGSTOP, error); }
+    bool resume(QString* error) { return signalServer(SIGCONT, error); }
 
     // Creates a new empty database and returns its name.
     QString createDatabase(QString* error) {
@@ -166,6 +174,38 @@ private:
             return false;
         }
         return true;
+    }
+
+    // The postmaster first, so that it forks no new process meanwhile, then its children.
+    bool signalServer(int signal, QString* error) {
+        QFile pidFile(dataDir() + QStringLiteral("/postmaster.pid"));
+        const pid_t postmaster =
+            pidFile.open(QIODevice::ReadOnly) ? pidFile.readLine().trimmed().toInt() : 0;
+        if (postmaster <= 0 || ::kill(postmaster, signal) != 0) {
+            *error = QStringLiteral("cannot signal the server's postmaster");
+            return false;
+        }
+        for (const pid_t child : childrenOf(postmaster)) {
+            ::kill(child, signal);
+        }
+        return true;
+    }
+
+    static QList<pid_t> childrenOf(pid_t parent) {
+        QList<pid_t> children;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            // "PID (NAME) STATE PPID ...": the name may hold spaces and brackets.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.value(1).toInt() == parent) {
+                children.append(entry.toInt());
+            }
+        }
+        return children;
     }
 
     bool runAsServerUser(const QString& name, const QStringList& arguments,
