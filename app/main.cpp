@@ -58,7 +58,7 @@ Options parseCommandLine(int argc, char* argv[]) {
         std::exit(1);
     }
     Options options{parser.values(shared.port), shared.simulated(parser),
-                    parser.value(shared.simulateMmsi)};
+                    parser.value(shared.simulateMmsi), RecordLocation::off(), std::nullopt};
     try {
         options.record = shared.recordLocation(parser);
     } catch (const RecordError& error) {

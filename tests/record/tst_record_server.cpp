@@ -80,7 +80,11 @@ private slots:
 
         Record::open(location)->addConnect(kConnect);
         const auto again = Record::open(location);
-        again->addConnect(kConnect);
+        try {
+            again->addConnect(kConnect);
+        } catch (const RecordError& refusal) {
+            QFAIL(refusal.what());
+        }
         QCOMPARE(again->history().size(), 2);
         QSqlQuery own = administrator.run(
             QStringLiteral("SELECT count(*) FROM %1.events").arg(PostgresCluster::kUser));
