@@ -48,7 +48,8 @@ RecordLocation benchRecord() {
     static int records = 0;
     const RecordLocation location =
         RecordLocation::file(folder.filePath(QStringLiteral("record-%1.sqlite").arg(++records)));
-    (void)Record::open(location)->history();
+    // Reading the history makes no record; what a Set asks first does.
+    (void)Record::open(location)->requiredDetails();
     return location;
 }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "libpq.h"
+#include "record_file_checks.h"
 #include "server_ping.h"
 
 namespace pelora {
@@ -95,7 +96,7 @@ bool Database::isServer() const {
     return m_location.kind() == RecordLocation::Kind::Server;
 }
 
-Database::Connection Database::connect() {
+Database::Connection Database::connect(RecordOpening opening) {
     QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
     if (database.isOpen()) {
         // A file stays open; a server may have dropped the connection since the last use.
@@ -104,11 +105,11 @@ Database::Connection Database::connect() {
         }
         database.close();
     }
-    open();
+    open(opening);
     return Connection::New;
 }
 
-void Database::open() {
+void Database::open(RecordOpening opening) {
     const QString driver = isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     if (!QSqlDatabase::contains(m_connectionName)) {
         if (!QSqlDatabase::isDriverAvailable(driver) ||
@@ -118,18 +119,25 @@ void Database::open() {
                         QStringLiteral("Qt's %1 driver is not installed").arg(driver));
         }
     }
-    isServer() ? openServer() : openFile();
+    isServer() ? openServer() : openFile(opening);
 }
 
-void Database::openFile() {
+// Only the user can change a folder that passed the checks, so the file found or made there
+// next is the one that was checked.
+void Database::openFile(RecordOpening opening) {
     const QString path = m_location.filePath();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!createPrivateFolder(folder)) {
-        throw error(
-            RecordError::Kind::Unwritable,
-            QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
-    }
+    refuseUnsafeFile(path);
     if (!QFileInfo::exists(path)) {
+        if (opening == RecordOpening::ExistingOnly) {
+            throw error(RecordError::Kind::NoRecord, {});
+        }
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!createPrivateFolder(folder)) {
+            throw error(RecordError::Kind::Unwritable, QStringLiteral("cannot create the folder %1")
+                                                           .arg(QDir::toNativeSeparators(folder)));
+        }
+        // Another user may have made the folder first.
+        refuseUnsafeFile(path);
         // SQLite gives its journal files the permissions of this file.
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnlyFile) &&
@@ -151,6 +159,13 @@ void Database::openFile() {
                     QStringLiteral("the file cannot keep a write-ahead log"));
     }
     run(QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+// The programs never loosen a file's rights nor take it over: the operator decides.
+void Database::refuseUnsafeFile(const QString& path) const {
+    if (auto risk = recordFileRisk(path)) {
+        throw RecordError(m_location.description(), std::move(*risk));
+    }
 }
 
 void Database::openServer() {

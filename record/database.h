@@ -13,6 +13,9 @@
 
 namespace pelora {
 
+/// Whether opening a record may make its file: what writes to it does, what only reads never.
+enum class RecordOpening { MayCreate, ExistingOnly };
+
 /// One named connection to the record's database. It is opened on first use and, for a
 /// server, opened anew when the server dropped it. Every statement is prepared and its values
 /// bound; every failure becomes a RecordError that names the record. On a server, a statement
@@ -25,8 +28,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     enum class Connection { Kept, New };
-    /// Makes sure there is a working connection. Throws RecordError.
-    Connection connect();
+    /// Makes sure there is a working connection. A file is refused when others could change it,
+    /// or when it lies on another machine. Throws RecordError.
+    Connection connect(RecordOpening opening = RecordOpening::MayCreate);
 
     /// Runs one statement with @p values bound to its ? in order. Throws RecordError.
     QSqlQuery run(const QString& sql, const QVariantList& values = {});
@@ -46,8 +50,9 @@ public:
     [[nodiscard]] const RecordLocation& location() const { return m_location; }
 
 private:
-    void open();
-    void openFile();
+    void open(RecordOpening opening);
+    void openFile(RecordOpening opening);
+    void refuseUnsafeFile(const QString& path) const;
     void openServer();
     void limitServerWaits();
     [[nodiscard]] bool stillAnswers();

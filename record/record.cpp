@@ -129,7 +129,11 @@ std::optional<ConnectionSecurity> Record::connectionSecurity() {
 }
 
 void Record::connect() {
-    if (m_database->connect() == Database::Connection::New) {
+    connect(RecordOpening::MayCreate);
+}
+
+void Record::connect(RecordOpening opening) {
+    if (m_database->connect(opening) == Database::Connection::New) {
         m_schemaChecked = false;
     }
     if (!m_schemaChecked) {
@@ -201,7 +205,7 @@ std::optional<PriorWrite> Record::lastConfirmedWrite(const QString& mmsi) {
 }
 
 QList<RecordEntry> Record::history(const RecordFilter& filter) {
-    connect();
+    connect(RecordOpening::ExistingOnly);
     QStringList conditions;
     QVariantList values;
     if (filter.since.isValid()) {
@@ -234,7 +238,7 @@ QList<RecordEntry> Record::history(const RecordFilter& filter) {
 }
 
 std::optional<RecordEntry> Record::entry(qint64 id) {
-    connect();
+    connect(RecordOpening::ExistingOnly);
     const QList<RecordEntry> found =
         entries(QStringLiteral("SELECT %1 FROM events WHERE id = ?").arg(kColumns), {id});
     return found.isEmpty() ? std::nullopt : std::optional(found.first());

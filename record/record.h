@@ -14,6 +14,7 @@
 namespace pelora {
 
 class Database;
+enum class RecordOpening;
 
 /// The record of every radio read and programmed: one row an event, never changed except to
 /// complete a Set's row. Every call reaches the database on its own, so a record that cannot
@@ -47,9 +48,10 @@ public:
 
     /// The newest confirmed write of @p mmsi on any bench that shares the record.
     [[nodiscard]] std::optional<PriorWrite> lastConfirmedWrite(const QString& mmsi);
-    /// The rows that pass @p filter, newest first.
+    /// The rows that pass @p filter, newest first. Reading never makes a record: a file that
+    /// is not there is a RecordError (NoRecord).
     [[nodiscard]] QList<RecordEntry> history(const RecordFilter& filter = {});
-    // The row @p id, if there is one.
+    // The row @p id, if there is one; as history(), makes no record.
     [[nodiscard]] std::optional<RecordEntry> entry(qint64 id);
 
     // What the workshop requires of every Set on the benches that share this record, in the
@@ -61,6 +63,7 @@ public:
 private:
     Record(const RecordLocation& location, Workstation bench);
     void connect();
+    void connect(RecordOpening opening);
     qint64 insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
                   const QString& mmsiRequested, const QString& wc, const QString& ec,
                   const JobDetails& job);

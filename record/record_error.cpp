@@ -6,6 +6,13 @@ RecordError::RecordError(Kind kind, QString where, QString detail)
     : m_kind(kind),
       m_where(std::move(where)),
       m_detail(std::move(detail)),
-      m_what(QStringLiteral("record at %1: %2").arg(m_where, m_detail).toUtf8()) {}
+      m_what((m_detail.isEmpty() ? QStringLiteral("record at %1").arg(m_where)
+                                 : QStringLiteral("record at %1: %2").arg(m_where, m_detail))
+                 .toUtf8()) {}
+
+RecordError::RecordError(QString where, FileRisk risk)
+    : RecordError(Kind::UnsafeFile, std::move(where), {}) {
+    m_fileRisk = std::move(risk);
+}
 
 }  // namespace pelora

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <optional>
+
+#include "record_file_checks.h"
 
 namespace pelora {
 
@@ -19,22 +22,29 @@ public:
         DriverMissing,       // Qt's driver for this kind of database is not installed
         PasswordInLocation,  // a server address that carries a password
         InvalidLocation,     // neither a file nor a server address that can be used
+        NoRecord,            // no record file at the path, and the program only reads
+        UnsafeFile,          // a file that others could change or that is shared: fileRisk()
         Other,
     };
 
     RecordError(Kind kind, QString where, QString detail);
+    /// An UnsafeFile error.
+    RecordError(QString where, FileRisk risk);
 
     [[nodiscard]] Kind kind() const { return m_kind; }
     /// The record's place as the operator knows it: a file path or a server address.
     [[nodiscard]] const QString& where() const { return m_where; }
     /// The database's own text, or what was wrong with the address.
     [[nodiscard]] const QString& detail() const { return m_detail; }
+    /// For UnsafeFile: what is wrong with which file.
+    [[nodiscard]] const std::optional<FileRisk>& fileRisk() const { return m_fileRisk; }
     [[nodiscard]] const char* what() const noexcept override { return m_what.constData(); }
 
 private:
     Kind m_kind;
     QString m_where;
     QString m_detail;
+    std::optional<FileRisk> m_fileRisk;
     QByteArray m_what;
 };
 

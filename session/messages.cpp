@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "session.h"
@@ -421,8 +422,45 @@ QString notTheExpectedMmsi(const QString& expected, const QString& found) {
 
 namespace {
 
-QString recordTrouble(RecordError::Kind kind) {
-    switch (kind) {
+// A path as a POSIX shell reads it, for a command the operator may copy.
+QString shellWord(const QString& path) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+,:@%-]+$"));
+    if (plain.match(path).hasMatch()) {
+        return path;
+    }
+    return u'\'' + QString(path).replace(u'\'', QLatin1String("'\\''")) + u'\'';
+}
+
+QString fileRiskTrouble(const FileRisk& risk) {
+    switch (risk.kind) {
+        case FileRisk::Kind::SymbolicLink:
+            return Messages::tr("%1 is a symbolic link, and the record is never opened through "
+                                "one: give the path of the file itself")
+                .arg(risk.path);
+        case FileRisk::Kind::OpenFile:
+            return Messages::tr("other users have rights to %1: make it yours alone with "
+                                "chmod 600 %2")
+                .arg(risk.path, shellWord(risk.path));
+        case FileRisk::Kind::OpenFolder:
+            return Messages::tr("other users may write in the folder %1 and so replace the "
+                                "record: make it yours alone with chmod 700 %2")
+                .arg(risk.path, shellWord(risk.path));
+        case FileRisk::Kind::OtherOwner:
+            return Messages::tr("%1 belongs to the user %2: copy the record into a folder of "
+                                "your own, or run the program as %2")
+                .arg(risk.path, risk.name);
+        case FileRisk::Kind::NetworkFileSystem:
+            break;
+    }
+    return Messages::tr("%1 is on a network file system (%2), where the write-ahead log of a "
+                        "record file works for one machine only: keep the file on this "
+                        "machine's own disk, or share the record on a PostgreSQL server "
+                        "(--record postgresql://USER@HOST:PORT/DB)")
+        .arg(risk.path, risk.name);
+}
+
+QString recordTrouble(const RecordError& error) {
+    switch (error.kind()) {
         case RecordError::Kind::DiskFull:
             return Messages::tr("the disk is full");
         case RecordError::Kind::Unwritable:
@@ -441,6 +479,13 @@ QString recordTrouble(RecordError::Kind kind) {
                                 "~/.pgpass");
         case RecordError::Kind::InvalidLocation:
             return Messages::tr("the address cannot be used");
+        case RecordError::Kind::NoRecord:
+            return Messages::tr("there is no record there yet; check the path");
+        case RecordError::Kind::UnsafeFile:
+            if (error.fileRisk()) {
+                return fileRiskTrouble(*error.fileRisk());
+            }
+            break;
         case RecordError::Kind::Other:
             break;
     }
@@ -450,8 +495,10 @@ QString recordTrouble(RecordError::Kind kind) {
 }  // namespace
 
 QString recordProblem(const RecordError& error) {
-    return Messages::tr("Record: %1\r\nProblem: %2.\r\n%3")
-        .arg(error.where(), recordTrouble(error.kind()), error.detail());
+    const QString problem =
+        Messages::tr("Record: %1\r\nProblem: %2.").arg(error.where(), recordTrouble(error));
+    // The database's own words, where it has any.
+    return error.detail().isEmpty() ? problem : problem + QStringLiteral("\r\n") + error.detail();
 }
 
 QString setNotRecorded(const RecordError& error) {

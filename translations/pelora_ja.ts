@@ -384,11 +384,9 @@ Set it all the same?</source>
     </message>
     <message>
         <source>Record: %1<byte value="xd"/>
-Problem: %2.<byte value="xd"/>
-%3</source>
+Problem: %2.</source>
         <translation>記録: %1<byte value="xd"/>
-問題: %2。<byte value="xd"/>
-%3</translation>
+問題: %2。</translation>
     </message>
     <message>
         <source>Nothing was written to the radio: the Set could not be entered in the record first.</source>
@@ -795,6 +793,30 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>Connection to it: %1</source>
         <translation>接続: %1</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link, and the record is never opened through one: give the path of the file itself</source>
+        <translation>%1 はシンボリックリンクです。記録はリンクを通しては開きません。ファイルそのもののパスを指定してください</translation>
+    </message>
+    <message>
+        <source>other users have rights to %1: make it yours alone with chmod 600 %2</source>
+        <translation>他のユーザーが %1 に権限を持っています。chmod 600 %2 で自分だけのものにしてください</translation>
+    </message>
+    <message>
+        <source>other users may write in the folder %1 and so replace the record: make it yours alone with chmod 700 %2</source>
+        <translation>他のユーザーがフォルダー %1 に書き込めるため、記録を差し替えられるおそれがあります。chmod 700 %2 で自分だけのものにしてください</translation>
+    </message>
+    <message>
+        <source>%1 belongs to the user %2: copy the record into a folder of your own, or run the program as %2</source>
+        <translation>%1 はユーザー %2 のものです。記録を自分のフォルダーにコピーするか、%2 としてプログラムを実行してください</translation>
+    </message>
+    <message>
+        <source>%1 is on a network file system (%2), where the write-ahead log of a record file works for one machine only: keep the file on this machine&apos;s own disk, or share the record on a PostgreSQL server (--record postgresql://USER@HOST:PORT/DB)</source>
+        <translation>%1 はネットワークファイルシステム（%2）上にあります。記録ファイルの先行書き込みログは1台のマシンでしか働きません。ファイルをこのマシン自身のディスクに置くか、PostgreSQL サーバーで記録を共有してください（--record postgresql://USER@HOST:PORT/DB）</translation>
+    </message>
+    <message>
+        <source>there is no record there yet; check the path</source>
+        <translation>そこにはまだ記録がありません。パスを確認してください</translation>
     </message>
 </context>
 <context>

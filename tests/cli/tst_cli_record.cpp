@@ -166,6 +166,62 @@ private slots:
         QVERIFY(!receivedAWrite(sim));
     }
 
+    // A record that other users could read and change: the Set writes nothing, says how to
+    // make the file private, and leaves its rights as they were.
+    void aSetIntoARecordOthersCouldChangeSendsNothing() {
+        const QString record = m_folder.filePath(QStringLiteral("shared/record.sqlite"));
+        Record::open(RecordLocation::file(record))
+            ->addConnect({{QStringLiteral("COM3"), {}, {}, {}, {}, {}}, {}, QStringLiteral("00"),
+                          QStringLiteral("00")});
+        const auto readableByAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                   QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(record, readableByAll));
+        const QString eeprom = m_folder.filePath(QStringLiteral("shared.eeprom"));
+        SimProcess sim({QStringLiteral("--trace"), QStringLiteral("--eeprom"), eeprom});
+
+        const CliRun run = runCli({"set", "--port", sim.path, "--mmsi", "431234560", "--yes",
+                                   "--json", "--record", record});
+        QCOMPARE(run.exitCode, kRecordFailed);
+        QCOMPARE(QJsonDocument::fromJson(run.out).object().value("result").toString(),
+                 QStringLiteral("not-recorded"));
+        QVERIFY2(run.err.contains(QStringLiteral(
+                     "Record: %1\nProblem: other users have rights to %1: make it yours alone "
+                     "with chmod 600 %1.\n")
+                                      .arg(record)),
+                 qPrintable(run.err));
+        QCOMPARE(sim.terminate(), 0);
+        QVERIFY(!QFile::exists(eeprom));
+        QVERIFY(!receivedAWrite(sim));
+        QCOMPARE(QFile::permissions(record) & ~(QFile::ReadUser | QFile::WriteUser),
+                 readableByAll);
+    }
+
+    // history reads a record and never makes one: a path mistyped, or a bench that recorded
+    // nothing yet, is told so.
+    void historyOfARecordThatIsNotThere_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        const QString english = QStringLiteral(
+            "Record: %1\nProblem: there is no record there yet; check the path.\n");
+        QTest::newRow("mistyped") << QStringList{} << english;
+        QTest::newRow("CSV") << QStringList{"--csv"} << english;
+        QTest::newRow("JSON") << QStringList{"--json"} << english;
+        QTest::newRow("Japanese") << QStringList{"--language", "ja"}
+                                  << QStringLiteral("記録: %1\n問題: そこにはまだ記録がありません。"
+                                                    "パスを確認してください。\n");
+    }
+    void historyOfARecordThatIsNotThere() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const QString folder = m_folder.filePath(QStringLiteral("typo"));
+        const QString record = folder + QStringLiteral("/typo.sqlite");
+        const CliRun run = runCli(QStringList{"history", "--record", record} + args);
+        QCOMPARE(run.exitCode, kRecordFailed);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, message.arg(record));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
     // Two benches, each programming a radio at the same time against one server; then each
     // programs the MMSI the other one wrote, and is warned about it.
     void twoBenchesShareOneServer() {

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -104,7 +105,12 @@ private slots:
         options.silent = true;
         TestRadio radio(options);
         QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::NoCpMode);
-        QVERIFY(m_record->history().isEmpty());
+        // A record file is not even made.
+        if (m_location.kind() == RecordLocation::Kind::File) {
+            QVERIFY(!QFileInfo::exists(m_location.filePath()));
+        } else {
+            QVERIFY(m_record->history().isEmpty());
+        }
     }
 
     // The row is in the record when the first write goes out, and says how the Set ended

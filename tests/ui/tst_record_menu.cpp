@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -156,6 +157,30 @@ private slots:
         QVERIFY(lines.at(0).startsWith("\xEF\xBB\xBFtime,event,"));
         QCOMPARE(lines.size(), 4);  // header, two rows, and the end after the last CR LF
         QVERIFY(lines.at(1).contains(kMmsi.toUtf8()));
+    }
+
+    // The record's window reads the record and never makes one: before the first connect it
+    // says that there is no record yet, and it shows the rows once there are.
+    void theRecordWindowMakesNoRecord() {
+        FormSession session({}, RecordLocation::file(m_recordPath));
+        action(session.form, control::kShowRecordAction)->trigger();
+        auto* window =
+            session.form.findChild<RecordWindow*>(QString::fromLatin1(control::kRecordWindow));
+        QVERIFY(window);
+        auto* problem = window->findChild<QLabel*>(QString::fromLatin1(control::kRecordProblem));
+        auto* table = window->findChild<QTableWidget*>(QString::fromLatin1(control::kRecordTable));
+        QVERIFY(problem->isVisible());
+        QCOMPARE(problem->text(),
+                 QStringLiteral("Record: %1\r\nProblem: there is no record there yet; check the "
+                                "path.")
+                     .arg(m_recordPath));
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(!QFile::exists(m_recordPath));
+
+        session.clickConnect();
+        action(session.form, control::kShowRecordAction)->trigger();
+        QVERIFY(!problem->isVisible());
+        QCOMPARE(table->rowCount(), 1);
     }
 
     // Yes/No, No by default and on Escape; No writes nothing. The other bench's names are

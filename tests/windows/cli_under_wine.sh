@@ -48,7 +48,13 @@ expect "unknown command" "exit $status: $(head -n 1 <<<"$err")" "exit 1: Unknown
 run read --port COM9
 expect "missing COM9" "exit $status: $err" $'exit 2: Unable to open com port (Error: 2)\nFile not found.\n\nNo such port is present now: plug the adapter in and choose its port again (pelora-mmsi ports also lists adapters whose driver does not work).'
 
-# The record: a SQLite file made on first use, with the zip's SQLite driver.
+# The record: history makes none where there is none; a command that writes makes the SQLite
+# file, with the zip's SQLite driver.
+run history --record 'C:\pelora\record.sqlite'
+expect "history where there is no record" "exit $status: $err" \
+    $'exit 7: Record: C:\\pelora\\record.sqlite\nProblem: there is no record there yet; check the path.'
+run record require --none --record 'C:\pelora\record.sqlite'
+expect "a new record" "exit $status: $err" "exit 0: The record requires nothing of a Set."
 run history --csv --record 'C:\pelora\record.sqlite'
 expect "history of a new record" "exit $status: $out" "exit 0: time,event,host,user,version,process,port,usb vendor id,usb product id,usb serial number,mmsi before,mmsi asked for,wc,ec,outcome,error,completed,usb chip,usb location,vessel,call sign,licence,radio model,radio serial,technician,note"
 

@@ -87,7 +87,7 @@ else
 fi
 
 # The user's record, made by the installed program, outlives the program.
-run "$here/wine.sh" "$kInstallDir\\pelora-mmsi.exe" history --csv >/dev/null
+run "$here/wine.sh" "$kInstallDir\\pelora-mmsi.exe" record require --none >/dev/null
 [ -f "$record" ] || fail "the installed pelora-mmsi made no record at $record"
 check "silent uninstall" msiexec /x "$(windows_path "$msi")"
 [ ! -e "$(installed_dir)" ] && pass "the program's folder is gone" ||
