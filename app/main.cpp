@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 
 #include <memory>
+#include <optional>
 
 #include <cstdio>
 
 #include "form1.h"
 #include "language.h"
+#include "message_boxes.h"
 #include "messages.h"
 #include "program_options.h"
 #include "record_location.h"
@@ -28,6 +30,8 @@ struct Options {
     bool simulate = false;
     QString simulateMmsi;
     RecordLocation record = RecordLocation::off();
+    /// Why the record named by --record or PELORA_RECORD cannot be used.
+    std::optional<RecordError> recordRefused;
 };
 
 void describeProgram() {
@@ -54,17 +58,23 @@ Options parseCommandLine(int argc, char* argv[]) {
         std::exit(1);
     }
     Options options{parser.values(shared.port), shared.simulated(parser),
-                    parser.value(shared.simulateMmsi)};
+                    parser.value(shared.simulateMmsi), RecordLocation::off(), std::nullopt};
     try {
         options.record = shared.recordLocation(parser);
     } catch (const RecordError& error) {
-        std::fputs(qPrintable(messages::recordProblem(error).replace(QLatin1String("\r\n"),
-                                                                     QLatin1String("\n")) +
-                              '\n'),
-                   stderr);
-        std::exit(1);
+        options.recordRefused = error;
     }
     return options;
+}
+
+// Said on the console too, for a start from a terminal; started from a menu, the operator
+// sees only the box.
+void refuseRecord(const RecordError& error) {
+    const QString text = messages::recordProblem(error);
+    std::fputs(qPrintable(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")) +
+                          '\n'),
+               stderr);
+    showMessageBox(nullptr, QMessageBox::Critical, QCoreApplication::applicationName(), text);
 }
 
 }  // namespace
@@ -77,6 +87,11 @@ int main(int argc, char* argv[]) {
     useLanguageFor(QCoreApplication::arguments());
     // Lets the desktop match the window to the program's menu entry and icon.
     QApplication::setDesktopFileName(QStringLiteral(PELORA_APP_ID));
+    if (options.recordRefused) {
+        // Rather than run without the record the workshop set up.
+        refuseRecord(*options.recordRefused);
+        return 1;
+    }
 
     QList<PortEntry> extraPorts;
     for (const QString& device : options.ports) {

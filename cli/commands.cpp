@@ -51,12 +51,13 @@ struct RadioOptions {
     }
 };
 
-/// The record @p options name; an address that cannot be used is a usage error.
+/// The record @p options name; one that cannot be used ends the command as a record that
+/// cannot be read, whether it came from --record or PELORA_RECORD.
 RecordLocation recordLocation(const SharedOptions& options, const QCommandLineParser& parser) {
     try {
         return options.recordLocation(parser);
     } catch (const RecordError& error) {
-        throw CommandExit{kUsage, messages::recordProblem(error)};
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
     }
 }
 
@@ -416,6 +417,14 @@ QString lineOf(const RecordEntry& entry) {
     return fields.join(u'\t');
 }
 
+/// On a server's record, a line on standard error that says how it is reached, so that
+/// whoever reads the rows knows whether they came encrypted from the server named.
+void tellConnection(Record& record) {
+    if (record.location().kind() == RecordLocation::Kind::Server) {
+        printHuman(messages::recordConnection(record.location(), record.connectionSecurity()));
+    }
+}
+
 }  // namespace
 
 int runPorts(const QStringList& arguments) {
@@ -655,6 +664,7 @@ int runHistory(const QStringList& arguments) {
         }
     };
     try {
+        tellConnection(*record);
         record->forEachEntry(filter, [&](const RecordEntry& entry) {
             if (csv) {
                 writeHead();

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QUrl>
 #include <atomic>
 
+#include "libpq.h"
 #include "record_file_checks.h"
 #include "server_ping.h"
 
@@ -19,6 +21,20 @@ constexpr int kBusyTimeoutMs = 10000;
 // Serialises schema changes of programs that open one server at once.
 constexpr qint64 kSchemaLockKey = 0x50454C4F5241;  // "PELORA"
 
+// How long a bench waits for a server, so that one that stopped answering ends a Set in
+// seconds, not in the minutes the network would take. A server that runs ends a statement
+// itself: one that waits for another program's lock first, one that runs too long after.
+// The bench's own deadline comes last, for a server that cannot answer at all.
+constexpr int kLockTimeoutMs = 5000;
+constexpr int kStatementTimeoutMs = 10000;
+constexpr std::chrono::milliseconds kAnswerDeadline{12000};
+// The network's part: a silent peer is probed after 5 s idle, every 2 s, given up after 3
+// probes; data left unacknowledged for 10 s ends the connection.
+const QStringList kKeepaliveOptions = {
+    QStringLiteral("keepalives=1"), QStringLiteral("keepalives_idle=5"),
+    QStringLiteral("keepalives_interval=2"), QStringLiteral("keepalives_count=3"),
+    QStringLiteral("tcp_user_timeout=10000")};
+
 constexpr auto kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 constexpr auto kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
@@ -28,6 +44,9 @@ enum SqliteCode { kSqlitePerm = 3, kSqliteReadOnly = 8, kSqliteFull = 13, kSqlit
 const QString kPgDiskFull = QStringLiteral("53100");
 const QString kPgReadOnlyTransaction = QStringLiteral("25006");
 const QString kPgInsufficientPrivilege = QStringLiteral("42501");
+// A statement that ran out of its time on the server, or waited out its lock_timeout.
+const QString kPgStatementCancelled = QStringLiteral("57014");
+const QString kPgLockNotAvailable = QStringLiteral("55P03");
 
 // A failed statement without a state of the server's never reached it; class 08 is a broken
 // connection, 57P the server shutting down or not yet taking connections.
@@ -62,7 +81,9 @@ bool createPrivateFolder(const QString& path) {
 }  // namespace
 
 Database::Database(RecordLocation location)
-    : m_location(std::move(location)), m_connectionName(newConnectionName()) {}
+    : m_location(std::move(location)),
+      m_connectionName(newConnectionName()),
+      m_deadline(kAnswerDeadline) {}
 
 Database::~Database() {
     if (QSqlDatabase::contains(m_connectionName)) {
@@ -155,17 +176,49 @@ void Database::openServer() {
     database.setPort(url.port());
     database.setUserName(url.userName());
     database.setDatabaseName(url.path().mid(1));
+    QStringList options = kKeepaliveOptions;
     if (const auto timeout = defaultConnectTimeoutSeconds()) {
-        database.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(*timeout));
+        options.append(QStringLiteral("connect_timeout=%1").arg(*timeout));
     }
+    database.setConnectOptions(options.join(u';'));
     if (!database.open()) {
         throw connectFailure(database.lastError());
     }
+    limitServerWaits();
+}
+
+void Database::limitServerWaits() {
+    run(QStringLiteral("SET lock_timeout = %1").arg(kLockTimeoutMs));
+    run(QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs));
 }
 
 bool Database::stillAnswers() {
-    return QSqlQuery(QSqlDatabase::database(m_connectionName, false))
-        .exec(QStringLiteral("SELECT 1"));
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    switch (await([&query] { return query.exec(QStringLiteral("SELECT 1")); })) {
+        case Answer::Done:
+            return true;
+        case Answer::Failed:
+            return false;
+        case Answer::None:
+            break;
+    }
+    // A server that does not answer would not take a new connection either.
+    throw noAnswer();
+}
+
+Database::Answer Database::await(const std::function<bool()>& statement) {
+    const qintptr socket = isServer() ? libpq::socketOf(serverConnection()) : -1;
+    if (socket < 0) {
+        return statement() ? Answer::Done : Answer::Failed;
+    }
+    m_deadline.start(socket);
+    const bool done = statement();
+    if (m_deadline.stop()) {
+        // The connection was cut: whatever the statement did, its answer is lost with it.
+        QSqlDatabase::database(m_connectionName, false).close();
+        return Answer::None;
+    }
+    return done ? Answer::Done : Answer::Failed;
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& values) {
@@ -173,18 +226,24 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values) {
     // Rows are read once, in order: Qt then keeps none of them behind the reader, and the
     // PostgreSQL driver fetches them one at a time rather than all before the first.
     query.setForwardOnly(true);
-    // A statement without values is one of this unit's constants, run as it is: PostgreSQL
-    // prepares only queries and changes of rows, not BEGIN or a PRAGMA.
-    bool done = false;
-    if (values.isEmpty()) {
-        done = query.exec(sql);
-    } else if (query.prepare(sql)) {
+    const Answer answer = await([&] {
+        // A statement without values is one of this unit's constants, run as it is:
+        // PostgreSQL prepares only queries and changes of rows, not BEGIN or a PRAGMA.
+        if (values.isEmpty()) {
+            return query.exec(sql);
+        }
+        if (!query.prepare(sql)) {
+            return false;
+        }
         for (const QVariant& value : values) {
             query.addBindValue(value);
         }
-        done = query.exec();
+        return query.exec();
+    });
+    if (answer == Answer::None) {
+        throw noAnswer();
     }
-    if (!done) {
+    if (answer == Answer::Failed) {
         throw failure(query.lastError());
     }
     return query;
@@ -217,13 +276,49 @@ void Database::inWriteLock(const std::function<void()>& work) {
         work();
         run(QStringLiteral("COMMIT"));
     } catch (...) {
-        QSqlQuery(QSqlDatabase::database(m_connectionName, false)).exec(QStringLiteral("ROLLBACK"));
+        QSqlQuery rollback(QSqlDatabase::database(m_connectionName, false));
+        (void)await([&rollback] { return rollback.exec(QStringLiteral("ROLLBACK")); });
         throw;
     }
 }
 
-bool Database::hasTable(const QString& name) const {
-    return QSqlDatabase::database(m_connectionName, false).tables().contains(name);
+bool Database::hasTable(const QString& name) {
+    if (!isServer()) {
+        return QSqlDatabase::database(m_connectionName, false).tables().contains(name);
+    }
+    // Looked for where the statements look: in the schemas of the search path, the first of
+    // which holds the tables made, and need not be public (a schema named after the user comes
+    // first). Read from pg_class with the statement's own snapshot: to_regclass() reads the
+    // catalogue as the transaction first saw it, and would miss the tables that another
+    // program made while this one waited for the schema lock.
+    QSqlQuery query = run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_class c "
+                                         "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                         "WHERE c.relname = ? AND n.nspname = ANY "
+                                         "(pg_catalog.current_schemas(false)))"),
+                          {name});
+    return query.next() && query.value(0).toBool();
+}
+
+std::optional<ConnectionSecurity> Database::security() const {
+    if (!isServer()) {
+        return std::nullopt;
+    }
+    return libpq::securityOf(serverConnection());
+}
+
+void* Database::serverConnection() const {
+    const QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
+    if (!database.isOpen()) {
+        return nullptr;
+    }
+    // Qt's PostgreSQL driver hands out libpq's connection, a PGconn*, which its type system
+    // names by the struct behind it.
+    const QVariant handle = database.driver()->handle();
+    const char* type = handle.typeName();
+    if (!type || (qstrcmp(type, "PGconn*") != 0 && qstrcmp(type, "pg_conn*") != 0)) {
+        return nullptr;
+    }
+    return *static_cast<void* const*>(handle.constData());
 }
 
 RecordError Database::failure(const QSqlError& sqlError) {
@@ -254,6 +349,9 @@ RecordError Database::serverFailure(const QSqlError& sqlError) {
     if (state == kPgDiskFull) {
         return error(RecordError::Kind::DiskFull, textOf(sqlError));
     }
+    if (state == kPgStatementCancelled || state == kPgLockNotAvailable) {
+        return error(RecordError::Kind::ServerUnreachable, textOf(sqlError));
+    }
     if (state == kPgReadOnlyTransaction || state == kPgInsufficientPrivilege) {
         return error(RecordError::Kind::Unwritable, textOf(sqlError));
     }
@@ -271,6 +369,13 @@ RecordError Database::connectFailure(const QSqlError& sqlError) const {
             break;
     }
     return error(RecordError::Kind::Other, textOf(sqlError));
+}
+
+RecordError Database::noAnswer() const {
+    return error(RecordError::Kind::ServerUnreachable,
+                 QStringLiteral("no answer within %1 s")
+                     .arg(std::chrono::duration_cast<std::chrono::seconds>(m_deadline.limit())
+                              .count()));
 }
 
 RecordError Database::error(RecordError::Kind kind, const QString& detail) const {

@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 #include "record_error.h"
 #include "record_location.h"
+#include "statement_deadline.h"
 
 namespace pelora {
 
@@ -16,7 +18,8 @@ enum class RecordOpening { MayCreate, ExistingOnly };
 
 /// One named connection to the record's database. It is opened on first use and, for a
 /// server, opened anew when the server dropped it. Every statement is prepared and its values
-/// bound; every failure becomes a RecordError that names the record.
+/// bound; every failure becomes a RecordError that names the record. On a server, a statement
+/// that gets no answer in time ends as ServerUnreachable rather than waiting for the network.
 class Database {
 public:
     explicit Database(RecordLocation location);
@@ -40,7 +43,12 @@ public:
     void inWriteLock(const std::function<void()>& work);
 
     [[nodiscard]] bool isServer() const;
-    [[nodiscard]] bool hasTable(const QString& name) const;
+    /// Whether the table @p name is where this connection's statements find it (on a server,
+    /// in the first schema of its search path that holds it). Throws RecordError.
+    [[nodiscard]] bool hasTable(const QString& name);
+    /// For a server, how the connection now open is protected; empty for a file, or when
+    /// libpq cannot say.
+    [[nodiscard]] std::optional<ConnectionSecurity> security() const;
     [[nodiscard]] const RecordLocation& location() const { return m_location; }
 
 private:
@@ -48,7 +56,13 @@ private:
     void openFile(RecordOpening opening);
     void refuseUnsafeFile(const QString& path) const;
     void openServer();
+    void limitServerWaits();
     [[nodiscard]] bool stillAnswers();
+    enum class Answer { Done, Failed, None };
+    /// Runs @p statement, which talks to the database: on a server, within the deadline.
+    [[nodiscard]] Answer await(const std::function<bool()>& statement);
+    [[nodiscard]] void* serverConnection() const;
+    [[nodiscard]] RecordError noAnswer() const;
     [[nodiscard]] RecordError fileFailure(const QSqlError& error) const;
     [[nodiscard]] RecordError serverFailure(const QSqlError& error);
     [[nodiscard]] RecordError connectFailure(const QSqlError& error) const;
@@ -56,6 +70,7 @@ private:
 
     RecordLocation m_location;
     QString m_connectionName;
+    StatementDeadline m_deadline;
 };
 
 }  // namespace pelora

@@ -239,6 +239,14 @@ const RecordLocation& Record::location() const {
     return m_database->location();
 }
 
+std::optional<ConnectionSecurity> Record::connectionSecurity() {
+    if (location().kind() != RecordLocation::Kind::Server) {
+        return std::nullopt;
+    }
+    connect();
+    return m_database->security();
+}
+
 void Record::connect() {
     connect(RecordOpening::MayCreate);
 }

@@ -40,6 +40,9 @@ public:
     Record& operator=(const Record&) = delete;
 
     [[nodiscard]] const RecordLocation& location() const;
+    /// For a server, how the connection to it is protected (connecting first); empty for a
+    /// file, or when libpq cannot say.
+    [[nodiscard]] std::optional<ConnectionSecurity> connectionSecurity();
 
     /// A connect that reached CP mode.
     void addConnect(const ConnectEvent& event);

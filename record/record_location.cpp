@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "record_error.h"
@@ -18,6 +19,32 @@ const QStringList kServerSchemes = {QStringLiteral("postgresql"), QStringLiteral
 
 bool looksLikeAddress(const QString& text) {
     return text.contains(QLatin1String("://"));
+}
+
+// libpq's other form, "host=db dbname=pelora": read as a file path it would become a file of
+// that name.
+bool looksLikeSettings(const QString& text) {
+    static const QRegularExpression keyword(QStringLiteral("^\\s*[A-Za-z_]+\\s*="));
+    return keyword.match(text).hasMatch();
+}
+
+// "mysql:...", "file:...": a scheme of two letters or more, so that a Windows drive ("C:")
+// stays a path.
+QString schemeOf(const QString& text) {
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
+    return scheme.match(text).captured(1);
+}
+
+const QRegularExpression& passwordSetting() {
+    static const QRegularExpression setting(
+        QStringLiteral("(password\\s*=\\s*)('(?:[^'\\\\]|\\\\.)*'|\\S*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return setting;
+}
+
+// The text as it may be shown, every password's value dropped.
+QString withoutPasswords(QString text) {
+    return text.replace(passwordSetting(), QStringLiteral("\\1…"));
 }
 
 // The address as it may be shown: user information and settings dropped, as they may hold
@@ -48,7 +75,26 @@ RecordLocation RecordLocation::parse(const QString& text) {
     if (text.trimmed().isEmpty()) {
         throw RecordError(RecordError::Kind::InvalidLocation, text, QStringLiteral("empty"));
     }
-    return looksLikeAddress(text) ? server(text) : file(text);
+    if (looksLikeAddress(text)) {
+        return server(text);
+    }
+    if (passwordSetting().match(text).hasMatch()) {
+        throw RecordError(RecordError::Kind::PasswordInLocation, withoutPasswords(text),
+                          QStringLiteral("a password in the setting"));
+    }
+    if (looksLikeSettings(text)) {
+        throw RecordError(RecordError::Kind::InvalidLocation, text,
+                          QStringLiteral("libpq's key=value settings; give the server as "
+                                         "postgresql://USER@HOST:PORT/DB, and other settings in "
+                                         "libpq's environment (PGSSLMODE and the like)"));
+    }
+    if (const QString scheme = schemeOf(text); !scheme.isEmpty()) {
+        // What follows the scheme may hold a secret in that scheme's own form.
+        throw RecordError(RecordError::Kind::InvalidLocation, scheme + QStringLiteral(":…"),
+                          QStringLiteral("neither a file path nor a "
+                                         "postgresql://USER@HOST:PORT/DB address"));
+    }
+    return file(text);
 }
 
 RecordLocation RecordLocation::choose(bool noRecord, const QString& recordOption) {

@@ -5,6 +5,13 @@
 
 namespace pelora {
 
+/// How the connection to a record's server is protected, as libpq made it.
+enum class ConnectionSecurity {
+    NotEncrypted,
+    EncryptedUnverified,  // TLS, without a check of the server's certificate and name
+    EncryptedVerified,    // TLS with the server's certificate and name checked (verify-full)
+};
+
 /// Where the record is kept: a SQLite file on this machine, a PostgreSQL server that several
 /// benches share, or nowhere at all (--no-record).
 class RecordLocation {
@@ -21,6 +28,8 @@ public:
     /// Reads what --record or PELORA_RECORD gives: a postgresql://USER@HOST:PORT/DB address,
     /// or else a file path. An address may carry no password: libpq takes it from PGPASSWORD
     /// or the password file, and settings such as TLS from its own environment (PGSSLMODE...).
+    /// Anything else that names a database (libpq's key=value settings, another scheme) is
+    /// refused rather than taken for a file's name, and a refusal never shows a password.
     /// Throws RecordError (PasswordInLocation, InvalidLocation).
     [[nodiscard]] static RecordLocation parse(const QString& text);
     /// What a program was told: --no-record wins, then --record (@p recordOption, empty when

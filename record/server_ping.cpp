@@ -1,7 +1,8 @@
 #include "server_ping.h"
 
-#include <QLibrary>
 #include <QUrlQuery>
+
+#include "libpq.h"
 
 namespace pelora {
 
@@ -23,11 +24,9 @@ std::optional<int> defaultConnectTimeoutSeconds() {
 }
 
 // libpq's own messages are translated and change between versions; its ping says without
-// words whether the server answered. libpq is loaded where Qt's PostgreSQL driver finds it,
-// so that the program needs it only when a server is used.
+// words whether the server answered.
 ServerAnswer pingServer(const QUrl& serverUrl) {
-    QLibrary libpq(QStringLiteral(PELORA_LIBPQ), 5);
-    const auto ping = reinterpret_cast<PingFunction>(libpq.resolve("PQping"));
+    const auto ping = reinterpret_cast<PingFunction>(libpq::resolve("PQping"));
     if (!ping) {
         return ServerAnswer::Unknown;
     }

@@ -475,7 +475,7 @@ QString recordTrouble(const RecordError& error) {
         case RecordError::Kind::Unwritable:
             return Messages::tr("it cannot be written (read-only, or no permission)");
         case RecordError::Kind::ServerUnreachable:
-            return Messages::tr("the database server does not answer");
+            return Messages::tr("the record's server does not answer");
         case RecordError::Kind::LoginRefused:
             return Messages::tr("the database server refused the login (user, password in "
                                 "PGPASSWORD or ~/.pgpass, or database name)");
@@ -563,9 +563,35 @@ QString recordStatus(RecordEntry::Status status) {
     return Messages::tr("failed", "a Set in the record");
 }
 
-QString about(const QString& version, const RecordLocation& record) {
-    const QString where = record.isOff() ? nothingRecorded()
-                                         : Messages::tr("The record: %1").arg(record.description());
+QString connectionSecurity(ConnectionSecurity security) {
+    switch (security) {
+        case ConnectionSecurity::EncryptedVerified:
+            return Messages::tr("encrypted, server verified");
+        case ConnectionSecurity::EncryptedUnverified:
+            return Messages::tr("encrypted, server not verified");
+        case ConnectionSecurity::NotEncrypted:
+            break;
+    }
+    return Messages::tr("not encrypted");
+}
+
+QString recordConnection(const RecordLocation& record,
+                         const std::optional<ConnectionSecurity>& security) {
+    return Messages::tr("Record: %1 (%2)")
+        .arg(record.description(), security ? connectionSecurity(*security)
+                                             : Messages::tr("no connection now"));
+}
+
+QString about(const QString& version, const RecordLocation& record,
+              const std::optional<ConnectionSecurity>& security) {
+    QString where = record.isOff() ? nothingRecorded()
+                                   : Messages::tr("The record: %1").arg(record.description());
+    if (record.kind() == RecordLocation::Kind::Server) {
+        where += QStringLiteral("\r\n") +
+                 Messages::tr("Connection to it: %1")
+                     .arg(security ? connectionSecurity(*security)
+                                   : Messages::tr("no connection now"));
+    }
     return Messages::tr("PELORA MMSI Setup Tool %1\r\nLicence: proprietary, all rights reserved.")
                .arg(version) +
            QStringLiteral("\r\n\r\n") + where;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "errors.h"
 #include "mid_table.h"
@@ -118,8 +119,16 @@ enum class CertificateLine {
 [[nodiscard]] QString titleNotRecorded();
 /// A row's outcome in the record's window.
 [[nodiscard]] QString recordStatus(RecordEntry::Status status);
-/// The About box: version, licence and where the record lives.
-[[nodiscard]] QString about(const QString& version, const RecordLocation& record);
+/// How the connection to the record's server is protected: "encrypted, server verified"...
+[[nodiscard]] QString connectionSecurity(ConnectionSecurity security);
+/// pelora-mmsi history's line on a server's record: where it is and how it is reached;
+/// @p security empty when no connection could be made.
+[[nodiscard]] QString recordConnection(const RecordLocation& record,
+                                       const std::optional<ConnectionSecurity>& security);
+/// The About box: version, licence and where the record lives; for a server, how the
+/// connection to it is protected (@p security empty when none could be made).
+[[nodiscard]] QString about(const QString& version, const RecordLocation& record,
+                            const std::optional<ConnectionSecurity>& security = std::nullopt);
 [[nodiscard]] QString nothingRecorded();
 // The help of the options both programs take.
 [[nodiscard]] QString portOptionHelp();

@@ -359,10 +359,6 @@ Set it all the same?</source>
         <translation>書き込めません（読み取り専用、または権限がありません）</translation>
     </message>
     <message>
-        <source>the database server does not answer</source>
-        <translation>データベースサーバーが応答しません</translation>
-    </message>
-    <message>
         <source>the database server refused the login (user, password in PGPASSWORD or ~/.pgpass, or database name)</source>
         <translation>データベースサーバーがログインを拒否しました（ユーザー、PGPASSWORD または ~/.pgpass のパスワード、データベース名を確認してください）</translation>
     </message>
@@ -788,6 +784,34 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>Several ports present are on the adapter %1 (some adapters share one serial number); give one of them by its device:</source>
         <translation>アダプター %1 のポートが複数あります（同じシリアル番号を持つアダプターがあります）。デバイス名でどれか一つを指定してください:</translation>
+    </message>
+    <message>
+        <source>the record&apos;s server does not answer</source>
+        <translation>記録のサーバーが応答しません</translation>
+    </message>
+    <message>
+        <source>encrypted, server verified</source>
+        <translation>暗号化あり、サーバー確認済み</translation>
+    </message>
+    <message>
+        <source>encrypted, server not verified</source>
+        <translation>暗号化あり、サーバー未確認</translation>
+    </message>
+    <message>
+        <source>not encrypted</source>
+        <translation>暗号化なし</translation>
+    </message>
+    <message>
+        <source>Record: %1 (%2)</source>
+        <translation>記録: %1（%2）</translation>
+    </message>
+    <message>
+        <source>no connection now</source>
+        <translation>現在は接続なし</translation>
+    </message>
+    <message>
+        <source>Connection to it: %1</source>
+        <translation>接続: %1</translation>
     </message>
     <message>
         <source>%1 is a symbolic link, and the record is never opened through one: give the path of the file itself</source>

@@ -1,8 +1,8 @@
 #include "certificate_saving.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 
+#include "message_boxes.h"
 #include "messages.h"
 
 namespace pelora {
@@ -13,7 +13,8 @@ void CertificateSaving::askWhereAndSave(QWidget* parent, const RecordEntry& entr
                                 ? tr("Label of MMSI %1").arg(entry.mmsiRequested)
                                 : tr("Certificate of MMSI %1").arg(entry.mmsiRequested);
     if (!isCertifiable(entry)) {
-        QMessageBox::information(parent, caption, messages::notCertifiable(entry.id));
+        showMessageBox(parent, QMessageBox::Information, caption,
+                       messages::notCertifiable(entry.id));
         return;
     }
     const QString path = QFileDialog::getSaveFileName(
@@ -22,7 +23,7 @@ void CertificateSaving::askWhereAndSave(QWidget* parent, const RecordEntry& entr
         return;  // the operator cancelled
     }
     if (const auto problem = writeCertificate(entry, page, path)) {
-        QMessageBox::critical(parent, caption, *problem);
+        showMessageBox(parent, QMessageBox::Critical, caption, *problem);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <utility>
@@ -22,6 +23,7 @@
 #include "end_request.h"
 #include "errors.h"
 #include "job_dialog.h"
+#include "message_boxes.h"
 #include "messages.h"
 #include "mmsi_entry.h"
 #include "mmsi_keys.h"
@@ -138,13 +140,13 @@ void TForm1::buildControls(QWidget* body) {
     m_banner->setPixmap(QPixmap(QStringLiteral(":/pelora/banner.png")));
 
     m_mmsiGroup = place(new QGroupBox(QStringLiteral("MMSI"), body), control::kMmsiGroup, {5, 55, 385, 110});
-    m_mmsiLabel = place(new QLabel(QStringLiteral("MMSI : "), m_mmsiGroup), control::kMmsiLabel, {16, 24, 67, 23});
+    m_mmsiLabel = place(plainLabel(QStringLiteral("MMSI : "), m_mmsiGroup), control::kMmsiLabel, {16, 24, 67, 23});
     m_mmsiLabel->setFont(tahoma(19));
     m_mmsiEdit = place(new QLineEdit(m_mmsiGroup), control::kMmsiEdit, {89, 21, 141, 31});
     m_mmsiEdit->setFont(tahoma(19));
     m_mmsiEdit->installEventFilter(this);
     m_mmsiLabel->setBuddy(m_mmsiEdit);
-    m_mmsiNote = place(new QLabel(m_mmsiGroup), control::kMmsiNote, {16, 56, 238, 46});
+    m_mmsiNote = place(plainLabel({}, m_mmsiGroup), control::kMmsiNote, {16, 56, 238, 46});
     m_mmsiNote->setFont(tahoma(12));
     m_mmsiNote->setWordWrap(true);
     m_mmsiNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -155,7 +157,7 @@ void TForm1::buildControls(QWidget* body) {
     m_readButton->setFont(tahoma(16));
 
     m_portGroup = place(new QGroupBox(QStringLiteral("Serial Port"), body), control::kPortGroup, {5, 171, 385, 58});
-    m_portLabel = place(new QLabel(QStringLiteral("COM :"), m_portGroup), control::kPortLabel, {16, 26, 42, 18});
+    m_portLabel = place(plainLabel(QStringLiteral("COM :"), m_portGroup), control::kPortLabel, {16, 26, 42, 18});
     m_portCombo = place(new PortComboBox(m_portGroup), control::kPortCombo, {64, 23, 213, 26});
     m_portCombo->setEditable(false);
     m_portLabel->setBuddy(m_portCombo);
@@ -237,10 +239,15 @@ void TForm1::saveCertificateOfLastSet() {
 }
 
 void TForm1::showAbout() {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("About"),
-                    messages::about(QCoreApplication::applicationVersion(), m_recordLocation),
-                    QMessageBox::Ok, this);
-    box.exec();
+    std::optional<ConnectionSecurity> security;
+    try {
+        security = m_eventRecord ? m_eventRecord->connectionSecurity() : std::nullopt;
+    } catch (const RecordError&) {
+        // The box says that there is no connection now; the next command says why.
+    }
+    showMessageBox(this, QMessageBox::Information, QStringLiteral("About"),
+                   messages::about(QCoreApplication::applicationVersion(), m_recordLocation,
+                                   security));
 }
 
 // Port list ------------------------------------------------------------------------------
@@ -268,8 +275,12 @@ void TForm1::ComboBox1DropDown() {
     for (const PortEntry& entry : m_listedPorts) {
         m_portCombo->addItem(entry.text, entry.portName);
         if (entry.adapter.isUsb()) {
+            // The adapter's names are the device's own words: a tooltip would take markup in
+            // them for rich text.
             const QString details = messages::adapterDetails(entry.adapter);
-            m_portCombo->setItemData(m_portCombo->count() - 1, details, Qt::ToolTipRole);
+            m_portCombo->setItemData(m_portCombo->count() - 1,
+                                     Qt::convertFromPlainText(details, Qt::WhiteSpaceNormal),
+                                     Qt::ToolTipRole);
             m_portCombo->setItemData(m_portCombo->count() - 1, details,
                                      Qt::AccessibleDescriptionRole);
         }
@@ -287,9 +298,9 @@ void TForm1::ComboBox1DropDown() {
 QString TForm1::chosenPortName() const { return m_portCombo->currentData().toString(); }
 
 void TForm1::describeChosenPort() {
-    const QString details = m_portCombo->currentData(Qt::ToolTipRole).toString();
+    const QString details = m_portCombo->currentData(Qt::AccessibleDescriptionRole).toString();
     const QString role = tr("The port the radio's cable is on");
-    m_portCombo->setToolTip(details);
+    m_portCombo->setToolTip(m_portCombo->currentData(Qt::ToolTipRole).toString());
     m_portCombo->setAccessibleDescription(details.isEmpty() ? role : role + '\n' + details);
 }
 
@@ -571,10 +582,7 @@ QMessageBox::StandardButton TForm1::ask(QMessageBox::Icon icon, const QString& t
                                         QMessageBox::StandardButton defaultButton) {
     const QString caption = icon == QMessageBox::Information ? QStringLiteral("Information")
                                                              : QStringLiteral("Warning");
-    QMessageBox box(icon, caption, text, buttons, this);
-    box.setDefaultButton(defaultButton);
-    box.setEscapeButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return showMessageBox(this, icon, caption, text, buttons, defaultButton);
 }
 
 void TForm1::warn(const QString& text) {
@@ -582,9 +590,7 @@ void TForm1::warn(const QString& text) {
 }
 
 void TForm1::showError(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
-                    QMessageBox::Ok, this);
-    box.exec();
+    showMessageBox(this, QMessageBox::Critical, QCoreApplication::applicationName(), text);
 }
 
 // Shutdown -------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "control_names.h"
+#include "message_boxes.h"
 #include "messages.h"
 #include "mmsi_keys.h"
 
@@ -50,7 +51,7 @@ JobDialog::JobDialog(const QString& digits, const JobRequest& request, const Job
     m_mmsiAgain->setAcceptDrops(false);
     m_mmsiAgain->installEventFilter(this);
     m_form->addRow(tr("Type the MMSI again"), m_mmsiAgain);
-    m_retypeProblem = new QLabel(messages::retypeDiffers(), this);
+    m_retypeProblem = plainLabel(messages::retypeDiffers(), this);
     m_retypeProblem->setObjectName(QString::fromLatin1(control::kRetypeProblem));
     QPalette palette = m_retypeProblem->palette();
     palette.setColor(QPalette::WindowText, kProblemColour);

@@ -3,12 +3,12 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "certificate_saving.h"
 #include "control_names.h"
+#include "message_boxes.h"
 #include "messages.h"
 #include "record_export.h"
 
@@ -27,7 +27,7 @@ RecordWindow::RecordWindow(Record& record, QWidget* parent)
     setWindowTitle(QStringLiteral("Record: %1").arg(record.location().description()));
     resize(720, 420);
 
-    auto* filterLabel = new QLabel(QStringLiteral("Find:"), this);
+    auto* filterLabel = plainLabel(QStringLiteral("Find:"), this);
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QString::fromLatin1(control::kRecordFilter));
     m_filter->setPlaceholderText(
@@ -49,7 +49,7 @@ RecordWindow::RecordWindow(Record& record, QWidget* parent)
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_problem = new QLabel(this);
+    m_problem = plainLabel({}, this);
     m_problem->setObjectName(QString::fromLatin1(control::kRecordProblem));
     m_problem->setWordWrap(true);
     m_problem->hide();
@@ -140,9 +140,8 @@ bool RecordWindow::exportTo(const QString& path) {
         problem = file.errorString();
     }
     if (!problem.isEmpty()) {
-        QMessageBox::critical(
-            this, QStringLiteral("Export as CSV"),
-            QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(path), problem));
+        showMessageBox(this, QMessageBox::Critical, QStringLiteral("Export as CSV"),
+                       QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(path), problem));
         return false;
     }
     return true;

@@ -237,7 +237,7 @@ private slots:
     // Two benches, each programming a radio at the same time against one server; then each
     // programs the MMSI the other one wrote, and is warned about it.
     void twoBenchesShareOneServer() {
-        PostgresCluster cluster;
+        PostgresCluster cluster(PostgresCluster::Tls::On);
         QString error;
         QVERIFY2(cluster.start(&error), qPrintable(error));
         const QString database = createRecordDatabase(cluster, &error);
@@ -275,6 +275,21 @@ private slots:
             confirmedSets += row.value("outcome").toString() == QLatin1String("confirmed");
         }
         QCOMPARE(confirmedSets, 4);
+
+        // history says how the rows came: over TLS from the server checked, or in the clear.
+        qputenv("PGSSLROOTCERT", cluster.certificateFile().toLocal8Bit());
+        qputenv("PGSSLMODE", "verify-full");
+        const CliRun verified = runCli({"history", "--record", url});
+        qputenv("PGSSLMODE", "disable");
+        const CliRun clear = runCli({"history", "--record", url});
+        qunsetenv("PGSSLMODE");
+        qunsetenv("PGSSLROOTCERT");
+        QCOMPARE(verified.exitCode, 0);
+        QCOMPARE(verified.out.count('\n'), 8);
+        QCOMPARE(verified.err.trimmed(),
+                 QStringLiteral("Record: %1 (encrypted, server verified)").arg(url));
+        QCOMPARE(clear.exitCode, 0);
+        QCOMPARE(clear.err.trimmed(), QStringLiteral("Record: %1 (not encrypted)").arg(url));
     }
 
     // Two benches write one MMSI at the same moment: the one whose row comes second is asked
@@ -454,7 +469,13 @@ private slots:
         QTest::newRow("CSV and JSON") << QStringList{"--csv", "--json"} << 1 << QStringList{};
         QTest::newRow("nothing recorded") << QStringList{"--no-record"} << 1 << QStringList{};
         QTest::newRow("password in the address")
-            << QStringList{"--record", "postgresql://tech:s3cret@127.0.0.1/pelora"} << 1
+            << QStringList{"--record", "postgresql://tech:s3cret@127.0.0.1/pelora"}
+            << kRecordFailed << QStringList{};
+        QTest::newRow("libpq's key=value settings, with a password")
+            << QStringList{"--record", "host=127.0.0.1 password=s3cret dbname=pelora"}
+            << kRecordFailed << QStringList{};
+        QTest::newRow("libpq's key=value settings")
+            << QStringList{"--record", "host=127.0.0.1 dbname=pelora"} << kRecordFailed
             << QStringList{};
         QTest::newRow("server not there")
             << QStringList{"--record", "postgresql://tech@127.0.0.1:1/pelora"} << kRecordFailed

@@ -52,6 +52,30 @@ private slots:
             << QStringLiteral("mysql://db/pelora");
         QTest::newRow("nothing") << QStringLiteral(" ") << std::optional(ErrorKind::InvalidLocation)
                                  << QStringLiteral(" ");
+        // Neither a path nor an address: none of these may become a file of that name.
+        QTest::newRow("libpq's key=value settings")
+            << QStringLiteral("host=db dbname=pelora") << std::optional(ErrorKind::InvalidLocation)
+            << QStringLiteral("host=db dbname=pelora");
+        QTest::newRow("key=value settings with a password")
+            << QStringLiteral("host=db password=s3cret dbname=pelora")
+            << std::optional(ErrorKind::PasswordInLocation)
+            << QStringLiteral("host=db password=… dbname=pelora");
+        QTest::newRow("a quoted password")
+            << QStringLiteral("dbname=pelora PASSWORD = 's3 \\'cret'")
+            << std::optional(ErrorKind::PasswordInLocation)
+            << QStringLiteral("dbname=pelora PASSWORD = …");
+        QTest::newRow("a password in a file's name")
+            << QStringLiteral("/srv/password=s3cret.sqlite")
+            << std::optional(ErrorKind::PasswordInLocation) << QStringLiteral("/srv/password=…");
+        QTest::newRow("another scheme without slashes")
+            << QStringLiteral("mysql:tech:s3cret@db") << std::optional(ErrorKind::InvalidLocation)
+            << QStringLiteral("mysql:…");
+        QTest::newRow("a file URL") << QStringLiteral("file:record.sqlite")
+                                    << std::optional(ErrorKind::InvalidLocation)
+                                    << QStringLiteral("file:…");
+        QTest::newRow("a file URL with slashes")
+            << QStringLiteral("file:///srv/record.sqlite")
+            << std::optional(ErrorKind::InvalidLocation) << QStringLiteral("file:///srv/record.sqlite");
     }
     void addressesAreReadAsLibpqWould() {
         QFETCH(QString, text);
@@ -66,7 +90,7 @@ private slots:
             QVERIFY(refusal.has_value());
             QCOMPARE(error.kind(), *refusal);
             QCOMPARE(error.where(), description);
-            QVERIFY(!QString::fromUtf8(error.what()).contains(QLatin1String("s3cret")));
+            QVERIFY(!QString::fromUtf8(error.what()).contains(QLatin1String("s3")));
         }
     }
 
@@ -75,6 +99,9 @@ private slots:
             RecordLocation::parse(QStringLiteral("records/../bench.sqlite"));
         QCOMPARE(location.kind(), Kind::File);
         QCOMPARE(location.filePath(), QDir::current().filePath(QStringLiteral("bench.sqlite")));
+        // A drive letter is no scheme.
+        QCOMPARE(RecordLocation::parse(QStringLiteral("C:/records/bench.sqlite")).kind(),
+                 Kind::File);
     }
 
     void choiceOfTheRecord_data() {

@@ -1,5 +1,5 @@
-// The record on a PostgreSQL server that benches share: logins, and a server that goes away
-// under a program that is connected to it.
+// The record on a PostgreSQL server that benches share: logins, TLS, a schema of the user's
+// own, and a server that goes away under a program that is connected to it.
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -18,9 +18,12 @@ using namespace pelora;
 namespace {
 
 const PortIdentity kPort{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}};
+const ConnectEvent kConnect{kPort, {}, QStringLiteral("00"), QStringLiteral("00")};
 const SetIntent kIntent{kPort, {}, QStringLiteral("211000012"), QStringLiteral("01"), {}, {}};
 
 }  // namespace
+
+Q_DECLARE_METATYPE(pelora::ConnectionSecurity)
 
 class TestRecordServer : public QObject {
     Q_OBJECT
@@ -35,6 +38,64 @@ private slots:
         QVERIFY2(!m_database.isEmpty(), qPrintable(error));
     }
     void init() { qputenv("PGPASSWORD", PostgresCluster::kPassword); }
+    void cleanup() {
+        qunsetenv("PGSSLMODE");
+        qunsetenv("PGSSLROOTCERT");
+    }
+
+    // The server takes TLS; whether a connection uses it, and checks the server, is libpq's
+    // sslmode.
+    void theConnectionSaysHowItIsProtected_data() {
+        QTest::addColumn<QByteArray>("sslMode");  // empty: libpq's default, prefer
+        QTest::addColumn<ConnectionSecurity>("security");
+        QTest::newRow("in the clear") << QByteArray("disable") << ConnectionSecurity::NotEncrypted;
+        QTest::newRow("libpq's default")
+            << QByteArray() << ConnectionSecurity::EncryptedUnverified;
+        QTest::newRow("TLS, the server not checked")
+            << QByteArray("require") << ConnectionSecurity::EncryptedUnverified;
+        QTest::newRow("TLS, the server checked")
+            << QByteArray("verify-full") << ConnectionSecurity::EncryptedVerified;
+    }
+    void theConnectionSaysHowItIsProtected() {
+        QFETCH(QByteArray, sslMode);
+        QFETCH(ConnectionSecurity, security);
+        if (!sslMode.isEmpty()) {
+            qputenv("PGSSLMODE", sslMode);
+        }
+        if (sslMode == "verify-full") {
+            qputenv("PGSSLROOTCERT", m_cluster.certificateFile().toLocal8Bit());
+        }
+        const auto record = Record::open(RecordLocation::parse(m_cluster.url(m_database)));
+        QCOMPARE(record->connectionSecurity(), std::optional(security));
+        QCOMPARE(Record::open(RecordLocation::file(m_folder.filePath(QStringLiteral("a.sqlite"))))
+                     ->connectionSecurity(),
+                 std::nullopt);
+    }
+
+    // A schema named after the user comes first in the default search path: the tables are
+    // made there, and must be found there when a program opens the record again.
+    void aRecordInTheUsersOwnSchemaOpensAgain() {
+        QString error;
+        const QString database = m_cluster.createDatabase(&error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        const RecordLocation location = RecordLocation::parse(m_cluster.url(database));
+        Database administrator(location);
+        administrator.connect();
+        administrator.run(QStringLiteral("CREATE SCHEMA %1").arg(PostgresCluster::kUser));
+
+        Record::open(location)->addConnect(kConnect);
+        const auto again = Record::open(location);
+        try {
+            again->addConnect(kConnect);
+        } catch (const RecordError& refusal) {
+            QFAIL(refusal.what());
+        }
+        QCOMPARE(again->history().size(), 2);
+        QSqlQuery own = administrator.run(
+            QStringLiteral("SELECT count(*) FROM %1.events").arg(PostgresCluster::kUser));
+        QVERIFY(own.next());
+        QCOMPARE(own.value(0).toInt(), 2);
+    }
 
     void aRefusedLoginSaysSo_data() {
         QTest::addColumn<QByteArray>("password");  // empty: none given
@@ -69,7 +130,7 @@ private slots:
     void aServerThatWentAwayRefusesTheSet() {
         const QString address = m_cluster.url(m_database);
         const auto record = Record::open(RecordLocation::parse(address));
-        record->addConnect({kPort, {}, QStringLiteral("00"), QStringLiteral("00")});
+        record->addConnect(kConnect);
 
         QString error;
         QVERIFY2(m_cluster.stop(&error), qPrintable(error));
@@ -170,6 +231,26 @@ private slots:
         QVERIFY(record->requiredDetails().isEmpty());
     }
 
+    // Another program holds the table (a bench stuck in its transaction): the Set's row waits
+    // for it a few seconds, not for ever, and is refused as a server that does not answer.
+    void aLockHeldElsewhereEndsTheRowInSeconds() {
+        const RecordLocation location = RecordLocation::parse(m_cluster.url(m_database));
+        const auto record = Record::open(location);
+        record->addConnect(kConnect);
+        Database other(location);
+        other.connect();
+        other.run(QStringLiteral("BEGIN"));
+        other.run(QStringLiteral("LOCK TABLE events IN ACCESS EXCLUSIVE MODE"));
+        try {
+            (void)record->beginSet(kIntent);
+            QFAIL("a Set's row was written past another program's lock");
+        } catch (const RecordError& refusal) {
+            QCOMPARE(refusal.kind(), RecordError::Kind::ServerUnreachable);
+        }
+        other.run(QStringLiteral("ROLLBACK"));
+        record->completeSet(record->beginSet(kIntent), SetOutcome::Confirmed);
+    }
+
     // A record of version 2 on the server, made by the steps that made it then: its rows
     // stay, with empty details, and the benches can require details.
     void aRecordOfVersionTwoGainsTheJobDetails() {
@@ -203,7 +284,7 @@ private slots:
 
 private:
     QTemporaryDir m_folder;
-    PostgresCluster m_cluster;
+    PostgresCluster m_cluster{PostgresCluster::Tls::On};
     QString m_database;
 };
 

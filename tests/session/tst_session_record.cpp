@@ -2,6 +2,7 @@
 // before the first write, and no write at all when it cannot be. Each test runs once on a
 // SQLite file and once on a PostgreSQL server.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -402,6 +403,34 @@ private slots:
         QCOMPARE(writesBeforeARead(*m_session, radio), QList<QByteArray>());
     }
 
+    // A server that stops answering just before a Set's row (a frozen machine; here a paused
+    // one): the Set is refused in seconds, not in the minutes the network would wait, with
+    // nothing sent, and says so; once the server runs again, Sets go on by themselves.
+    void aServerThatStopsAnsweringRefusesTheSetInSeconds() {
+        QFETCH_GLOBAL(bool, server);
+        if (!server) {
+            QSKIP("a file always answers");
+        }
+        TestRadio radio;
+        QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
+        PausingQuestions pausing(m_cluster);
+        QElapsedTimer waited;
+        waited.start();
+        const SetResult refused = m_session->set(kMmsi, pausing);
+        QString error;
+        QVERIFY2(m_cluster.resume(&error), qPrintable(error));
+        QCOMPARE(refused.refusal, Refusal::NotRecorded);
+        QCOMPARE(refused.recordError->kind(), RecordError::Kind::ServerUnreachable);
+        const QString said = messages::setOutcome(refused);
+        QVERIFY2(said.contains(QLatin1String("the record's server does not answer")),
+                 qPrintable(said));
+        QCOMPARE(writesBeforeARead(*m_session, radio), QList<QByteArray>());
+        QVERIFY2(waited.elapsed() < 60000, "the Set waited for the network");
+
+        ScriptedQuestions questions;
+        QCOMPARE(m_session->set(kMmsi, questions).outcome, SetResult::Outcome::Confirmed);
+    }
+
 private:
     // Makes the record refuse, as a bench's own rule might, every @p statement (INSERT or
     // UPDATE) on a Set's row, with kRefusal; the record's own connection is left alone.
@@ -449,6 +478,25 @@ private:
     }
 
     static constexpr const char* kRefusal = "this bench takes no more Sets";
+
+    // Answers Yes, and pauses the record's server at the second confirmation: the next the
+    // record hears of the Set is its row.
+    class PausingQuestions : public ScriptedQuestions {
+    public:
+        explicit PausingQuestions(PostgresCluster& cluster) : m_cluster(cluster) {}
+        bool confirm(const Question& question) override {
+            if (question.kind == Question::Kind::SecondConfirmation) {
+                QString error;
+                if (!m_cluster.pause(&error)) {
+                    qWarning("%s", qPrintable(error));
+                }
+            }
+            return ScriptedQuestions::confirm(question);
+        }
+
+    private:
+        PostgresCluster& m_cluster;
+    };
 
     QTemporaryDir m_folder;
     QString m_database;

@@ -20,6 +20,7 @@ public:
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton;
         QMessageBox::StandardButton answer;
+        Qt::TextFormat textFormat;
     };
 
     explicit MessageBoxAnswerer(QList<QMessageBox::StandardButton> answers = {})
@@ -53,7 +54,7 @@ private:
             box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
         const auto answer = m_answers.isEmpty() ? QMessageBox::NoButton : m_answers.takeFirst();
         m_seen.append({box->icon(), box->windowTitle(), box->text(), box->standardButtons(),
-                       defaultButton, answer});
+                       defaultButton, answer, box->textFormat()});
         if (QAbstractButton* button = box->button(answer)) {
             button->click();
         } else {

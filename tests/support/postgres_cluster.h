@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -84,6 +86,11 @@ public:
         }
         return !m_running;
     }
+
+    // Pauses every process of the server (SIGSTOP), as a machine that froze: its connections
+    // stay open and its system still acknowledges what is sent, but nothing answers.
+    bool pause(QString* error) { return signalServer(SIGSTOP, error); }
+    bool resume(QString* error) { return signalServer(SIGCONT, error); }
 
     // Creates a new empty database of the owner, which the bench may connect to and nobody
     // else, and returns its name.
@@ -257,6 +264,21 @@ private:
         return true;
     }
 
+    // The postmaster first, so that it forks no new process meanwhile, then its children.
+    bool signalServer(int signal, QString* error) {
+        QFile pidFile(dataDir() + QStringLiteral("/postmaster.pid"));
+        const pid_t postmaster =
+            pidFile.open(QIODevice::ReadOnly) ? pidFile.readLine().trimmed().toInt() : 0;
+        if (postmaster <= 0 || ::kill(postmaster, signal) != 0) {
+            *error = QStringLiteral("cannot signal the server's postmaster");
+            return false;
+        }
+        for (const pid_t child : childrenOf(postmaster)) {
+            ::kill(child, signal);
+        }
+        return true;
+    }
+
     // Whether the server has written, as pg_ctl reads it, that it takes connections.
     [[nodiscard]] bool isReady() const {
         QFile pidFile(QDir(dataDir()).filePath(QStringLiteral("postmaster.pid")));
@@ -276,6 +298,23 @@ private:
         const QString nobody = QString::number(kNobody);
         return {QStringLiteral("--reuid=") + nobody, QStringLiteral("--regid=") + nobody,
                 QStringLiteral("--clear-groups")};
+    }
+
+    static QList<pid_t> childrenOf(pid_t parent) {
+        QList<pid_t> children;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly)) {
+                continue;
+            }
+            // "PID (NAME) STATE PPID ...": the name may hold spaces and brackets.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.value(1).toInt() == parent) {
+                children.append(entry.toInt());
+            }
+        }
+        return children;
     }
 
     bool runAsServerUser(const QString& name, const QStringList& arguments,

@@ -13,8 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QScopeGuard>
+#include <memory>
+
 #include "form_session.h"
 #include "messages.h"
+#include "postgres_cluster.h"
 #include "record_table_model.h"
 #include "record_window.h"
 
@@ -75,15 +79,40 @@ private slots:
         QCOMPARE(action(form, control::kShowRecordAction)->isEnabled(), recorded);
     }
 
+    // On a server, the box also says how the connection to it is protected.
+    void theAboutBoxSaysWhereTheRecordIs_data() {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<QByteArray>("sslMode");
+        QTest::addColumn<QString>("connection");  // the line on it, empty for none
+        QTest::newRow("file") << false << QByteArray() << QString();
+        QTest::newRow("server, TLS with the server checked")
+            << true << QByteArray("verify-full")
+            << QStringLiteral("Connection to it: encrypted, server verified");
+        QTest::newRow("server in the clear")
+            << true << QByteArray("disable") << QStringLiteral("Connection to it: not encrypted");
+    }
     void theAboutBoxSaysWhereTheRecordIs() {
-        FormSession session({}, RecordLocation::file(m_recordPath));
+        QFETCH(bool, server);
+        QFETCH(QByteArray, sslMode);
+        QFETCH(QString, connection);
+        QString where = m_recordPath;
+        if (server) {
+            where = startServer();
+            QVERIFY(!where.isEmpty());
+        }
+        qputenv("PGSSLMODE", sslMode);
+        const auto sslModeBack = qScopeGuard([] { qunsetenv("PGSSLMODE"); });
+        FormSession session({}, RecordLocation::parse(where));
         session.boxes.expect({Button::Ok});
         action(session.form, control::kAboutAction)->trigger();
         QCOMPARE(session.boxes.seen().size(), 1);
         const QString text = session.boxes.seen().at(0).text;
         QVERIFY2(text.contains(QLatin1String("1.0.0")), qPrintable(text));
         QVERIFY2(text.contains(QLatin1String("Licence")), qPrintable(text));
-        QVERIFY2(text.contains(m_recordPath), qPrintable(text));
+        QVERIFY2(text.contains(where), qPrintable(text));
+        QVERIFY2(connection.isEmpty() ? !text.contains(QLatin1String("Connection"))
+                                      : text.contains(connection),
+                 qPrintable(text));
     }
 
     // A connect and a Set in the window, then the record's window: newest first, filtered as
@@ -189,12 +218,15 @@ private slots:
         QVERIFY(rows.problem().isEmpty());
     }
 
-    // Yes/No, No by default and on Escape; No writes nothing.
+    // Yes/No, No by default and on Escape; No writes nothing. The other bench's names are
+    // shown as they were recorded, markup and all, never as a link.
     void anMmsiRecordedBeforeIsWarnedAbout() {
-        const auto other = Record::open(RecordLocation::file(m_recordPath));
+        Workstation otherBench = Workstation::current();
+        otherBench.host = QStringLiteral("<b>bench-2</b>");
+        const QString otherPort = QStringLiteral("<a href=\"https://example.invalid/\">COM7</a>");
+        const auto other = Record::open(RecordLocation::file(m_recordPath), otherBench);
         other->completeSet(
-            other->beginSet(
-                {{QStringLiteral("COM7"), {}, {}, {}}, {}, kMmsi, QStringLiteral("01"), {}, {}}),
+            other->beginSet({{otherPort, {}, {}, {}}, {}, kMmsi, QStringLiteral("01"), {}, {}}),
             SetOutcome::Confirmed);
         FormSession session({}, RecordLocation::file(m_recordPath));
         session.clickConnect();
@@ -207,7 +239,9 @@ private slots:
         QCOMPARE(warning.icon, QMessageBox::Warning);
         QCOMPARE(warning.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(warning.defaultButton, Button::No);
-        QVERIFY(warning.text.contains(QLatin1String("COM7")));
+        QCOMPARE(warning.textFormat, Qt::PlainText);
+        QVERIFY2(warning.text.contains(otherBench.host), qPrintable(warning.text));
+        QVERIFY2(warning.text.contains(otherPort), qPrintable(warning.text));
         QVERIFY(writesIn(session.receivedBeforeARead()).isEmpty());
     }
 
@@ -258,9 +292,10 @@ private slots:
         const QStringList texts = session.boxes.texts();
         QCOMPARE(texts.size(), 4);
         QCOMPARE(texts.at(2), messages::mmsiSet());
-        QVERIFY2(texts.at(3).startsWith("This could not be entered in the record.\r\n\r\nRecord: " +
-                                        m_recordPath),
+        QVERIFY2(texts.at(3).startsWith("How the Set ended, \"confirmed\", could not be entered "
+                                        "in its row "),
                  qPrintable(texts.at(3)));
+        QVERIFY2(texts.at(3).contains("Record: " + m_recordPath), qPrintable(texts.at(3)));
         QVERIFY2(texts.at(3).contains("this bench takes no more outcomes"), qPrintable(texts.at(3)));
         QCOMPARE(session.boxes.seen().at(3).icon, QMessageBox::Warning);
     }
@@ -298,7 +333,24 @@ private:
         return form.findChild<QAction*>(QString::fromLatin1(name));
     }
 
+    // A throwaway server that takes TLS, started once; the address of a new database in it.
+    QString startServer() {
+        QString error;
+        if (!m_server) {
+            qputenv("PGPASSWORD", PostgresCluster::kPassword);
+            m_server = std::make_unique<PostgresCluster>(PostgresCluster::Tls::On);
+            if (!m_server->start(&error)) {
+                qWarning("%s", qPrintable(error));
+                return {};
+            }
+            qputenv("PGSSLROOTCERT", m_server->certificateFile().toLocal8Bit());
+        }
+        const QString database = m_server->createDatabase(&error);
+        return database.isEmpty() ? QString() : m_server->url(database);
+    }
+
     QTemporaryDir m_folder;
+    std::unique_ptr<PostgresCluster> m_server;
     QString m_recordPath;
     int m_files = 0;
 };

@@ -1,0 +1,11 @@
+#include <sys/socket.h>
+
+#include "socket_cut.h"
+
+namespace pelora {
+
+void cutSocket(qintptr socket) {
+    ::shutdown(static_cast<int>(socket), SHUT_RDWR);
+}
+
+}  // namespace pelora

@@ -1,0 +1,11 @@
+#include <winsock2.h>
+
+#include "socket_cut.h"
+
+namespace pelora {
+
+void cutSocket(qintptr socket) {
+    ::shutdown(static_cast<SOCKET>(socket), SD_BOTH);
+}
+
+}  // namespace pelora
