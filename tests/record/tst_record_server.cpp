@@ -72,16 +72,16 @@ private slots:
                  std::nullopt);
     }
 
-    // A schema named after the user comes first in the default search path: the tables are
-    // made there, and must be found there when a program opens the record again.
+    // A schema named after the user comes first in the default search path: the owner's
+    // tables are made there, and must be found there when a program opens the record again.
     void aRecordInTheUsersOwnSchemaOpensAgain() {
         QString error;
         const QString database = m_cluster.createDatabase(&error);
         QVERIFY2(!database.isEmpty(), qPrintable(error));
-        const RecordLocation location = RecordLocation::parse(m_cluster.url(database));
-        Database administrator(location);
-        administrator.connect();
-        administrator.run(QStringLiteral("CREATE SCHEMA %1").arg(PostgresCluster::kUser));
+        const RecordLocation location = RecordLocation::parse(m_cluster.ownerUrl(database));
+        Database owner(location);
+        owner.connect();
+        owner.run(QStringLiteral("CREATE SCHEMA %1").arg(PostgresCluster::kOwner));
 
         Record::open(location)->addConnect(kConnect);
         const auto again = Record::open(location);
@@ -91,8 +91,8 @@ private slots:
             QFAIL(refusal.what());
         }
         QCOMPARE(again->history().size(), 2);
-        QSqlQuery own = administrator.run(
-            QStringLiteral("SELECT count(*) FROM %1.events").arg(PostgresCluster::kUser));
+        QSqlQuery own = owner.run(
+            QStringLiteral("SELECT count(*) FROM %1.events").arg(PostgresCluster::kOwner));
         QVERIFY(own.next());
         QCOMPARE(own.value(0).toInt(), 2);
     }
@@ -237,7 +237,8 @@ private slots:
         const RecordLocation location = RecordLocation::parse(m_cluster.url(m_database));
         const auto record = Record::open(location);
         record->addConnect(kConnect);
-        Database other(location);
+        // The owner's connection: a bench may not lock the table.
+        Database other(RecordLocation::parse(m_cluster.ownerUrl(m_database)));
         other.connect();
         other.run(QStringLiteral("BEGIN"));
         other.run(QStringLiteral("LOCK TABLE events IN ACCESS EXCLUSIVE MODE"));

@@ -298,11 +298,11 @@ private slots:
         QVERIFY(proxy.hasLostAnAnswer());
         QCOMPARE(result.outcome, SetResult::Outcome::Refused);
         QCOMPARE(result.refusal, Refusal::NotRecorded);
-        QCOMPARE(writesBeforeARead(*m_session, radio), QList<QByteArray>());
         const QList<qint64> kept = m_record->pendingRows();
         QCOMPARE(kept.size(), 1);
 
-        QCOMPARE(m_session->read().outcome, ReadResult::Outcome::Done);
+        // The next command (a Read) completes the kept row before it runs.
+        QCOMPARE(writesBeforeARead(*m_session, radio), QList<QByteArray>());
         QVERIFY(m_record->pendingRows().isEmpty());
         QCOMPARE(Record::open(m_location)->entry(kept.at(0)).value().status,
                  RecordEntry::Status::NotStarted);

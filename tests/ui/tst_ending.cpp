@@ -106,10 +106,12 @@ private slots:
         hung.start(20000);
         QCOMPARE(QApplication::exec(), 0);
 
-        QCOMPARE(session.radio.receivedTexts(),
-                 QList<QByteArray>({writeRequest("0400", "05", "2112345670"),
-                                    writeRequest("0405", "01", "01"),
-                                    writeRequest("0420", "01", "42")}));
+        // The radio reads on a thread of its own: what went out may still be on its way.
+        QTRY_COMPARE_WITH_TIMEOUT(session.radio.receivedTexts(),
+                                  QList<QByteArray>({writeRequest("0400", "05", "2112345670"),
+                                                     writeRequest("0405", "01", "01"),
+                                                     writeRequest("0420", "01", "42")}),
+                                  10000);
         QVERIFY(!session.form.isVisible());
         QVERIFY(!session.form.session().link().isAttached());
         QCOMPARE(session.boxes.seen().size(), 2);  // the two confirmations, nothing after

@@ -19,6 +19,7 @@
 #include "form_session.h"
 #include "messages.h"
 #include "postgres_cluster.h"
+#include "record_database.h"
 #include "record_table_model.h"
 #include "record_window.h"
 
@@ -345,7 +346,10 @@ private:
             }
             qputenv("PGSSLROOTCERT", m_server->certificateFile().toLocal8Bit());
         }
-        const QString database = m_server->createDatabase(&error);
+        const QString database = createRecordDatabase(*m_server, &error);
+        if (database.isEmpty()) {
+            qWarning("%s", qPrintable(error));
+        }
         return database.isEmpty() ? QString() : m_server->url(database);
     }
 
