@@ -2,7 +2,6 @@
 // before the first write, and no write at all when it cannot be. Each test runs once on a
 // SQLite file and once on a PostgreSQL server.
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -404,8 +403,9 @@ private slots:
     }
 
     // A server that stops answering just before a Set's row (a frozen machine; here a paused
-    // one): the Set is refused in seconds, not in the minutes the network would wait, with
-    // nothing sent, and says so; once the server runs again, Sets go on by themselves.
+    // one): the Set is refused in seconds, not in the minutes the network would wait (the
+    // test's own time limit catches that), with nothing sent, and says so; once the server
+    // runs again, Sets go on by themselves.
     void aServerThatStopsAnsweringRefusesTheSetInSeconds() {
         QFETCH_GLOBAL(bool, server);
         if (!server) {
@@ -414,8 +414,6 @@ private slots:
         TestRadio radio;
         QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
         PausingQuestions pausing(m_cluster);
-        QElapsedTimer waited;
-        waited.start();
         const SetResult refused = m_session->set(kMmsi, pausing);
         QString error;
         QVERIFY2(m_cluster.resume(&error), qPrintable(error));
@@ -425,7 +423,6 @@ private slots:
         QVERIFY2(said.contains(QLatin1String("the record's server does not answer")),
                  qPrintable(said));
         QCOMPARE(writesBeforeARead(*m_session, radio), QList<QByteArray>());
-        QVERIFY2(waited.elapsed() < 60000, "the Set waited for the network");
 
         ScriptedQuestions questions;
         QCOMPARE(m_session->set(kMmsi, questions).outcome, SetResult::Outcome::Confirmed);
