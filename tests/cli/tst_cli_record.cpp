@@ -209,16 +209,10 @@ private slots:
         QCOMPARE(runCli({"set", "--simulate", "--mmsi", "431234561", "--yes", "--record", record})
                      .exitCode,
                  0);
-        {
-            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "rule");
-            database.setDatabaseName(record);
-            QVERIFY(database.open());
-            QSqlQuery query(database);
-            QVERIFY2(query.exec("CREATE TRIGGER refuse BEFORE UPDATE ON events BEGIN "
-                                "SELECT RAISE(ABORT, 'this bench takes no more outcomes'); END"),
-                     qPrintable(query.lastError().text()));
-        }
-        QSqlDatabase::removeDatabase("rule");
+        QString error;
+        QVERIFY2(refuseOutcomesIn(record, QStringLiteral("this bench takes no more outcomes"),
+                                  &error),
+                 qPrintable(error));
 
         const CliRun run = runCli(
             {"set", "--simulate", "--mmsi", "431234560", "--yes", "--json", "--record", record});

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 
 #include "record.h"
@@ -21,4 +24,25 @@ QString createRecordDatabase(Server& server, QString* error) {
         return {};
     }
     return name;
+}
+
+// Makes the SQLite record @p file refuse, as a bench's own rule might, every outcome written
+// into a row from now on, with @p text; the programs' own connections are left alone.
+inline bool refuseOutcomesIn(const QString& file, const QString& text, QString* error) {
+    const QString connection = QStringLiteral("refusing outcomes");
+    bool done = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        database.setDatabaseName(file);
+        QSqlQuery query(database);
+        done = database.open() &&
+               query.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON events BEGIN "
+                                         "SELECT RAISE(ABORT, '%1'); END")
+                              .arg(text));
+        if (!done) {
+            *error = database.isOpen() ? query.lastError().text() : database.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return done;
 }

@@ -276,16 +276,10 @@ private slots:
     void aRecordingFailureAfterTheWritesIsWarnedAbout() {
         FormSession session({}, RecordLocation::file(m_recordPath));
         session.clickConnect();  // the first row makes the record
-        {
-            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "rule");
-            database.setDatabaseName(m_recordPath);
-            QVERIFY(database.open());
-            QSqlQuery query(database);
-            QVERIFY2(query.exec("CREATE TRIGGER refuse BEFORE UPDATE ON events BEGIN "
-                                "SELECT RAISE(ABORT, 'this bench takes no more outcomes'); END"),
-                     qPrintable(query.lastError().text()));
-        }
-        QSqlDatabase::removeDatabase("rule");
+        QString error;
+        QVERIFY2(refuseOutcomesIn(m_recordPath, QStringLiteral("this bench takes no more outcomes"),
+                                  &error),
+                 qPrintable(error));
         QTest::keyClicks(session.edit(), kMmsi);
         session.boxes.expect({Button::Yes, Button::Yes, Button::Yes, Button::Ok});
         session.clickSet();
