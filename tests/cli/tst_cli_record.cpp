@@ -129,20 +129,13 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         const QString record = blocker.fileName() + QStringLiteral("/record.sqlite");
-        const QString eeprom = m_folder.filePath(QStringLiteral("unrecorded.eeprom"));
-        SimProcess sim({QStringLiteral("--trace"), QStringLiteral("--eeprom"), eeprom});
-
-        const CliRun run = runCli({"set", "--port", sim.path, "--mmsi", "431234560", "--yes",
-                                   "--json", "--record", record});
+        const auto [run, radioWritten] = setRecordedIn(record);
         QCOMPARE(run.exitCode, kRecordFailed);
         QCOMPARE(QJsonDocument::fromJson(run.out).object().value("result").toString(),
                  QStringLiteral("not-recorded"));
         QVERIFY2(run.err.contains(record), qPrintable(run.err));
         QVERIFY2(run.err.contains(QLatin1String("cannot be written")), qPrintable(run.err));
-        QCOMPARE(sim.terminate(), 0);
-        // radio-sim writes its EEPROM file at each write it applies, and only then.
-        QVERIFY(!QFile::exists(eeprom));
-        QVERIFY(!receivedAWrite(sim));
+        QVERIFY(!radioWritten);
     }
 
     // A record that other users could read and change: the Set writes nothing, says how to
@@ -155,11 +148,7 @@ private slots:
         const auto readableByAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                    QFile::ReadOther;
         QVERIFY(QFile::setPermissions(record, readableByAll));
-        const QString eeprom = m_folder.filePath(QStringLiteral("shared.eeprom"));
-        SimProcess sim({QStringLiteral("--trace"), QStringLiteral("--eeprom"), eeprom});
-
-        const CliRun run = runCli({"set", "--port", sim.path, "--mmsi", "431234560", "--yes",
-                                   "--json", "--record", record});
+        const auto [run, radioWritten] = setRecordedIn(record);
         QCOMPARE(run.exitCode, kRecordFailed);
         QCOMPARE(QJsonDocument::fromJson(run.out).object().value("result").toString(),
                  QStringLiteral("not-recorded"));
@@ -168,9 +157,7 @@ private slots:
                      "with chmod 600 %1.\n")
                                       .arg(record)),
                  qPrintable(run.err));
-        QCOMPARE(sim.terminate(), 0);
-        QVERIFY(!QFile::exists(eeprom));
-        QVERIFY(!receivedAWrite(sim));
+        QVERIFY(!radioWritten);
         QCOMPARE(QFile::permissions(record) & ~(QFile::ReadUser | QFile::WriteUser),
                  readableByAll);
     }
@@ -556,6 +543,21 @@ private slots:
     }
 
 private:
+    // A Set of 431234560 with its record at @p record, and whether the radio took any write:
+    // radio-sim writes its EEPROM file at each write it applies, and only then.
+    struct SetRun {
+        CliRun run;
+        bool radioWritten = true;
+    };
+    SetRun setRecordedIn(const QString& record) {
+        const QString eeprom = m_folder.filePath(QStringLiteral("radio-%1.eeprom").arg(++m_radios));
+        SimProcess sim({QStringLiteral("--trace"), QStringLiteral("--eeprom"), eeprom});
+        const CliRun run = runCli({"set", "--port", sim.path, "--mmsi", "431234560", "--yes",
+                                   "--json", "--record", record});
+        const bool ended = sim.terminate() == 0;
+        return {run, !ended || QFile::exists(eeprom) || receivedAWrite(sim)};
+    }
+
     // Runs set --json --yes on each radio, all at once, and returns their results in order.
     QList<QJsonObject> setAtOnce(const QString& url, const QList<QPair<QString, QString>>& sets) {
         QList<QProcess*> running;
@@ -575,6 +577,7 @@ private:
     }
 
     QTemporaryDir m_folder;
+    int m_radios = 0;
 };
 
 QTEST_GUILESS_MAIN(TestCliRecord)
