@@ -567,9 +567,8 @@ int runSet(const QStringList& arguments) {
     const bool nobodyAsked =
         result.outcome == SetResult::Outcome::Declined && questions.hadNobodyToAsk();
     QString message = nobodyAsked ? messages::noTerminalToAsk() : messages::setOutcome(result);
-    if (result.recordError && result.outcome != SetResult::Outcome::Refused) {
-        message += QStringLiteral("\r\n\r\n") +
-                   messages::setOutcomeNotRecorded(result, *result.recordError);
+    if (const auto notRecorded = messages::setOutcomeNotRecorded(result)) {
+        message += QStringLiteral("\r\n\r\n") + *notRecorded;
     }
     if (result.outcome == SetResult::Outcome::Failed) {
         printResult(report.result, message, recordedOf(result));

@@ -521,7 +521,10 @@ QString notRecorded(const RecordError& error) {
            recordProblem(error);
 }
 
-QString setOutcomeNotRecorded(const SetResult& result, const RecordError& error) {
+std::optional<QString> setOutcomeNotRecorded(const SetResult& result) {
+    if (!result.recordError || result.outcome == SetResult::Outcome::Refused) {
+        return std::nullopt;
+    }
     RecordEntry::Status status = RecordEntry::Status::Failed;
     if (result.outcome == SetResult::Outcome::Confirmed) {
         status = RecordEntry::Status::Confirmed;
@@ -534,7 +537,7 @@ QString setOutcomeNotRecorded(const SetResult& result, const RecordError& error)
                "ends.")
                .arg(recordStatus(status))
                .arg(result.recordRow.value_or(0)) +
-           QStringLiteral("\r\n\r\n") + recordProblem(error);
+           QStringLiteral("\r\n\r\n") + recordProblem(*result.recordError);
 }
 
 QString setEndedBeforeReadBack() {

@@ -85,8 +85,9 @@ namespace pelora::messages {
 [[nodiscard]] QString setNotRecorded(const RecordError& error);
 /// A connect that could not be entered in the record.
 [[nodiscard]] QString notRecorded(const RecordError& error);
-/// How a Set ended, which could not be entered in its row: the outcome and the row.
-[[nodiscard]] QString setOutcomeNotRecorded(const SetResult& result, const RecordError& error);
+/// How a Set ended, which could not be entered in its row: the outcome and the row. None
+/// when the record took it, and for a refusal, whose own text says what the record did.
+[[nodiscard]] std::optional<QString> setOutcomeNotRecorded(const SetResult& result);
 /// Where the record is and why it cannot be used.
 [[nodiscard]] QString recordProblem(const RecordError& error);
 /// The second entry of the MMSI is not the first.

@@ -468,9 +468,8 @@ void TForm1::setMmsi() {
         m_certificateOfLastSet->setEnabled(true);
     }
     showSetResult(result);
-    // A refusal for the record has said so; any other Set names its outcome and its row.
-    if (result.recordError && result.outcome != SetResult::Outcome::Refused && !m_closing) {
-        warn(messages::setOutcomeNotRecorded(result, *result.recordError));
+    if (const auto notRecorded = messages::setOutcomeNotRecorded(result); notRecorded && !m_closing) {
+        warn(*notRecorded);
     }
 }
 

@@ -247,7 +247,7 @@ private slots:
                  server ? RecordError::Kind::ServerUnreachable : RecordError::Kind::Other);
         QVERIFY(result.recordRow.has_value());
         QCOMPARE(m_record->pendingRows(), QList<qint64>{*result.recordRow});
-        const QString message = messages::setOutcomeNotRecorded(result, *result.recordError);
+        const QString message = messages::setOutcomeNotRecorded(result).value();
         QVERIFY2(message.contains(QLatin1String("\"confirmed\"")) &&
                      message.contains(QString::number(*result.recordRow)),
                  qPrintable(message));
