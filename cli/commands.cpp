@@ -251,7 +251,9 @@ class RadioRun {
 public:
     RadioRun(const QCommandLineParser& parser, const SharedOptions& options)
         : m_record(Record::open(recordLocation(options, parser))) {
-        m_session.recordEventsIn(m_record.get());
+        if (m_record) {
+            m_session.recordEventsIn(m_record->location());
+        }
         if (options.simulated(parser)) {
             m_simulator = SimulatedRadio::start(parser.value(options.simulateMmsi));
             if (!m_simulator) {
@@ -275,7 +277,7 @@ public:
 
     [[nodiscard]] Session& session() { return m_session; }
     [[nodiscard]] const QString& portName() const { return m_portName; }
-    /// The record the session writes to; null under --no-record.
+    /// The record the session writes to, for reading what it wrote; null under --no-record.
     [[nodiscard]] Record* record() { return m_record.get(); }
 
     /// Connects. Anything but a radio that answered is returned as the command's end.
@@ -298,7 +300,8 @@ public:
 private:
     std::unique_ptr<SimulatedRadio> m_simulator;
     QString m_portName;
-    std::unique_ptr<Record> m_record;  // outlives the session that writes to it
+    /// For what the command reads back; the session writes through a record of its own.
+    std::unique_ptr<Record> m_record;
     Session m_session;
 };
 
