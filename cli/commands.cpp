@@ -195,6 +195,10 @@ QString portLine(const PortEntry& entry) {
 /// names ("usb-serial:...", "usb-location:..."). Anything but one such port ends the command
 /// with the candidates listed.
 QString deviceNamed(const QString& argument) {
+    // Listing the ports takes a tenth of a second; a plain device name needs none of it.
+    if (!namesAnAdapter(argument)) {
+        return argument;
+    }
     QList<PortEntry> present;
     try {
         present = GetSerialPort({});
@@ -202,9 +206,6 @@ QString deviceNamed(const QString& argument) {
         throw CommandExit{kPortFailed, messages::portError(error)};
     }
     const PortChoice choice = choosePort(argument, present);
-    if (!choice.byAdapter) {
-        return argument;
-    }
     if (choice.matches.size() == 1) {
         return choice.matches.first().portName;
     }
