@@ -2,10 +2,12 @@
 // how close the connect and the Set come to the least time the line allows, what the program
 // costs while it waits, and how much memory it takes.
 //
-//   bench_session timing [--runs N]   (a), (b) and (c), medians of N runs
+//   bench_session timing [--runs N]   (a), (b) and (c), medians of N runs; (b) also with the
+//                                     record off, for the share of the record
 //   bench_session cpu                 CPU share during CP-mode entry and while idle
 //   bench_session memory              peak resident memory over a connect, a Set, a disconnect
-//   bench_session cli [--runs N]      pelora-mmsi read as a whole process, against floor (b)
+//   bench_session cli [--runs N]      pelora-mmsi read as a whole process, against floor (b),
+//                                     also with --no-record
 //
 // Prints rows and notes for bench/run.sh (see report_row.h).
 
@@ -36,6 +38,9 @@ namespace {
 
 const QString kMmsi = QStringLiteral("211234567");
 constexpr double kMaxRatio = 1.05;
+// The record is opened and written while the radio's waits run: with it on, the window's
+// connect sequence and Set come this close to their floors.
+constexpr double kMaxRatioWithRecord = 1.03;
 constexpr double kMaxCpuPercent = 1;
 constexpr double kMaxPeakMegabytes = 60;
 constexpr int kIdleMs = 10000;
@@ -64,30 +69,49 @@ double median(std::vector<double> values) {
 }
 
 void reportAgainstFloor(const std::string& measurement, const std::vector<double>& runsMs,
-                        double floorMs) {
+                        double floorMs, double maxRatio = kMaxRatio) {
     const double measured = median(runsMs);
     const double ratio = measured / floorMs;
     printRow({measurement, formatted(measured, 1, "ms"), formatted(floorMs, 1, "ms"),
-              formatted(ratio, 3), "<= " + formatted(kMaxRatio, 2), ratio <= kMaxRatio});
+              formatted(ratio, 3), "<= " + formatted(maxRatio, 2), ratio <= maxRatio});
     const auto [fastest, slowest] = std::minmax_element(runsMs.begin(), runsMs.end());
     printNote(measurement + ": " + std::to_string(runsMs.size()) + " runs from " +
               formatted(*fastest, 1, "ms") + " to " + formatted(*slowest, 1, "ms"));
 }
 
+/// A note on what the record adds to @p measurement: its runs with the record on against
+/// runs taken in turn with them, the record off.
+void noteRecordShare(const std::string& measurement, const std::vector<double>& recordedMs,
+                     const std::vector<double>& unrecordedMs, double floorMs) {
+    const double recorded = median(recordedMs);
+    const double unrecorded = median(unrecordedMs);
+    printNote(measurement + " with the record off: " + formatted(unrecorded, 1, "ms") +
+              " (ratio " + formatted(unrecorded / floorMs, 3) + "); the record adds " +
+              formatted(recorded - unrecorded, 1, "ms"));
+}
+
 // Timing ----------------------------------------------------------------------------------
+
+FormDriver::ConnectTimes timeConnect(const RecordLocation& record) {
+    RadioProcess radio({"--mmsi", kMmsi});
+    FormDriver window(radio.devicePath(), record);
+    const FormDriver::ConnectTimes times = window.connect(kMmsi);
+    if (!window.isConnected() || !times.untilMmsiShown) {
+        throw std::runtime_error("the connect did not show the radio's MMSI");
+    }
+    return times;
+}
 
 void timing(int runs) {
     std::vector<double> untilShown;
     std::vector<double> untilEnded;
+    std::vector<double> untilEndedUnrecorded;
     for (int run = 0; run < runs; ++run) {
-        RadioProcess radio({"--mmsi", kMmsi});
-        FormDriver window(radio.devicePath(), benchRecord());
-        const FormDriver::ConnectTimes times = window.connect(kMmsi);
-        if (!window.isConnected() || !times.untilMmsiShown) {
-            throw std::runtime_error("the connect did not show the radio's MMSI");
-        }
+        const FormDriver::ConnectTimes times = timeConnect(benchRecord());
         untilShown.push_back(milliseconds(*times.untilMmsiShown));
         untilEnded.push_back(milliseconds(times.untilSequenceEnded));
+        untilEndedUnrecorded.push_back(
+            milliseconds(timeConnect(RecordLocation::off()).untilSequenceEnded));
     }
     std::vector<double> setToConfirmation;
     for (int run = 0; run < runs; ++run) {
@@ -100,9 +124,10 @@ void timing(int runs) {
     using namespace line_floor;
     reportAgainstFloor("(a) Connect click -> MMSI shown", untilShown, connectToMmsiShown());
     reportAgainstFloor("(b) Connect click -> connect sequence ended", untilEnded,
-                       connectSequence());
+                       connectSequence(), kMaxRatioWithRecord);
     reportAgainstFloor("(c) Last Yes of a Set -> confirmed read-back", setToConfirmation,
-                       line_floor::setToConfirmation());
+                       line_floor::setToConfirmation(), kMaxRatioWithRecord);
+    noteRecordShare("(b)", untilEnded, untilEndedUnrecorded, connectSequence());
     const std::string byte = formatted(kByteMs, 4, "ms");
     printNote("floor (a) = " + std::to_string(kSettles) + " x 50 ms + " + std::to_string(kSyncs) +
               " x 100 ms + (" + std::to_string(mmsiRequestBytes()) + " + " +
@@ -113,7 +138,8 @@ void timing(int runs) {
               " x 100 ms: every answer arrives within the wait after its request");
     printNote("floor (c) = " + std::to_string(kReadsPerReadBack) +
               " x 100 ms: the writes and the read-back's answers cross the line within its waits");
-    printNote("(a) to (c) run with the SQLite record on (WAL, synchronous FULL): (c) includes "
+    printNote("(a) to (c) run with the SQLite record on (WAL, synchronous FULL), opened and "
+              "written on its own thread: (b) includes waiting for the connect's row, (c) "
               "committing the Set's row before the first write and completing it after the "
               "read-back");
     printNote("a byte is 10 bits at 57600 baud = " + byte +
@@ -123,13 +149,15 @@ void timing(int runs) {
 
 // The command-line tool -------------------------------------------------------------------
 
-/// Runs `pelora-mmsi read` to its end, process start and exit included.
-Clock::duration timeCliRead(const QString& devicePath) {
+/// Runs `pelora-mmsi read` to its end, process start and exit included, on a radio of its own.
+Clock::duration timeCliRead(const RecordLocation& record) {
+    RadioProcess radio({"--mmsi", kMmsi});
+    QStringList arguments{QStringLiteral("read"), QStringLiteral("--port"), radio.devicePath()};
+    arguments += record.isOff() ? QStringList{QStringLiteral("--no-record")}
+                                : QStringList{QStringLiteral("--record"), record.filePath()};
     QProcess cli;
     const Clock::time_point started = Clock::now();
-    cli.start(QStringLiteral(PELORA_MMSI_CLI_PATH),
-              {QStringLiteral("read"), QStringLiteral("--port"), devicePath,
-               QStringLiteral("--record"), benchRecord().filePath()});
+    cli.start(QStringLiteral(PELORA_MMSI_CLI_PATH), arguments);
     if (!cli.waitForFinished(30000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0) {
         throw std::runtime_error("pelora-mmsi read failed: " + cli.readAllStandardError().toStdString());
     }
@@ -142,11 +170,14 @@ Clock::duration timeCliRead(const QString& devicePath) {
 
 void cliTiming(int runs) {
     std::vector<double> wholeRead;
+    std::vector<double> wholeReadUnrecorded;
     for (int run = 0; run < runs; ++run) {
-        RadioProcess radio({"--mmsi", kMmsi});
-        wholeRead.push_back(milliseconds(timeCliRead(radio.devicePath())));
+        wholeRead.push_back(milliseconds(timeCliRead(benchRecord())));
+        wholeReadUnrecorded.push_back(milliseconds(timeCliRead(RecordLocation::off())));
     }
     reportAgainstFloor("pelora-mmsi read, whole process", wholeRead, line_floor::connectSequence());
+    noteRecordShare("pelora-mmsi read", wholeRead, wholeReadUnrecorded,
+                    line_floor::connectSequence());
     printNote("floor of pelora-mmsi read = floor (b): the same connect sequence; process start, "
               "port close and exit count against the program");
 }

@@ -195,6 +195,10 @@ QString portLine(const PortEntry& entry) {
 /// names ("usb-serial:...", "usb-location:..."). Anything but one such port ends the command
 /// with the candidates listed.
 QString deviceNamed(const QString& argument) {
+    // Listing the ports takes a tenth of a second; a plain device name needs none of it.
+    if (!namesAnAdapter(argument)) {
+        return argument;
+    }
     QList<PortEntry> present;
     try {
         present = GetSerialPort({});
@@ -202,9 +206,6 @@ QString deviceNamed(const QString& argument) {
         throw CommandExit{kPortFailed, messages::portError(error)};
     }
     const PortChoice choice = choosePort(argument, present);
-    if (!choice.byAdapter) {
-        return argument;
-    }
     if (choice.matches.size() == 1) {
         return choice.matches.first().portName;
     }
@@ -251,7 +252,9 @@ class RadioRun {
 public:
     RadioRun(const QCommandLineParser& parser, const SharedOptions& options)
         : m_record(Record::open(recordLocation(options, parser))) {
-        m_session.recordEventsIn(m_record.get());
+        if (m_record) {
+            m_session.recordEventsIn(m_record->location());
+        }
         if (options.simulated(parser)) {
             m_simulator = SimulatedRadio::start(parser.value(options.simulateMmsi));
             if (!m_simulator) {
@@ -275,7 +278,7 @@ public:
 
     [[nodiscard]] Session& session() { return m_session; }
     [[nodiscard]] const QString& portName() const { return m_portName; }
-    /// The record the session writes to; null under --no-record.
+    /// The record the session writes to, for reading what it wrote; null under --no-record.
     [[nodiscard]] Record* record() { return m_record.get(); }
 
     /// Connects. Anything but a radio that answered is returned as the command's end.
@@ -298,7 +301,8 @@ public:
 private:
     std::unique_ptr<SimulatedRadio> m_simulator;
     QString m_portName;
-    std::unique_ptr<Record> m_record;  // outlives the session that writes to it
+    /// For what the command reads back; the session writes through a record of its own.
+    std::unique_ptr<Record> m_record;
     Session m_session;
 };
 

@@ -9,12 +9,15 @@ const QString kLocationPrefix = QStringLiteral("usb-location:");
 
 }  // namespace
 
+bool namesAnAdapter(const QString& argument) {
+    return argument.startsWith(kSerialPrefix) || argument.startsWith(kLocationPrefix);
+}
+
 PortChoice choosePort(const QString& argument, const QList<PortEntry>& present) {
-    const bool bySerial = argument.startsWith(kSerialPrefix);
-    const bool byLocation = argument.startsWith(kLocationPrefix);
-    if (!bySerial && !byLocation) {
+    if (!namesAnAdapter(argument)) {
         return {};
     }
+    const bool bySerial = argument.startsWith(kSerialPrefix);
     const QString wanted = argument.mid((bySerial ? kSerialPrefix : kLocationPrefix).size());
     PortChoice choice{true, {}};
     if (wanted.isEmpty()) {

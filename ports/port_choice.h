@@ -18,6 +18,9 @@ struct PortChoice {
     QList<PortEntry> matches;
 };
 
+/// Whether @p argument names a port by its adapter; a plain device name names itself.
+[[nodiscard]] bool namesAnAdapter(const QString& argument);
+
 /// The present ports among @p present that @p argument names by their adapter.
 [[nodiscard]] PortChoice choosePort(const QString& argument, const QList<PortEntry>& present);
 

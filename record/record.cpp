@@ -1,5 +1,6 @@
 #include "record.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
@@ -293,6 +294,15 @@ QList<qint64> Record::pendingRows() const {
         rows.append(completion.row);
     }
     return rows;
+}
+
+void Record::prepare() {
+    // A record that is not there yet is made by its first row, not by getting ready for one.
+    if (location().kind() == RecordLocation::Kind::File &&
+        !QFileInfo::exists(location().filePath())) {
+        return;
+    }
+    connect();
 }
 
 void Record::addConnect(const ConnectEvent& event) {

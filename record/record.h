@@ -44,6 +44,11 @@ public:
     /// file, or when libpq cannot say.
     [[nodiscard]] std::optional<ConnectionSecurity> connectionSecurity();
 
+    /// Opens the connection and checks the tables now, so that the first row costs only its
+    /// own statement; a record file not made yet is left to the first row. Throws
+    /// RecordError; the next call tries again.
+    void prepare();
+
     /// A connect that reached CP mode.
     void addConnect(const ConnectEvent& event);
     /// Commits the row of a Set about to be sent and returns its id. When this throws, the

@@ -19,6 +19,14 @@ constexpr qint32 kLinkBaudRate = 57600;
 constexpr quint32 kSettleMs = 50;
 constexpr qsizetype kMmsiDigits = 9;
 
+// Under Wine a connect has hung when the record opened while the port woke; on Windows the
+// record is ready before the port is touched.
+#ifdef Q_OS_WIN
+constexpr bool kRecordOpensWhilePortWakes = false;
+#else
+constexpr bool kRecordOpensWhilePortWakes = true;
+#endif
+
 SetResult refused(Refusal why, QString subject = {}) {
     SetResult result;
     result.outcome = SetResult::Outcome::Refused;
@@ -43,7 +51,19 @@ QString digitsOf(const QByteArray& mmsiField) {
     return QString::fromLatin1(mmsiField.left(kMmsiDigits));
 }
 
+PortIdentity identityOf(const QString& portName) {
+    const UsbAdapter adapter = usbAdapterOf(portName);
+    return {portName,     adapter.vendorId, adapter.productId, adapter.serialNumber,
+            adapter.chip, adapter.location};
+}
+
 }  // namespace
+
+struct Session::RecordPreparation {
+    PortIdentity port;
+    /// Set when the record did not open: the connect's row says so without a second wait.
+    std::optional<RecordError> openFailed;
+};
 
 Session::Session(QObject* parent) : QObject(parent) {
     m_link.setEepromAnswerHandler([this](const RxFields& fields) { onEepromAnswer(fields); });
@@ -51,6 +71,20 @@ Session::Session(QObject* parent) : QObject(parent) {
 }
 
 Session::~Session() { closePort(SequenceEnded::Reason::Closed); }
+
+void Session::recordEventsIn(const RecordLocation& location) {
+    m_eventRecord.reset();
+    if (auto record = Record::open(location)) {
+        m_eventRecord = std::make_unique<RecordThread>(std::move(record));
+    }
+}
+
+QList<qint64> Session::unrecordedCompletions() {
+    if (!m_eventRecord) {
+        return {};
+    }
+    return m_eventRecord->call([](Record& record) { return record.pendingRows(); });
+}
 
 QString Session::storedMmsi() const {
     if (!m_lastMmsiAnswer || m_lastMmsiAnswer->kind != MmsiFieldAnswer::Kind::Stored) {
@@ -72,9 +106,10 @@ Result Session::runCommand(ConnectionState during, Command&& command) {
         result.failure = {CommandFailure::Kind::Busy, {}, {}, m_portName, {}};
         return result;
     }
-    // What the record did not take at the end of an earlier Set goes in first.
+    // What the record did not take at the end of an earlier Set goes in first, while the
+    // command begins: the record's thread does its work in the order it was handed over.
     if (m_eventRecord) {
-        (void)m_eventRecord->completePending();
+        (void)m_eventRecord->post([](Record& record) { return record.completePending(); });
     }
     // A Read or Set on a connected radio holds the session busy until it ends; a connect
     // does so through its own state.
@@ -132,6 +167,7 @@ ConnectResult::Outcome Session::connectSequence(const QString& portName) {
         throw PortError(PortError::Kind::NoPortChosen);
     }
     setState(ConnectionState::Connecting);
+    prepareRecord(portName);
     // Whatever ends the connect early leaves the port closed and the session disconnected.
     auto notConnected = qScopeGuard([this] {
         closePort();
@@ -147,7 +183,12 @@ ConnectResult::Outcome Session::connectSequence(const QString& portName) {
         return ConnectResult::Outcome::NoCpMode;
     }
     notConnected.dismiss();
-    readTwice();
+    GetMmsiInfo(m_link);
+    // Both reads read the same EEPROM: the row goes in while the second one runs.
+    if (answeredEveryField()) {
+        postConnectRow();
+    }
+    GetMmsiInfo(m_link);
     if (!m_lastMmsiAnswer) {
         return ConnectResult::Outcome::NoAnswer;
     }
@@ -328,7 +369,8 @@ std::optional<SetResult> Session::takeJob(const QString& digits, SetQuestions& q
     JobRequest request;
     try {
         if (m_eventRecord) {
-            request.required = m_eventRecord->requiredDetails();
+            request.required =
+                m_eventRecord->call([](Record& record) { return record.requiredDetails(); });
         }
     } catch (const RecordError& error) {
         return notRecorded(error);
@@ -452,27 +494,67 @@ bool Session::readBackConfirms(const QByteArray& mmsiField) {
 
 // The record ------------------------------------------------------------------------------
 
-std::optional<RecordError> Session::recordConnect() {
+void Session::prepareRecord(const QString& portName) {
+    m_connectRow = {};
+    m_recordPreparation.reset();
     if (!m_eventRecord) {
+        return;
+    }
+    m_recordPreparation = std::make_shared<RecordPreparation>();
+    std::future<void> prepared =
+        m_eventRecord->post([preparation = m_recordPreparation, portName](Record& record) {
+            try {
+                record.prepare();
+            } catch (const RecordError& error) {
+                preparation->openFailed = error;
+            }
+            preparation->port = identityOf(portName);
+        });
+    if (!kRecordOpensWhilePortWakes) {
+        prepared.wait();
+    }
+}
+
+bool Session::answeredEveryField() const {
+    return m_lastMmsiAnswer && !m_fields.SMmsi_WC.isEmpty() && !m_fields.SMmsi_EC.isEmpty();
+}
+
+void Session::postConnectRow() {
+    if (!m_recordPreparation || m_connectRow.valid()) {
+        return;
+    }
+    m_connectRow =
+        m_eventRecord->post([preparation = m_recordPreparation, mmsiFound = storedMmsi(),
+                             wc = QString::fromLatin1(m_fields.SMmsi_WC),
+                             ec = QString::fromLatin1(m_fields.SMmsi_EC)](Record& record) {
+            ConnectRow row{preparation->port, preparation->openFailed};
+            if (!row.notRecorded) {
+                try {
+                    record.addConnect({row.port, mmsiFound, wc, ec});
+                } catch (const RecordError& error) {
+                    row.notRecorded = error;
+                }
+            }
+            return row;
+        });
+}
+
+std::optional<RecordError> Session::recordConnect() {
+    if (!m_recordPreparation) {
         return std::nullopt;
     }
-    // Asked once the radio has answered, so that the wake-up is not kept waiting; the Set's
-    // row takes the same.
-    const UsbAdapter adapter = usbAdapterOf(m_portName);
-    m_portIdentity = {m_portName,           adapter.vendorId, adapter.productId,
-                      adapter.serialNumber, adapter.chip,     adapter.location};
-    try {
-        m_eventRecord->addConnect({m_portIdentity, storedMmsi(),
-                                   QString::fromLatin1(m_fields.SMmsi_WC),
-                                   QString::fromLatin1(m_fields.SMmsi_EC)});
-    } catch (const RecordError& error) {
-        return error;
-    }
-    return std::nullopt;
+    // A radio that left a field unanswered the first time is entered as the second found it.
+    postConnectRow();
+    const ConnectRow row = m_connectRow.get();
+    m_portIdentity = row.port;
+    return row.notRecorded;
 }
 
 std::optional<PriorWrite> Session::earlierWriteOf(const QString& digits) {
-    return m_eventRecord ? m_eventRecord->earlierWriteOf(digits) : std::nullopt;
+    if (!m_eventRecord) {
+        return std::nullopt;
+    }
+    return m_eventRecord->call([digits](Record& record) { return record.earlierWriteOf(digits); });
 }
 
 Record::SetBegun Session::beginSetRow(const MmsiWritePlan& writes, const JobDetails& job,
@@ -480,11 +562,16 @@ Record::SetBegun Session::beginSetRow(const MmsiWritePlan& writes, const JobDeta
     if (!m_eventRecord) {
         return {};
     }
-    return m_eventRecord->beginSetUnlessWritten(
-        {m_portIdentity, digitsOf(m_fields.SMmsi_Old), digitsOf(writes.mmsiField),
-         QString::fromLatin1(writes.nextWC),
-         QString::fromLatin1(writes.nextEC.value_or(QByteArray())), job},
-        seenRow);
+    // Committed before this returns: the first write waits for it.
+    const SetIntent intent{m_portIdentity,
+                           digitsOf(m_fields.SMmsi_Old),
+                           digitsOf(writes.mmsiField),
+                           QString::fromLatin1(writes.nextWC),
+                           QString::fromLatin1(writes.nextEC.value_or(QByteArray())),
+                           job};
+    return m_eventRecord->call([intent, seenRow](Record& record) {
+        return record.beginSetUnlessWritten(intent, seenRow);
+    });
 }
 
 std::optional<RecordError> Session::completeSetRow(std::optional<qint64> row,
@@ -493,7 +580,9 @@ std::optional<RecordError> Session::completeSetRow(std::optional<qint64> row,
         return std::nullopt;
     }
     try {
-        m_eventRecord->completeSet(*row, outcome, error);
+        m_eventRecord->call([setId = *row, outcome, error](Record& record) {
+            record.completeSet(setId, outcome, error);
+        });
     } catch (const RecordError& recordError) {
         return recordError;
     }

@@ -4,7 +4,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-
+#include <future>
+#include <memory>
 #include <optional>
 
 #include "com_port.h"
@@ -13,6 +14,7 @@
 #include "mmsi_access.h"
 #include "mmsi_fields.h"
 #include "record.h"
+#include "record_thread.h"
 
 /// @file
 /// A connection to one radio and the commands on it: connect, Read, Set and disconnect, for
@@ -186,10 +188,14 @@ public:
     [[nodiscard]] QString storedMmsi() const;
     [[nodiscard]] Link& link() { return m_link; }
 
-    /// Enters every connect that reaches CP mode and every Set in @p record, which outlives
-    /// the session; none when null. A Set whose row cannot be committed before the first
-    /// write sends nothing.
-    void recordEventsIn(Record* record) { m_eventRecord = record; }
+    /// Enters every connect that reaches CP mode and every Set in the record at @p location;
+    /// none when it is off. The record is opened and written on a thread of its own while the
+    /// radio's waits run. A Set whose row cannot be committed before the first write sends
+    /// nothing.
+    void recordEventsIn(const RecordLocation& location);
+    /// The Set rows whose completion the record has not taken yet: tried again at the start
+    /// of every command and when the session ends.
+    [[nodiscard]] QList<qint64> unrecordedCompletions();
 
     /// Wakes the radio on @p portName (1200 and 57600 baud touches), opens the port, raises
     /// DTR and RTS, brings the radio into CP mode and reads the MMSI field and counters twice.
@@ -229,6 +235,14 @@ signals:
     void deviceLost(const QString& portName, const QString& reason);
 
 private:
+    /// What the record's thread learns while the radio wakes; used on that thread only.
+    struct RecordPreparation;
+    /// A connect's row as the record's thread wrote it, or why it could not.
+    struct ConnectRow {
+        PortIdentity port;
+        std::optional<RecordError> notRecorded;
+    };
+
     /// Opens and closes the port at @p baudRate: the touch that wakes the radio.
     void ComPortSetup(const QString& portName, qint32 baudRate);
     [[nodiscard]] ConnectResult::Outcome connectSequence(const QString& portName);
@@ -257,6 +271,13 @@ private:
     [[nodiscard]] bool readBackConfirms(const QByteArray& mmsiField);
 
     // The record
+    /// Hands the record's opening and the look-up of the port's adapter to the record's
+    /// thread, which does them while the radio wakes.
+    void prepareRecord(const QString& portName);
+    [[nodiscard]] bool answeredEveryField() const;
+    /// Hands the connect's row, with what the radio answered, to the record's thread.
+    void postConnectRow();
+    /// Waits for the connect's row; returns the error when the record did not take it.
     [[nodiscard]] std::optional<RecordError> recordConnect();
     [[nodiscard]] std::optional<PriorWrite> earlierWriteOf(const QString& digits);
     /// The Set's row committed (none without a record), or a Set of the same MMSI newer than
@@ -275,7 +296,10 @@ private:
     QString m_portName;
     /// The port and its USB adapter, as the record keeps them.
     PortIdentity m_portIdentity;
-    Record* m_eventRecord = nullptr;
+    std::unique_ptr<RecordThread> m_eventRecord;
+    std::shared_ptr<RecordPreparation> m_recordPreparation;
+    /// The connect's row, handed over during the connect and waited for at its end.
+    std::future<ConnectRow> m_connectRow;
     /// The last answer for the MMSI field on this connection, if any.
     std::optional<MmsiFieldAnswer> m_lastMmsiAnswer;
     /// The data of the last answer for the MMSI field since a Set's read-back began.

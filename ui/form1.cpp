@@ -84,7 +84,7 @@ TForm1::TForm1(QList<PortEntry> extraPorts, const RecordLocation& recordLocation
       m_extraPorts(std::move(extraPorts)),
       m_recordLocation(recordLocation),
       m_eventRecord(Record::open(recordLocation)) {
-    m_session.recordEventsIn(m_eventRecord.get());
+    m_session.recordEventsIn(recordLocation);
     setObjectName(QString::fromLatin1(control::kForm));
     setFont(tahoma(15));
     setWindowIcon(QIcon(QStringLiteral(":/pelora/icon.png")));

@@ -102,7 +102,8 @@ private:
     QList<PortEntry> m_extraPorts;
     QList<PortEntry> m_listedPorts;  // the entries of the port list, with their adapters
     RecordLocation m_recordLocation;
-    std::unique_ptr<Record> m_eventRecord;  // outlives the session that writes to it
+    /// What the window reads back; the session writes through a record of its own.
+    std::unique_ptr<Record> m_eventRecord;
     Session m_session;
     QPointer<RecordWindow> m_recordWindow;
     QAction* m_askForJob = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -63,7 +64,10 @@ private slots:
         }
         m_record = Record::open(m_location);
         m_session = std::make_unique<Session>();
-        m_session->recordEventsIn(m_record.get());
+        m_session->recordEventsIn(m_location);
+        // Qt warns when a database connection is used or closed on a thread that did not
+        // open it.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("thread|still in use")));
     }
     void cleanup() {
         m_session.reset();
@@ -94,6 +98,38 @@ private slots:
         QCOMPARE(entries.at(0).mmsiBefore, mmsiFound);
         QCOMPARE(entries.at(0).wc, QStringLiteral("07"));
         QCOMPARE(entries.at(0).ec, QStringLiteral("0A"));
+    }
+
+    // The record is opened while the radio wakes; when it cannot be, the connect goes on and
+    // says where the record is and why, and the Set tries the record again.
+    void aConnectTheRecordCannotTakeGoesOnAndSaysSo() {
+        QFETCH_GLOBAL(bool, server);
+        const RecordError::Kind expected =
+            server ? RecordError::Kind::ServerUnreachable : RecordError::Kind::Unwritable;
+        QString error;
+        if (server) {
+            QVERIFY2(m_cluster.stop(&error), qPrintable(error));
+        } else {
+            recordUnderAPlainFile();
+        }
+        TestRadio radio;
+        const ConnectResult result = m_session->connectTo(radio.devicePath());
+        QCOMPARE(result.outcome, ConnectResult::Outcome::Blank);
+        QVERIFY(result.notRecorded.has_value());
+        QCOMPARE(result.notRecorded->kind(), expected);
+        QCOMPARE(result.notRecorded->where(), m_record->location().description());
+
+        if (server) {
+            QVERIFY2(m_cluster.start(&error), qPrintable(error));
+        } else {
+            QVERIFY(QFile::remove(QFileInfo(m_record->location().filePath()).path()));
+        }
+        ScriptedQuestions questions;
+        QCOMPARE(m_session->set(kMmsi, questions).outcome, SetResult::Outcome::Confirmed);
+        const QList<RecordEntry> entries = m_record->history();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.at(0).status, RecordEntry::Status::Confirmed);
+        QCOMPARE(entries.at(0).port.portName, radio.devicePath());
     }
 
     void aConnectThatFindsNoRadioIsNotEntered() {
@@ -246,7 +282,7 @@ private slots:
         QCOMPARE(result.recordError->kind(),
                  server ? RecordError::Kind::ServerUnreachable : RecordError::Kind::Other);
         QVERIFY(result.recordRow.has_value());
-        QCOMPARE(m_record->pendingRows(), QList<qint64>{*result.recordRow});
+        QCOMPARE(m_session->unrecordedCompletions(), QList<qint64>{*result.recordRow});
         const QString message = messages::setOutcomeNotRecorded(result).value();
         QVERIFY2(message.contains(QLatin1String("\"confirmed\"")) &&
                      message.contains(QString::number(*result.recordRow)),
@@ -264,7 +300,7 @@ private slots:
             m_record.reset();
         } else {
             QCOMPARE(m_session->read().outcome, ReadResult::Outcome::Done);
-            QVERIFY(m_record->pendingRows().isEmpty());
+            QVERIFY(m_session->unrecordedCompletions().isEmpty());
         }
         const RecordEntry set = Record::open(m_location)->entry(*result.recordRow).value();
         QCOMPARE(set.status, RecordEntry::Status::Confirmed);
@@ -285,9 +321,7 @@ private slots:
                                       .arg(direct.userName())
                                       .arg(proxy.port())
                                       .arg(direct.path()));
-        m_session->recordEventsIn(nullptr);
-        m_record = Record::open(throughProxy);
-        m_session->recordEventsIn(m_record.get());
+        m_session->recordEventsIn(throughProxy);
         TestRadio radio;
         QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
 
@@ -297,12 +331,12 @@ private slots:
         QVERIFY(proxy.hasLostAnAnswer());
         QCOMPARE(result.outcome, SetResult::Outcome::Refused);
         QCOMPARE(result.refusal, Refusal::NotRecorded);
-        const QList<qint64> kept = m_record->pendingRows();
+        const QList<qint64> kept = m_session->unrecordedCompletions();
         QCOMPARE(kept.size(), 1);
 
         // The next command (a Read) completes the kept row before it runs.
         QCOMPARE(writesBeforeARead(*m_session, radio), QList<QByteArray>());
-        QVERIFY(m_record->pendingRows().isEmpty());
+        QVERIFY(m_session->unrecordedCompletions().isEmpty());
         QCOMPARE(Record::open(m_location)->entry(kept.at(0)).value().status,
                  RecordEntry::Status::NotStarted);
     }
@@ -385,10 +419,7 @@ private slots:
             QVERIFY2(m_cluster.stop(&error), qPrintable(error));
         } else {
             // The record's file is taken away and a plain file put where its folder was.
-            m_session->recordEventsIn(nullptr);
-            m_record = Record::open(RecordLocation::file(
-                m_folder.filePath(QStringLiteral("record-%1.sqlite/record.sqlite").arg(m_files))));
-            m_session->recordEventsIn(m_record.get());
+            recordUnderAPlainFile();
             expected = RecordError::Kind::Unwritable;
         }
         radio.forgetReceived();
@@ -429,6 +460,16 @@ private slots:
     }
 
 private:
+    // Points the session, and the test's own look into the record, at a record whose folder
+    // is a plain file: it cannot be opened until that file is removed.
+    void recordUnderAPlainFile() {
+        const QString folder = m_folder.filePath(QStringLiteral("plain-file-%1").arg(m_files));
+        QFile plain(folder);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        m_record = Record::open(RecordLocation::file(folder + QStringLiteral("/record.sqlite")));
+        m_session->recordEventsIn(m_record->location());
+    }
+
     // Makes the record refuse, as a bench's own rule might, every @p statement (INSERT or
     // UPDATE) on a Set's row, with kRefusal; the record's own connection is left alone.
     bool refuseRows(const QString& statement, QString* error) {
