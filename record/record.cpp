@@ -140,21 +140,47 @@ Condition mmsiBeginsWith(const QString& digits) {
     return condition;
 }
 
+// Where a search runs: on a server or a file, and for a file whether it has the index of the
+// three-letter pieces of its vessels and call signs.
+struct SearchPlace {
+    bool server = false;
+    bool textIndexed = false;
+};
+
+// A full-text query for the rows holding @p text as it stands, spaces and all: one phrase,
+// its quotes doubled.
+QString phraseOf(QString text) {
+    text.replace(u'"', QLatin1String("\"\""));
+    return u'"' + text + u'"';
+}
+
 // The rows whose vessel or call sign contains @p text in any case: SQLite's LIKE ignores the
-// case of ASCII letters (as its lower() alone knows them), PostgreSQL's ILIKE that of all. No
-// index serves a search inside the text, so this reads every row that other conditions leave.
-Condition vesselContains(const QString& text, bool onServer) {
-    const QString like = onServer ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
-    return {QStringLiteral("(vessel %1 ? ESCAPE '\\' OR call_sign %1 ? ESCAPE '\\')").arg(like),
-            {containsPattern(text), containsPattern(text)}};
+// case of ASCII letters (as its lower() alone knows them), PostgreSQL's ILIKE that of all.
+// A server's trigram indexes serve ILIKE as it stands. A file's full-text table finds the
+// rows that hold each three-letter piece of the text, ignoring the case of every letter and
+// taking no escapes, and LIKE keeps those that contain the text itself: the same rows as LIKE
+// alone, without reading the others. A text of fewer than three letters has no piece; many
+// rows hold one, so reading the rows newest first soon finds a page of them.
+Condition vesselContains(const QString& text, const SearchPlace& place) {
+    const QString like = place.server ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
+    const Condition contains{
+        QStringLiteral("(vessel %1 ? ESCAPE '\\' OR call_sign %1 ? ESCAPE '\\')").arg(like),
+        {containsPattern(text), containsPattern(text)}};
+    if (!place.textIndexed || text.toUcs4().size() < 3) {
+        return contains;
+    }
+    return {QStringLiteral("(id IN (SELECT rowid FROM events_text WHERE events_text MATCH ?) "
+                           "AND %1)")
+                .arg(contains.sql),
+            QVariantList{phraseOf(text)} + contains.values};
 }
 
 Condition either(const Condition& first, const Condition& second) {
     return {QStringLiteral("(%1 OR %2)").arg(first.sql, second.sql), first.values + second.values};
 }
 
-// The conditions of @p filter, joined by AND, for a server or a file.
-Condition conditionsOf(const RecordFilter& filter, bool onServer) {
+// The conditions of @p filter, joined by AND.
+Condition conditionsOf(const RecordFilter& filter, const SearchPlace& place) {
     QList<Condition> conditions;
     if (filter.since.isValid()) {
         conditions.append({QStringLiteral("recorded_at >= ?"), {utcText(filter.since)}});
@@ -163,11 +189,10 @@ Condition conditionsOf(const RecordFilter& filter, bool onServer) {
         conditions.append(mmsiBeginsWith(filter.mmsi));
     }
     if (!filter.vessel.isEmpty()) {
-        conditions.append(vesselContains(filter.vessel, onServer));
+        conditions.append(vesselContains(filter.vessel, place));
     }
     if (!filter.text.isEmpty()) {
-        conditions.append(
-            either(mmsiBeginsWith(filter.text), vesselContains(filter.text, onServer)));
+        conditions.append(either(mmsiBeginsWith(filter.text), vesselContains(filter.text, place)));
     }
     Condition all;
     QStringList parts;
@@ -257,6 +282,8 @@ void Record::connect(RecordOpening opening) {
     }
     if (!m_schemaChecked) {
         ensureSchema(*m_database);
+        // A server's planner finds its indexes itself; a file's search is written for its own.
+        m_textIndexed = !m_database->isServer() && hasTextIndex(*m_database);
         m_schemaChecked = true;
     }
     retryKept();
@@ -481,7 +508,7 @@ QList<RecordEntry> Record::history(const RecordFilter& filter) {
 void Record::forEachEntry(const RecordFilter& filter,
                           const std::function<void(const RecordEntry&)>& each) {
     connect(RecordOpening::ExistingOnly);
-    const Condition condition = conditionsOf(filter, m_database->isServer());
+    const Condition condition = conditionsOf(filter, {m_database->isServer(), m_textIndexed});
     const QString where =
         condition.sql.isEmpty() ? QString() : QLatin1String(" WHERE ") + condition.sql;
     forEachRow(QStringLiteral("SELECT %1 FROM events").arg(kColumns) + where + kNewestFirst,
@@ -491,7 +518,7 @@ void Record::forEachEntry(const RecordFilter& filter,
 QList<RecordEntry> Record::historyPage(const RecordFilter& filter, std::optional<qint64> after,
                                        int count) {
     connect(RecordOpening::ExistingOnly);
-    Condition condition = conditionsOf(filter, m_database->isServer());
+    Condition condition = conditionsOf(filter, {m_database->isServer(), m_textIndexed});
     if (after) {
         // The rows older than @p after, or as old with a lower id: the first half alone is a
         // range of the time's index.

@@ -129,6 +129,9 @@ private:
     std::unique_ptr<Database> m_database;
     Workstation m_bench;
     bool m_schemaChecked = false;
+    /// Whether the record's file has the index that finds vessels and call signs by part of
+    /// their text; asked with the schema, on each new connection.
+    bool m_textIndexed = false;
     QList<Completion> m_kept;
 };
 
