@@ -101,6 +101,12 @@ struct Condition {
     QVariantList values;
 };
 
+// Whether @p text is digits alone, as an MMSI is.
+bool isDigits(const QString& text) {
+    static const QRegularExpression allDigits(QStringLiteral("^[0-9]+$"));
+    return allDigits.match(text).hasMatch();
+}
+
 // The least text of digits that is greater than every text beginning with @p digits: "4319"
 // gives "432". None for nines alone: every text of digits from "99" on begins with "99".
 // Digits compare alike in every collation, which a character after '9' would not.
@@ -119,8 +125,7 @@ std::optional<QString> endOfPrefix(QString digits) {
 // that their indexes find the rows without reading the others. An MMSI is digits alone, so
 // other text matches no row.
 Condition mmsiBeginsWith(const QString& digits) {
-    static const QRegularExpression allDigits(QStringLiteral("^[0-9]+$"));
-    if (!allDigits.match(digits).hasMatch()) {
+    if (!isDigits(digits)) {
         return {QStringLiteral("1 = 0"), {}};
     }
     const std::optional<QString> end = endOfPrefix(digits);
@@ -140,11 +145,11 @@ Condition mmsiBeginsWith(const QString& digits) {
     return condition;
 }
 
-// Where a search runs: on a server or a file, and for a file whether it has the index of the
-// three-letter pieces of its vessels and call signs.
+// Where a search runs: on a server or a file, and for a file whether its index of the
+// three-letter pieces of vessels and call signs is to find the rows that hold a text.
 struct SearchPlace {
     bool server = false;
-    bool textIndexed = false;
+    std::function<bool(const QString& text)> indexServes;
 };
 
 // A full-text query for the rows holding @p text as it stands, spaces and all: one phrase,
@@ -154,19 +159,22 @@ QString phraseOf(QString text) {
     return u'"' + text + u'"';
 }
 
+// A text that this many rows or more may hold is searched by reading the rows newest first,
+// which soon fill a page; through the index, every row that holds it would be read.
+constexpr int kManyRows = 10000;
+
 // The rows whose vessel or call sign contains @p text in any case: SQLite's LIKE ignores the
 // case of ASCII letters (as its lower() alone knows them), PostgreSQL's ILIKE that of all.
 // A server's trigram indexes serve ILIKE as it stands. A file's full-text table finds the
 // rows that hold each three-letter piece of the text, ignoring the case of every letter and
 // taking no escapes, and LIKE keeps those that contain the text itself: the same rows as LIKE
-// alone, without reading the others. A text of fewer than three letters has no piece; many
-// rows hold one, so reading the rows newest first soon finds a page of them.
+// alone, without reading the others.
 Condition vesselContains(const QString& text, const SearchPlace& place) {
     const QString like = place.server ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
     const Condition contains{
         QStringLiteral("(vessel %1 ? ESCAPE '\\' OR call_sign %1 ? ESCAPE '\\')").arg(like),
         {containsPattern(text), containsPattern(text)}};
-    if (!place.textIndexed || text.toUcs4().size() < 3) {
+    if (place.server || !place.indexServes(text)) {
         return contains;
     }
     return {QStringLiteral("(id IN (SELECT rowid FROM events_text WHERE events_text MATCH ?) "
@@ -192,7 +200,11 @@ Condition conditionsOf(const RecordFilter& filter, const SearchPlace& place) {
         conditions.append(vesselContains(filter.vessel, place));
     }
     if (!filter.text.isEmpty()) {
-        conditions.append(either(mmsiBeginsWith(filter.text), vesselContains(filter.text, place)));
+        // Only digits begin an MMSI. A part that no row meets would still keep the index of
+        // the other from serving it.
+        const Condition contains = vesselContains(filter.text, place);
+        conditions.append(isDigits(filter.text) ? either(mmsiBeginsWith(filter.text), contains)
+                                                : contains);
     }
     Condition all;
     QStringList parts;
@@ -508,7 +520,9 @@ QList<RecordEntry> Record::history(const RecordFilter& filter) {
 void Record::forEachEntry(const RecordFilter& filter,
                           const std::function<void(const RecordEntry&)>& each) {
     connect(RecordOpening::ExistingOnly);
-    const Condition condition = conditionsOf(filter, {m_database->isServer(), m_textIndexed});
+    const Condition condition = conditionsOf(
+        filter,
+        {m_database->isServer(), [this](const QString& text) { return indexServes(text); }});
     const QString where =
         condition.sql.isEmpty() ? QString() : QLatin1String(" WHERE ") + condition.sql;
     forEachRow(QStringLiteral("SELECT %1 FROM events").arg(kColumns) + where + kNewestFirst,
@@ -518,7 +532,9 @@ void Record::forEachEntry(const RecordFilter& filter,
 QList<RecordEntry> Record::historyPage(const RecordFilter& filter, std::optional<qint64> after,
                                        int count) {
     connect(RecordOpening::ExistingOnly);
-    Condition condition = conditionsOf(filter, {m_database->isServer(), m_textIndexed});
+    Condition condition = conditionsOf(
+        filter,
+        {m_database->isServer(), [this](const QString& text) { return indexServes(text); }});
     if (after) {
         // The rows older than @p after, or as old with a lower id: the first half alone is a
         // range of the time's index.
@@ -535,6 +551,18 @@ QList<RecordEntry> Record::historyPage(const RecordFilter& filter, std::optional
                    QStringLiteral(" LIMIT %1").arg(count),
                condition.values, [&page](const RecordEntry& entry) { page.append(entry); });
     return page;
+}
+
+bool Record::indexServes(const QString& text) {
+    // A text of fewer than three letters has no piece; many rows hold one.
+    if (!m_textIndexed || text.toUcs4().size() < 3) {
+        return false;
+    }
+    return m_database
+               ->runForValue(QStringLiteral("SELECT count(*) FROM (SELECT rowid FROM events_text "
+                                            "WHERE events_text MATCH ? LIMIT ?)"),
+                             {phraseOf(text), kManyRows})
+               .toInt() < kManyRows;
 }
 
 std::optional<RecordEntry> Record::entry(qint64 id) {

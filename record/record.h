@@ -121,6 +121,9 @@ private:
     [[nodiscard]] std::optional<PriorWrite> findEarlierWrite(const QString& mmsi, qint64 newerThan);
     /// The record's clock: the server's, or this machine's for a file.
     [[nodiscard]] QDateTime now();
+    /// Whether the file's index of the three-letter pieces of vessels and call signs finds
+    /// the rows that hold @p text sooner than reading the rows newest first.
+    [[nodiscard]] bool indexServes(const QString& text);
     void forEachRow(const QString& select, const QVariantList& values,
                     const std::function<void(const RecordEntry&)>& each);
     [[nodiscard]] RecordEntry::Status openSetStatus(const RecordEntry& entry,
