@@ -44,7 +44,8 @@ public:
 
     [[nodiscard]] bool isServer() const;
     /// Whether the table @p name is where this connection's statements find it (on a server,
-    /// in the first schema of its search path that holds it). Throws RecordError.
+    /// in the first schema of its search path that holds it, where an index of that name
+    /// counts too). Throws RecordError.
     [[nodiscard]] bool hasTable(const QString& name);
     /// For a server, how the connection now open is protected; empty for a file, or when
     /// libpq cannot say.

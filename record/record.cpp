@@ -102,6 +102,12 @@ struct Condition {
     QVariantList values;
 };
 
+// Whether @p text is digits alone, as an MMSI is.
+bool isDigits(const QString& text) {
+    static const QRegularExpression allDigits(QStringLiteral("^[0-9]+$"));
+    return allDigits.match(text).hasMatch();
+}
+
 // The least text of digits that is greater than every text beginning with @p digits: "4319"
 // gives "432". None for nines alone: every text of digits from "99" on begins with "99".
 // Digits compare alike in every collation, which a character after '9' would not.
@@ -120,8 +126,7 @@ std::optional<QString> endOfPrefix(QString digits) {
 // that their indexes find the rows without reading the others. An MMSI is digits alone, so
 // other text matches no row.
 Condition mmsiBeginsWith(const QString& digits) {
-    static const QRegularExpression allDigits(QStringLiteral("^[0-9]+$"));
-    if (!allDigits.match(digits).hasMatch()) {
+    if (!isDigits(digits)) {
         return {QStringLiteral("1 = 0"), {}};
     }
     const std::optional<QString> end = endOfPrefix(digits);
@@ -141,21 +146,50 @@ Condition mmsiBeginsWith(const QString& digits) {
     return condition;
 }
 
+// Where a search runs: on a server or a file, and for a file whether its index of the
+// three-letter pieces of vessels and call signs is to find the rows that hold a text.
+struct SearchPlace {
+    bool server = false;
+    std::function<bool(const QString& text)> indexServes;
+};
+
+// A full-text query for the rows holding @p text as it stands, spaces and all: one phrase,
+// its quotes doubled.
+QString phraseOf(QString text) {
+    text.replace(u'"', QLatin1String("\"\""));
+    return u'"' + text + u'"';
+}
+
+// A text that this many rows or more may hold is searched by reading the rows newest first,
+// which soon fill a page; through the index, every row that holds it would be read.
+constexpr int kManyRows = 10000;
+
 // The rows whose vessel or call sign contains @p text in any case: SQLite's LIKE ignores the
-// case of ASCII letters (as its lower() alone knows them), PostgreSQL's ILIKE that of all. No
-// index serves a search inside the text, so this reads every row that other conditions leave.
-Condition vesselContains(const QString& text, bool onServer) {
-    const QString like = onServer ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
-    return {QStringLiteral("(vessel %1 ? ESCAPE '\\' OR call_sign %1 ? ESCAPE '\\')").arg(like),
-            {containsPattern(text), containsPattern(text)}};
+// case of ASCII letters (as its lower() alone knows them), PostgreSQL's ILIKE that of all.
+// A server's trigram indexes serve ILIKE as it stands. A file's full-text table finds the
+// rows that hold each three-letter piece of the text, ignoring the case of every letter and
+// taking no escapes, and LIKE keeps those that contain the text itself: the same rows as LIKE
+// alone, without reading the others.
+Condition vesselContains(const QString& text, const SearchPlace& place) {
+    const QString like = place.server ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
+    const Condition contains{
+        QStringLiteral("(vessel %1 ? ESCAPE '\\' OR call_sign %1 ? ESCAPE '\\')").arg(like),
+        {containsPattern(text), containsPattern(text)}};
+    if (place.server || !place.indexServes(text)) {
+        return contains;
+    }
+    return {QStringLiteral("(id IN (SELECT rowid FROM events_text WHERE events_text MATCH ?) "
+                           "AND %1)")
+                .arg(contains.sql),
+            QVariantList{phraseOf(text)} + contains.values};
 }
 
 Condition either(const Condition& first, const Condition& second) {
     return {QStringLiteral("(%1 OR %2)").arg(first.sql, second.sql), first.values + second.values};
 }
 
-// The conditions of @p filter, joined by AND, for a server or a file.
-Condition conditionsOf(const RecordFilter& filter, bool onServer) {
+// The conditions of @p filter, joined by AND.
+Condition conditionsOf(const RecordFilter& filter, const SearchPlace& place) {
     QList<Condition> conditions;
     if (filter.since.isValid()) {
         conditions.append({QStringLiteral("recorded_at >= ?"), {utcText(filter.since)}});
@@ -164,11 +198,14 @@ Condition conditionsOf(const RecordFilter& filter, bool onServer) {
         conditions.append(mmsiBeginsWith(filter.mmsi));
     }
     if (!filter.vessel.isEmpty()) {
-        conditions.append(vesselContains(filter.vessel, onServer));
+        conditions.append(vesselContains(filter.vessel, place));
     }
     if (!filter.text.isEmpty()) {
-        conditions.append(
-            either(mmsiBeginsWith(filter.text), vesselContains(filter.text, onServer)));
+        // Only digits begin an MMSI. A part that no row meets would still keep the index of
+        // the other from serving it.
+        const Condition contains = vesselContains(filter.text, place);
+        conditions.append(isDigits(filter.text) ? either(mmsiBeginsWith(filter.text), contains)
+                                                : contains);
     }
     Condition all;
     QStringList parts;
@@ -258,6 +295,8 @@ void Record::connect(RecordOpening opening) {
     }
     if (!m_schemaChecked) {
         ensureSchema(*m_database);
+        // A server's planner finds its indexes itself; a file's search is written for its own.
+        m_textIndexed = !m_database->isServer() && hasTextIndex(*m_database);
         m_schemaChecked = true;
     }
     retryKept();
@@ -491,7 +530,9 @@ QList<RecordEntry> Record::history(const RecordFilter& filter) {
 void Record::forEachEntry(const RecordFilter& filter,
                           const std::function<void(const RecordEntry&)>& each) {
     connect(RecordOpening::ExistingOnly);
-    const Condition condition = conditionsOf(filter, m_database->isServer());
+    const Condition condition = conditionsOf(
+        filter,
+        {m_database->isServer(), [this](const QString& text) { return indexServes(text); }});
     const QString where =
         condition.sql.isEmpty() ? QString() : QLatin1String(" WHERE ") + condition.sql;
     forEachRow(QStringLiteral("SELECT %1 FROM events").arg(kColumns) + where + kNewestFirst,
@@ -501,7 +542,9 @@ void Record::forEachEntry(const RecordFilter& filter,
 QList<RecordEntry> Record::historyPage(const RecordFilter& filter, std::optional<qint64> after,
                                        int count) {
     connect(RecordOpening::ExistingOnly);
-    Condition condition = conditionsOf(filter, m_database->isServer());
+    Condition condition = conditionsOf(
+        filter,
+        {m_database->isServer(), [this](const QString& text) { return indexServes(text); }});
     if (after) {
         // The rows older than @p after, or as old with a lower id: the first half alone is a
         // range of the time's index.
@@ -518,6 +561,18 @@ QList<RecordEntry> Record::historyPage(const RecordFilter& filter, std::optional
                    QStringLiteral(" LIMIT %1").arg(count),
                condition.values, [&page](const RecordEntry& entry) { page.append(entry); });
     return page;
+}
+
+bool Record::indexServes(const QString& text) {
+    // A text of fewer than three letters has no piece; many rows hold one.
+    if (!m_textIndexed || text.toUcs4().size() < 3) {
+        return false;
+    }
+    return m_database
+               ->runForValue(QStringLiteral("SELECT count(*) FROM (SELECT rowid FROM events_text "
+                                            "WHERE events_text MATCH ? LIMIT ?)"),
+                             {phraseOf(text), kManyRows})
+               .toInt() < kManyRows;
 }
 
 std::optional<RecordEntry> Record::entry(qint64 id) {

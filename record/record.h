@@ -126,6 +126,9 @@ private:
     [[nodiscard]] std::optional<PriorWrite> findEarlierWrite(const QString& mmsi, qint64 newerThan);
     /// The record's clock: the server's, or this machine's for a file.
     [[nodiscard]] QDateTime now();
+    /// Whether the file's index of the three-letter pieces of vessels and call signs finds
+    /// the rows that hold @p text sooner than reading the rows newest first.
+    [[nodiscard]] bool indexServes(const QString& text);
     void forEachRow(const QString& select, const QVariantList& values,
                     const std::function<void(const RecordEntry&)>& each);
     [[nodiscard]] RecordEntry::Status openSetStatus(const RecordEntry& entry,
@@ -134,6 +137,9 @@ private:
     std::unique_ptr<Database> m_database;
     Workstation m_bench;
     bool m_schemaChecked = false;
+    /// Whether the record's file has the index that finds vessels and call signs by part of
+    /// their text; asked with the schema, on each new connection.
+    bool m_textIndexed = false;
     QList<Completion> m_kept;
 };
 

@@ -65,59 +65,132 @@ QString jobColumn(const QString& name) {
     return QStringLiteral("ALTER TABLE events ADD COLUMN %1 TEXT NOT NULL DEFAULT ''").arg(name);
 }
 
+// The record's index of the three-letter pieces of each row's vessel and call sign, which
+// finds the rows whose name contains a text without reading every row: on a file, a full-text
+// table that keeps the pieces of the rows (written once, never changed) and reads them from
+// the events table; on a server, pg_trgm's indexes. A database that cannot have it (a SQLite
+// built without FTS5 or its trigram tokenizer, a server without pg_trgm or an owner who may
+// not add it) goes without, and the search reads every row as before.
+const QString kFileTextIndex = QStringLiteral("events_text");
+const QString kServerTextIndex = QStringLiteral("events_by_vessel_trigrams");
+
+QStringList fileTextIndex() {
+    return {
+        QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(vessel, call_sign, content='events', "
+                       "content_rowid='id', tokenize='trigram')")
+            .arg(kFileTextIndex),
+        QStringLiteral("CREATE TRIGGER %1_of_new_rows AFTER INSERT ON events BEGIN "
+                       "INSERT INTO %1 (rowid, vessel, call_sign) "
+                       "VALUES (new.id, new.vessel, new.call_sign); END")
+            .arg(kFileTextIndex),
+        // The rows written before.
+        QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(kFileTextIndex),
+    };
+}
+
+// pg_trgm is trusted: the owner of the database may add it. In whichever schema it is, its
+// operator classes serve the LIKE and ILIKE of pg_catalog.
+QString serverTextIndex() {
+    return QStringLiteral(
+               "DO $do$ DECLARE trigram_schema TEXT; BEGIN "
+               "BEGIN CREATE EXTENSION IF NOT EXISTS pg_trgm; "
+               "EXCEPTION WHEN undefined_file OR feature_not_supported OR insufficient_privilege "
+               "THEN NULL; END; "
+               "SELECT n.nspname INTO trigram_schema FROM pg_extension e "
+               "JOIN pg_namespace n ON n.oid = e.extnamespace WHERE e.extname = 'pg_trgm'; "
+               "IF FOUND THEN "
+               "EXECUTE format('CREATE INDEX %1 ON events USING gin (vessel %I.gin_trgm_ops)', "
+               "trigram_schema); "
+               "EXECUTE format('CREATE INDEX events_by_call_sign_trigrams ON events "
+               "USING gin (call_sign %I.gin_trgm_ops)', trigram_schema); "
+               "END IF; END $do$")
+        .arg(kServerTextIndex);
+}
+
+// What one step does: its statements, and those of an index that a database may not be able
+// to have, made whole or not at all.
+struct Step {
+    QStringList statements;
+    QStringList ifPossible = {};
+};
+
 // Step n takes the record from version n to n + 1. Steps are never changed once released;
 // a change of the tables is a new step.
-QList<QStringList> migrations(const Database& database) {
+QList<Step> migrations(const Database& database) {
     return {
         // 0 -> 1: the events, one row each. Times are ISO 8601 UTC text; an open Set has no
         // outcome yet.
-        {QStringLiteral("CREATE TABLE events ("
-                        "%1, "
-                        "event TEXT NOT NULL, "
-                        "recorded_at TEXT NOT NULL, "
-                        "host TEXT NOT NULL, "
-                        "os_user TEXT NOT NULL, "
-                        "program_version TEXT NOT NULL, "
-                        "process_id BIGINT NOT NULL, "
-                        "port_name TEXT NOT NULL, "
-                        "usb_vendor_id TEXT NOT NULL, "
-                        "usb_product_id TEXT NOT NULL, "
-                        "usb_serial_number TEXT NOT NULL, "
-                        "mmsi_before TEXT NOT NULL, "
-                        "mmsi_requested TEXT NOT NULL, "
-                        "wc TEXT NOT NULL, "
-                        "ec TEXT NOT NULL, "
-                        "outcome TEXT, "
-                        "error TEXT NOT NULL, "
-                        "completed_at TEXT)")
-             .arg(idColumn(database))},
+        {{QStringLiteral("CREATE TABLE events ("
+                         "%1, "
+                         "event TEXT NOT NULL, "
+                         "recorded_at TEXT NOT NULL, "
+                         "host TEXT NOT NULL, "
+                         "os_user TEXT NOT NULL, "
+                         "program_version TEXT NOT NULL, "
+                         "process_id BIGINT NOT NULL, "
+                         "port_name TEXT NOT NULL, "
+                         "usb_vendor_id TEXT NOT NULL, "
+                         "usb_product_id TEXT NOT NULL, "
+                         "usb_serial_number TEXT NOT NULL, "
+                         "mmsi_before TEXT NOT NULL, "
+                         "mmsi_requested TEXT NOT NULL, "
+                         "wc TEXT NOT NULL, "
+                         "ec TEXT NOT NULL, "
+                         "outcome TEXT, "
+                         "error TEXT NOT NULL, "
+                         "completed_at TEXT)")
+              .arg(idColumn(database))}},
         // 1 -> 2: the look-ups of every Set: an earlier write of the same MMSI, and the
         // newest rows first.
-        {QStringLiteral("CREATE INDEX events_by_mmsi ON events (mmsi_requested, outcome)"),
-         QStringLiteral("CREATE INDEX events_by_time ON events (recorded_at)")},
+        {{QStringLiteral("CREATE INDEX events_by_mmsi ON events (mmsi_requested, outcome)"),
+          QStringLiteral("CREATE INDEX events_by_time ON events (recorded_at)")}},
         // 2 -> 3: what each Set was for (the vessel and radio, the licence, who did it), empty
         // in the rows of earlier programs; and the details a workshop requires of every Set on
         // the benches that share the record, one row each.
-        {jobColumn(QStringLiteral("vessel")), jobColumn(QStringLiteral("call_sign")),
-         jobColumn(QStringLiteral("licence")), jobColumn(QStringLiteral("radio_model")),
-         jobColumn(QStringLiteral("radio_serial")), jobColumn(QStringLiteral("technician")),
-         jobColumn(QStringLiteral("note")),
-         QStringLiteral("CREATE TABLE required_details (requirement TEXT NOT NULL PRIMARY KEY)")},
+        {{jobColumn(QStringLiteral("vessel")), jobColumn(QStringLiteral("call_sign")),
+          jobColumn(QStringLiteral("licence")), jobColumn(QStringLiteral("radio_model")),
+          jobColumn(QStringLiteral("radio_serial")), jobColumn(QStringLiteral("technician")),
+          jobColumn(QStringLiteral("note")),
+          QStringLiteral("CREATE TABLE required_details (requirement TEXT NOT NULL PRIMARY KEY)")}},
         // 3 -> 4: the adapter's chip by name and where it is plugged in, which tell adapters
         // apart that have no serial number. Empty in rows written before.
-        {QStringLiteral("ALTER TABLE events ADD COLUMN usb_chip TEXT NOT NULL DEFAULT ''"),
-         QStringLiteral("ALTER TABLE events ADD COLUMN usb_location TEXT NOT NULL DEFAULT ''")},
+        {{QStringLiteral("ALTER TABLE events ADD COLUMN usb_chip TEXT NOT NULL DEFAULT ''"),
+          QStringLiteral("ALTER TABLE events ADD COLUMN usb_location TEXT NOT NULL DEFAULT ''")}},
         // 4 -> 5: the run of the program that wrote each row (a process id may be reused), by
         // which a reader tells a Set in progress from an interrupted one and a program
         // completes only its own Set rows; empty in rows written before. On a server, the
         // rights of the benches that share it.
-        QStringList{
-            QStringLiteral("ALTER TABLE events ADD COLUMN run_id TEXT NOT NULL DEFAULT ''")} +
-            (database.isServer() ? serverRightsOfBenches() : QStringList()),
+        {QStringList{
+             QStringLiteral("ALTER TABLE events ADD COLUMN run_id TEXT NOT NULL DEFAULT ''")} +
+         (database.isServer() ? serverRightsOfBenches() : QStringList())},
         // 5 -> 6: the history's search by the first digits of an MMSI, which reads the
         // MMSI found as well as the one asked for (whose index came with step 1 -> 2).
-        {QStringLiteral("CREATE INDEX events_by_mmsi_before ON events (mmsi_before)")},
+        {{QStringLiteral("CREATE INDEX events_by_mmsi_before ON events (mmsi_before)")}},
+        // 6 -> 7: the search inside vessels and call signs, through the index of their
+        // three-letter pieces where the database can have it. A server decides itself; the
+        // benches only read the index, which needs no right of theirs.
+        database.isServer() ? Step{{serverTextIndex()}} : Step{{}, fileTextIndex()},
     };
+}
+
+// Runs @p statements, or, when the database refuses one (it lacks what they need), none of
+// them. Any other failure, a full disk say, fails the step as anywhere else.
+void runIfPossible(Database& database, const QStringList& statements) {
+    if (statements.isEmpty()) {
+        return;
+    }
+    database.run(QStringLiteral("SAVEPOINT if_possible"));
+    try {
+        for (const QString& statement : statements) {
+            database.run(statement);
+        }
+    } catch (const RecordError& failure) {
+        if (failure.kind() != RecordError::Kind::Other) {
+            throw;
+        }
+        database.run(QStringLiteral("ROLLBACK TO SAVEPOINT if_possible"));
+    }
+    database.run(QStringLiteral("RELEASE SAVEPOINT if_possible"));
 }
 
 int storedVersion(Database& database) {
@@ -155,15 +228,20 @@ void ensureSchema(Database& database, int version) {
             database.run(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"));
             database.run(QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"));
         }
-        const QList<QStringList> steps = migrations(database);
+        const QList<Step> steps = migrations(database);
         Q_ASSERT(steps.size() == kSchemaVersion);
         for (; current < version; ++current) {
-            for (const QString& statement : steps.at(current)) {
+            for (const QString& statement : steps.at(current).statements) {
                 database.run(statement);
             }
+            runIfPossible(database, steps.at(current).ifPossible);
         }
         database.run(QStringLiteral("UPDATE schema_version SET version = ?"), {current});
     });
+}
+
+bool hasTextIndex(Database& database) {
+    return database.hasTable(database.isServer() ? kServerTextIndex : kFileTextIndex);
 }
 
 }  // namespace pelora

@@ -14,9 +14,11 @@
 #else
 #include "postgres_cluster.h"
 #endif
+#include "database.h"
 #include "record.h"
 #include "record_database.h"
 #include "record_writer_process.h"
+#include "schema.h"
 
 using namespace pelora;
 
@@ -35,6 +37,31 @@ void letTimePass() {
     const QDateTime start = QDateTime::currentDateTimeUtc();
     while (QDateTime::currentDateTimeUtc() <= start.addMSecs(1)) {
         QTest::qSleep(1);
+    }
+}
+
+// The MMSIs asked for of @p entries, in their order.
+QStringList mmsisOf(const QList<RecordEntry>& entries) {
+    QStringList mmsis;
+    for (const RecordEntry& entry : entries) {
+        mmsis.append(entry.mmsiRequested);
+    }
+    return mmsis;
+}
+
+// The MMSIs asked for of the rows that the record view shows for @p filter, read a few rows a
+// page, each page after the last row of the one before.
+QStringList pagedMmsis(Record& record, const RecordFilter& filter) {
+    constexpr int kPageRows = 2;
+    QStringList mmsis;
+    std::optional<qint64> after;
+    for (;;) {
+        const QList<RecordEntry> page = record.historyPage(filter, after, kPageRows);
+        mmsis += mmsisOf(page);
+        if (page.size() < kPageRows) {
+            return mmsis;
+        }
+        after = page.last().id;
     }
 }
 
@@ -97,6 +124,9 @@ private slots:
             const QString database = createRecordDatabase(m_server, &error);
             QVERIFY2(!database.isEmpty(), qPrintable(error));
             m_address = m_server.url(database);
+            m_ownerAddress = m_server.ownerUrl(database);
+        } else {
+            m_ownerAddress = m_address;
         }
     }
 
@@ -375,6 +405,119 @@ private slots:
         QCOMPARE(found, expected);
     }
 
+    // The search inside vessels and call signs finds through the index of their three-letter
+    // pieces the rows that reading every row finds, as a record without the index does: by
+    // --vessel, by the window's box and a page at a time; texts of one, two and more letters,
+    // in any case, wildcards, quotes and backslashes as plain text, letters beyond ASCII (whose
+    // case LIKE keeps, and ILIKE too on a server of the C locale, as the test's) and beyond
+    // 16 bits.
+    void theTextIndexFindsWhatReadingEveryRowFinds_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");  // MMSIs asked for, newest first
+        const auto add = [](const char* name, const QString& text, const QStringList& rows) {
+            QTest::newRow(name) << text << rows;
+        };
+        add("one letter", QStringLiteral("m"), {"431000011"});
+        add("two letters", QStringLiteral("ab"), {"431000014", "431000013", "431000012"});
+        add("a name in capitals", QStringLiteral("MARU"), {"431000011"});
+        add("a name with its space", QStringLiteral("sakura maru"), {"431000011"});
+        add("digits of a call sign", QStringLiteral("2345"), {"431000011"});
+        add("a percent sign", QStringLiteral("%"), {"431000013"});
+        add("a percent sign in a piece", QStringLiteral("50%"), {"431000013"});
+        add("an underscore in a piece", QStringLiteral("b_c"), {"431000013"});
+        add("a backslash", QStringLiteral("k\\sl"), {"431000015"});
+        add("double quotes", QStringLiteral("\"hi\""), {"431000016"});
+        add("one Japanese letter", QStringLiteral("丸"), {"431000012"});
+        add("a Japanese name", QStringLiteral("日の出丸"), {"431000012"});
+        add("three letters beyond 16 bits", QStringLiteral("😀😀😀"), {"431000015"});
+        add("two letters beyond 16 bits take four", QStringLiteral("😀x"), {"431000015"});
+        add("small letters beyond ASCII", QStringLiteral("ärger"), {"431000014"});
+        add("capitals beyond ASCII", QStringLiteral("ÄRG"), {"431000013"});
+        add("nothing like it", QStringLiteral("xyz"), {});
+    }
+    void theTextIndexFindsWhatReadingEveryRowFinds() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        QFETCH_GLOBAL(bool, server);
+        const auto record = openRecord();
+        const QList<std::pair<QString, QString>> jobs = {
+            {QStringLiteral("Sakura Maru"), QStringLiteral("JD2345")},
+            {QStringLiteral("日の出丸"), QStringLiteral("7JAB")},
+            {QStringLiteral("ÄRGER 50% Boot"), QStringLiteral("AB_C")},
+            {QStringLiteral("ärger 50x boot"), QStringLiteral("ABxC")},
+            {QStringLiteral("Back\\slash Star"), QStringLiteral("😀😀😀x")},
+            {QStringLiteral("Say \"Hi\" Ship"), QStringLiteral("KILO")}};
+        for (qsizetype i = 0; i < jobs.size(); ++i) {
+            SetIntent intent = setOf(QStringLiteral("4310000%1").arg(11 + i));
+            intent.job.vessel = jobs.at(i).first;
+            intent.job.callSign = jobs.at(i).second;
+            (void)record->beginSet(intent);
+        }
+        record->addConnect({kAdapter, {}, QStringLiteral("00"), QStringLiteral("00")});
+
+        Database owner(RecordLocation::parse(m_ownerAddress));
+        owner.connect();
+        const auto findsTheRows = [&] {
+            const auto reader = openRecord();
+            QCOMPARE(mmsisOf(reader->history({{}, {}, text, {}})), expected);
+            QCOMPARE(mmsisOf(reader->history({{}, {}, {}, text})), expected);
+            QCOMPARE(pagedMmsis(*reader, {{}, {}, {}, text}), expected);
+        };
+        QVERIFY(hasTextIndex(owner));
+        findsTheRows();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        // As a database that cannot have the index: the rows are read as they always were.
+        const QStringList dropIndex =
+            server ? QStringList{QStringLiteral("DROP INDEX events_by_vessel_trigrams, "
+                                                "events_by_call_sign_trigrams")}
+                   : QStringList{QStringLiteral("DROP TRIGGER events_text_of_new_rows"),
+                                 QStringLiteral("DROP TABLE events_text")};
+        for (const QString& statement : dropIndex) {
+            owner.run(statement);
+        }
+        QVERIFY(!hasTextIndex(owner));
+        findsTheRows();
+    }
+
+    // A record written by an earlier program gains the index with its rows in it: they are
+    // found through it.
+    void aRecordOfVersionSixFindsItsRowsThroughTheIndex() {
+        QFETCH_GLOBAL(bool, server);
+        QString address = m_folder.filePath(QStringLiteral("version-6.sqlite"));
+        if (server) {
+            QString error;
+            const QString database = m_server.createDatabase(&error);
+            QVERIFY2(!database.isEmpty(), qPrintable(error));
+            address = m_server.ownerUrl(database);
+        }
+        const RecordLocation location = RecordLocation::parse(address);
+        Database earlier(location);
+        earlier.connect();
+        ensureSchema(earlier, 6);
+        earlier.run(QStringLiteral(
+            "INSERT INTO events (event, recorded_at, host, os_user, program_version, process_id, "
+            "port_name, usb_vendor_id, usb_product_id, usb_serial_number, mmsi_before, "
+            "mmsi_requested, wc, ec, outcome, error, completed_at, vessel, call_sign) VALUES "
+            "('set', '2024-05-01T09:00:00.000Z', 'bench-1', 'sato', '1.0.0', 4242, 'COM3', '', "
+            "'', '', '', '431000011', '01', '', 'confirmed', '', '2024-05-01T09:00:02.500Z', "
+            "'Sakura Maru', 'JD2345')"));
+
+        const auto record = Record::open(location);
+        QCOMPARE(mmsisOf(record->history({{}, {}, QStringLiteral("maru"), {}})),
+                 QStringList{"431000011"});
+        QCOMPARE(mmsisOf(record->history({{}, {}, {}, QStringLiteral("JD23")})),
+                 QStringList{"431000011"});
+        QVERIFY(hasTextIndex(earlier));
+        // And the rows written since.
+        SetIntent intent = setOf(QStringLiteral("431000012"));
+        intent.job.vessel = QStringLiteral("Hinode Maru");
+        (void)record->beginSet(intent);
+        QCOMPARE(mmsisOf(record->history({{}, {}, QStringLiteral("MARU"), {}})),
+                 (QStringList{"431000012", "431000011"}));
+    }
+
     void textsWithQuotesAndSqlAreKeptAsText() {
         Workstation bench = Workstation::current();
         bench.host = QStringLiteral("bench'); DROP TABLE events; --");
@@ -513,6 +656,7 @@ private:
 #endif
     QTemporaryDir m_folder;
     QString m_address;
+    QString m_ownerAddress;  // the same record as the owner who makes and migrates its tables
     int m_files = 0;
 };
 

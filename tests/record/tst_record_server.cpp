@@ -283,6 +283,30 @@ private slots:
         QCOMPARE(record->requiredDetails(), QList<JobRequirement>{JobRequirement::Vessel});
     }
 
+    // An owner who may not add pg_trgm to the database still brings the record up to date,
+    // without the index of three-letter pieces; the search reads every row instead.
+    void anOwnerWhoMayNotAddPgTrgmMigratesWithoutTheIndex() {
+        QString error;
+        const QString database = m_cluster.createDatabase(&error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        const QString noExtensions = QStringLiteral("REVOKE CREATE ON DATABASE %1 FROM %2")
+                                         .arg(database, QLatin1String(PostgresCluster::kOwner));
+        QVERIFY2(m_cluster.runAsAdministrator(database, noExtensions, &error), qPrintable(error));
+        const RecordLocation location = RecordLocation::parse(m_cluster.ownerUrl(database));
+        const auto record = Record::open(location);
+        SetIntent intent = kIntent;
+        intent.job.vessel = QStringLiteral("Sakura Maru");
+        (void)record->beginSet(intent);
+        QCOMPARE(record->history({{}, {}, QStringLiteral("MARU"), {}}).size(), 1);
+
+        Database owner(location);
+        owner.connect();
+        QVERIFY(!hasTextIndex(owner));
+        const QVariant version =
+            owner.runForValue(QStringLiteral("SELECT version FROM schema_version"), {});
+        QCOMPARE(version.toInt(), kSchemaVersion);
+    }
+
 private:
     QTemporaryDir m_folder;
     PostgresCluster m_cluster{PostgresCluster::Tls::On};
