@@ -96,6 +96,17 @@ bool Database::isServer() const {
     return m_location.kind() == RecordLocation::Kind::Server;
 }
 
+QString Database::driverName() const {
+    return isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+}
+
+void Database::loadDriver() const {
+    // A connection made and dropped at once; Qt keeps its driver's library loaded.
+    const QString name = newConnectionName();
+    (void)QSqlDatabase::addDatabase(driverName(), name);
+    QSqlDatabase::removeDatabase(name);
+}
+
 Database::Connection Database::connect(RecordOpening opening) {
     QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
     if (database.isOpen()) {
@@ -110,7 +121,7 @@ Database::Connection Database::connect(RecordOpening opening) {
 }
 
 void Database::open(RecordOpening opening) {
-    const QString driver = isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+    const QString driver = driverName();
     if (!QSqlDatabase::contains(m_connectionName)) {
         if (!QSqlDatabase::isDriverAvailable(driver) ||
             !QSqlDatabase::addDatabase(driver, m_connectionName).isValid()) {

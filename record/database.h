@@ -43,6 +43,8 @@ public:
     void inWriteLock(const std::function<void()>& work);
 
     [[nodiscard]] bool isServer() const;
+    /// Loads the library of the record's database driver now, on the calling thread.
+    void loadDriver() const;
     /// Whether the table @p name is where this connection's statements find it (on a server,
     /// in the first schema of its search path that holds it, where an index of that name
     /// counts too). Throws RecordError.
@@ -53,6 +55,7 @@ public:
     [[nodiscard]] const RecordLocation& location() const { return m_location; }
 
 private:
+    [[nodiscard]] QString driverName() const;
     void open(RecordOpening opening);
     void openFile(RecordOpening opening);
     void refuseUnsafeFile(const QString& path) const;

@@ -277,6 +277,10 @@ const RecordLocation& Record::location() const {
     return m_database->location();
 }
 
+void Record::loadDriver() const {
+    m_database->loadDriver();
+}
+
 std::optional<ConnectionSecurity> Record::connectionSecurity() {
     if (location().kind() != RecordLocation::Kind::Server) {
         return std::nullopt;

@@ -40,6 +40,9 @@ public:
     Record& operator=(const Record&) = delete;
 
     [[nodiscard]] const RecordLocation& location() const;
+    /// Loads the library of the record's database driver now, on the calling thread; opening
+    /// the record would otherwise load it on the thread that opens it.
+    void loadDriver() const;
     /// For a server, how the connection to it is protected (connecting first); empty for a
     /// file, or when libpq cannot say.
     [[nodiscard]] std::optional<ConnectionSecurity> connectionSecurity();
