@@ -660,6 +660,7 @@ int runHistory(const QStringList& arguments) {
     // The CSV's head goes out with the first row, or at the end: a record that cannot be read
     // prints nothing.
     bool headWritten = !csv;
+    QByteArray line;
     const auto writeHead = [&] {
         if (!headWritten) {
             out.write(csvHead());
@@ -671,7 +672,9 @@ int runHistory(const QStringList& arguments) {
         record->forEachEntry(filter, [&](const RecordEntry& entry) {
             if (csv) {
                 writeHead();
-                out.write(csvLine(entry));
+                line.resize(0);  // one line's memory for all of them
+                appendCsvLine(line, entry);
+                out.write(line);
             } else if (asJson) {
                 out.writeJson(jsonOf(entry));
             } else {

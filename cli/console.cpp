@@ -53,7 +53,7 @@ void DataStream::writeJson(const QJsonObject& object) {
 
 void DataStream::flush() {
     printBytes(m_gathered);
-    m_gathered.clear();
+    m_gathered.resize(0);  // keeps its memory for the next piece
 }
 
 }  // namespace pelora::cli

@@ -232,11 +232,12 @@ Database::Answer Database::await(const std::function<bool()>& statement) {
     return done ? Answer::Done : Answer::Failed;
 }
 
-QSqlQuery Database::run(const QString& sql, const QVariantList& values) {
+QSqlQuery Database::run(const QString& sql, const QVariantList& values, Rows rows) {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    // Rows are read once, in order: Qt then keeps none of them behind the reader, and the
-    // PostgreSQL driver fetches them one at a time rather than all before the first.
-    query.setForwardOnly(true);
+    // Rows read once, in order: Qt then keeps none of them behind the reader, and the
+    // PostgreSQL driver fetches them one at a time rather than all before the first. SQLite
+    // hands its rows over one at a time either way.
+    query.setForwardOnly(rows == Rows::OneAtATime || !isServer());
     const Answer answer = await([&] {
         // A statement without values is one of this unit's constants, run as it is:
         // PostgreSQL prepares only queries and changes of rows, not BEGIN or a PRAGMA.

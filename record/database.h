@@ -32,8 +32,12 @@ public:
     /// or when it lies on another machine. Throws RecordError.
     Connection connect(RecordOpening opening = RecordOpening::MayCreate);
 
+    /// How a statement's rows come: one at a time as they are read, so that any number takes
+    /// the memory of one, or all at once when the statement ends, for a few rows read fast.
+    enum class Rows { OneAtATime, AllAtOnce };
     /// Runs one statement with @p values bound to its ? in order. Throws RecordError.
-    QSqlQuery run(const QString& sql, const QVariantList& values = {});
+    QSqlQuery run(const QString& sql, const QVariantList& values = {},
+                  Rows rows = Rows::OneAtATime);
     /// Runs one statement that returns a value (INSERT ... RETURNING) to its end, and returns
     /// the first column of its first row. Throws RecordError, also when there is no row.
     QVariant runForValue(const QString& sql, const QVariantList& values);

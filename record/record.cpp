@@ -217,6 +217,10 @@ Condition conditionsOf(const RecordFilter& filter, const SearchPlace& place) {
     return all;
 }
 
+// A server ends a statement that runs longer than its time limit, however long the reader
+// takes over the rows: a history of any length is read from it in pages of this many rows.
+constexpr int kServerPageRows = 20000;
+
 // The rows newest first; the index on the time gives them in this order.
 const QString kNewestFirst = QStringLiteral(" ORDER BY recorded_at DESC, id DESC");
 
@@ -534,18 +538,43 @@ QList<RecordEntry> Record::history(const RecordFilter& filter) {
 void Record::forEachEntry(const RecordFilter& filter,
                           const std::function<void(const RecordEntry&)>& each) {
     connect(RecordOpening::ExistingOnly);
+    if (m_database->isServer()) {
+        forEachPage(filter, each);
+        return;
+    }
     const Condition condition = conditionsOf(
-        filter,
-        {m_database->isServer(), [this](const QString& text) { return indexServes(text); }});
+        filter, {false, [this](const QString& text) { return indexServes(text); }});
     const QString where =
         condition.sql.isEmpty() ? QString() : QLatin1String(" WHERE ") + condition.sql;
     forEachRow(QStringLiteral("SELECT %1 FROM events").arg(kColumns) + where + kNewestFirst,
-               condition.values, each);
+               condition.values, Database::Rows::OneAtATime, each);
+}
+
+void Record::forEachPage(const RecordFilter& filter,
+                         const std::function<void(const RecordEntry&)>& each) {
+    std::optional<qint64> after;
+    int rowsOfPage = 0;
+    do {
+        rowsOfPage = 0;
+        forEachRowOfPage(filter, after, kServerPageRows, [&](const RecordEntry& entry) {
+            each(entry);
+            after = entry.id;
+            ++rowsOfPage;
+        });
+    } while (rowsOfPage == kServerPageRows);
 }
 
 QList<RecordEntry> Record::historyPage(const RecordFilter& filter, std::optional<qint64> after,
                                        int count) {
     connect(RecordOpening::ExistingOnly);
+    QList<RecordEntry> page;
+    forEachRowOfPage(filter, after, count,
+                     [&page](const RecordEntry& entry) { page.append(entry); });
+    return page;
+}
+
+void Record::forEachRowOfPage(const RecordFilter& filter, std::optional<qint64> after, int count,
+                              const std::function<void(const RecordEntry&)>& each) {
     Condition condition = conditionsOf(
         filter,
         {m_database->isServer(), [this](const QString& text) { return indexServes(text); }});
@@ -560,11 +589,10 @@ QList<RecordEntry> Record::historyPage(const RecordFilter& filter, std::optional
     }
     const QString where =
         condition.sql.isEmpty() ? QString() : QLatin1String(" WHERE ") + condition.sql;
-    QList<RecordEntry> page;
+    // A page is a few rows: a server sends them at once, rather than a message a row.
     forEachRow(QStringLiteral("SELECT %1 FROM events").arg(kColumns) + where + kNewestFirst +
                    QStringLiteral(" LIMIT %1").arg(count),
-               condition.values, [&page](const RecordEntry& entry) { page.append(entry); });
-    return page;
+               condition.values, Database::Rows::AllAtOnce, each);
 }
 
 bool Record::indexServes(const QString& text) {
@@ -583,7 +611,7 @@ std::optional<RecordEntry> Record::entry(qint64 id) {
     connect(RecordOpening::ExistingOnly);
     std::optional<RecordEntry> found;
     forEachRow(QStringLiteral("SELECT %1 FROM events WHERE id = ?").arg(kColumns), {id},
-               [&found](const RecordEntry& entry) { found = entry; });
+               Database::Rows::AllAtOnce, [&found](const RecordEntry& entry) { found = entry; });
     return found;
 }
 
@@ -599,11 +627,11 @@ QDateTime Record::now() {
             .toString());
 }
 
-void Record::forEachRow(const QString& select, const QVariantList& values,
+void Record::forEachRow(const QString& select, const QVariantList& values, Database::Rows rows,
                         const std::function<void(const RecordEntry&)>& each) {
     // Asked before the rows are read: a server answers one statement at a time.
     const QDateTime recordNow = now();
-    QSqlQuery query = m_database->run(select, values);
+    QSqlQuery query = m_database->run(select, values, rows);
     while (query.next()) {
         RecordEntry entry = entryFrom(query);
         if (entry.status == RecordEntry::Status::InProgress) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "database.h"
 #include "record_entry.h"
 #include "record_error.h"
 #include "record_location.h"
@@ -15,7 +16,6 @@
 
 namespace pelora {
 
-class Database;
 enum class RecordOpening;
 
 /// The record of every radio read and programmed: one row an event, never changed except to
@@ -132,7 +132,13 @@ private:
     /// Whether the file's index of the three-letter pieces of vessels and call signs finds
     /// the rows that hold @p text sooner than reading the rows newest first.
     [[nodiscard]] bool indexServes(const QString& text);
-    void forEachRow(const QString& select, const QVariantList& values,
+    /// forEachEntry() on a server: page after page, each its own statement.
+    void forEachPage(const RecordFilter& filter,
+                     const std::function<void(const RecordEntry&)>& each);
+    /// The rows of historyPage(), handed to @p each.
+    void forEachRowOfPage(const RecordFilter& filter, std::optional<qint64> after, int count,
+                          const std::function<void(const RecordEntry&)>& each);
+    void forEachRow(const QString& select, const QVariantList& values, Database::Rows rows,
                     const std::function<void(const RecordEntry&)>& each);
     [[nodiscard]] RecordEntry::Status openSetStatus(const RecordEntry& entry,
                                                     const QDateTime& now) const;

@@ -9,9 +9,13 @@ QString utcText(const QDateTime& time) {
         return {};
     }
     const QDateTime utc = time.toUTC();
-    const QDate date = utc.date();
     const QTime clock = utc.time();
-    if (date.year() < 0 || date.year() > 9999) {
+    // The date's parts at once: each of year(), month() and day() works out all three.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    utc.date().getDate(&year, &month, &day);
+    if (year < 0 || year > 9999) {
         return utc.toString(Qt::ISODateWithMs);
     }
     QString text(24, Qt::Uninitialized);
@@ -24,11 +28,11 @@ QString utcText(const QDateTime& time) {
         out += digits;
     };
     const auto sign = [&out](char c) { *out++ = QLatin1Char(c); };
-    put(date.year(), 4);
+    put(year, 4);
     sign('-');
-    put(date.month(), 2);
+    put(month, 2);
     sign('-');
-    put(date.day(), 2);
+    put(day, 2);
     sign('T');
     put(clock.hour(), 2);
     sign(':');

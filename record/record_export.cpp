@@ -37,7 +37,20 @@ const QStringList kColumns = {
 
 // The characters with which a spreadsheet begins a formula.
 bool startsFormula(const QString& field) {
-    return !field.isEmpty() && QStringLiteral("=+-@\t\r").contains(field.front());
+    if (field.isEmpty()) {
+        return false;
+    }
+    switch (field.front().unicode()) {
+        case u'=':
+        case u'+':
+        case u'-':
+        case u'@':
+        case u'\t':
+        case u'\r':
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool needsQuotes(const QString& field) {
@@ -56,17 +69,70 @@ QString csvField(QString field) {
     return field;
 }
 
-QByteArray csvLineOf(const QStringList& fields) {
-    QString line;
-    line.reserve(256);
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0) {
-            line.append(u',');
-        }
-        line.append(csvField(fields.at(i)));
+// Whether csvField() leaves @p field as it is and its UTF-8 is its characters as bytes: true
+// for nearly every field of a record, which is then copied as it is.
+bool isPlainAscii(const QString& field) {
+    const bool plain = std::all_of(field.begin(), field.end(), [](QChar c) {
+        return c.unicode() < 0x80 && c != u'"' && c != u',' && c != u'\n' && c != u'\r';
+    });
+    return plain && !startsFormula(field);
+}
+
+// Appends @p field to @p line in UTF-8, as RFC 4180 has it and harmless to a spreadsheet.
+void appendCsvField(QByteArray& line, const QString& field) {
+    if (!isPlainAscii(field)) {
+        line.append(csvField(field).toUtf8());
+        return;
     }
-    line.append(QLatin1String("\r\n"));
-    return line.toUtf8();
+    const qsizetype start = line.size();
+    line.resize(start + field.size());
+    std::transform(field.begin(), field.end(), line.begin() + start,
+                   [](QChar c) { return static_cast<char>(c.unicode()); });
+}
+
+// Hands @p each the fields of @p entry as text, in the order of kColumns.
+template <typename Each>
+void forEachField(const RecordEntry& entry, Each&& each) {
+    each(utcText(entry.time));
+    each(eventCode(entry.event));
+    each(entry.host);
+    each(entry.osUser);
+    each(entry.programVersion);
+    each(QString::number(entry.processId));
+    each(entry.port.portName);
+    each(entry.port.usbVendorId);
+    each(entry.port.usbProductId);
+    each(entry.port.usbSerialNumber);
+    each(entry.mmsiBefore);
+    each(entry.mmsiRequested);
+    each(entry.wc);
+    each(entry.ec);
+    each(statusCode(entry.status));
+    each(entry.error);
+    each(utcText(entry.completedAt));
+    each(entry.port.usbChip);
+    each(entry.port.usbLocation);
+    each(entry.job.vessel);
+    each(entry.job.callSign);
+    each(entry.job.licence);
+    each(entry.job.radioModel);
+    each(entry.job.radioSerial);
+    each(entry.job.technician);
+    each(entry.job.note);
+}
+
+// Appends the fields that @p forEach hands out to @p line as one CSV line in UTF-8.
+template <typename ForEach>
+void appendCsvFields(QByteArray& line, ForEach&& forEach) {
+    bool first = true;
+    forEach([&line, &first](const QString& field) {
+        if (!first) {
+            line.append(',');
+        }
+        appendCsvField(line, field);
+        first = false;
+    });
+    line.append("\r\n");
 }
 
 }  // namespace
@@ -76,40 +142,30 @@ QStringList exportColumns() {
 }
 
 QStringList exportFields(const RecordEntry& entry) {
-    return {utcText(entry.time),
-            eventCode(entry.event),
-            entry.host,
-            entry.osUser,
-            entry.programVersion,
-            QString::number(entry.processId),
-            entry.port.portName,
-            entry.port.usbVendorId,
-            entry.port.usbProductId,
-            entry.port.usbSerialNumber,
-            entry.mmsiBefore,
-            entry.mmsiRequested,
-            entry.wc,
-            entry.ec,
-            statusCode(entry.status),
-            entry.error,
-            utcText(entry.completedAt),
-            entry.port.usbChip,
-            entry.port.usbLocation,
-            entry.job.vessel,
-            entry.job.callSign,
-            entry.job.licence,
-            entry.job.radioModel,
-            entry.job.radioSerial,
-            entry.job.technician,
-            entry.job.note};
+    QStringList fields;
+    fields.reserve(kColumns.size());
+    forEachField(entry, [&fields](const QString& field) { fields.append(field); });
+    return fields;
 }
 
 QByteArray csvHead() {
-    return QByteArray("\xEF\xBB\xBF") + csvLineOf(kColumns);
+    QByteArray head("\xEF\xBB\xBF");
+    appendCsvFields(head, [](const auto& each) {
+        for (const QString& column : kColumns) {
+            each(column);
+        }
+    });
+    return head;
 }
 
 QByteArray csvLine(const RecordEntry& entry) {
-    return csvLineOf(exportFields(entry));
+    QByteArray line;
+    appendCsvLine(line, entry);
+    return line;
+}
+
+void appendCsvLine(QByteArray& line, const RecordEntry& entry) {
+    appendCsvFields(line, [&entry](const auto& each) { forEachField(entry, each); });
 }
 
 QString withControlsEscaped(const QString& text) {

@@ -25,6 +25,8 @@ namespace pelora {
 /// spreadsheet's formula may (= + - @, TAB, CR) is preceded by an apostrophe, so that opening
 /// the file runs nothing.
 [[nodiscard]] QByteArray csvLine(const RecordEntry& entry);
+/// Appends csvLine() of @p entry to @p line, which a long export reuses for every row.
+void appendCsvLine(QByteArray& line, const RecordEntry& entry);
 
 /// @p text with its control characters written out, for a line on a terminal: TAB, LF and CR
 /// as \t, \n and \r, the others as \x and two hex digits (\x1b), so that a name from the

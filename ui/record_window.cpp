@@ -125,10 +125,10 @@ bool RecordWindow::exportTo(const QString& path) {
         QByteArray csv = csvHead();
         try {
             m_record.forEachEntry(m_rows->filter(), [&](const RecordEntry& entry) {
-                csv += csvLine(entry);
+                appendCsvLine(csv, entry);
                 if (csv.size() >= kExportPieceBytes) {
                     file.write(csv);
-                    csv.clear();
+                    csv.resize(0);  // keeps its memory for the next piece
                 }
             });
             file.write(csv);

@@ -171,6 +171,10 @@ private slots:
         QTest::newRow("line break") << QStringLiteral("one\r\ntwo") << QByteArray("\"one\r\ntwo\"");
         QTest::newRow("Japanese, in UTF-8")
             << QStringLiteral("技術者") << QStringLiteral("技術者").toUtf8();
+        QTest::newRow("Japanese with a comma")
+            << QStringLiteral("佐藤, 技術者") << QStringLiteral("\"佐藤, 技術者\"").toUtf8();
+        QTest::newRow("Japanese after a formula's sign")
+            << QStringLiteral("=技術者") << QStringLiteral("'=技術者").toUtf8();
         // Each of the six characters with which a spreadsheet begins a formula.
         QTest::newRow("formula: =")
             << QStringLiteral("=HYPERLINK(\"x\")") << QByteArray("\"'=HYPERLINK(\"\"x\"\")\"");

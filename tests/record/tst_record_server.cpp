@@ -307,6 +307,38 @@ private slots:
         QCOMPARE(version.toInt(), kSchemaVersion);
     }
 
+    // A long history comes from a server in pages of 20000 rows: every row once, newest
+    // first, also where rows of the same time lie on both sides of a page's edge.
+    void aLongHistoryHasEveryRowOnceInOrder() {
+        QString error;
+        const QString database = m_cluster.createDatabase(&error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        const RecordLocation location = RecordLocation::parse(m_cluster.ownerUrl(database));
+        const auto record = Record::open(location);
+        (void)record->requiredDetails();  // makes the tables
+        constexpr int kRows = 2 * 20000 + 5;
+        {
+            // Seven rows a second, so that the ids of a time go on over a page's edge.
+            Database owner(location);
+            owner.connect();
+            owner.run(QStringLiteral(
+                          "INSERT INTO events (event, recorded_at, host, os_user, "
+                          "program_version, process_id, port_name, usb_vendor_id, "
+                          "usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, "
+                          "ec, error) SELECT 'connect', to_char(TIMESTAMP '2024-05-01' + (i / 7) * "
+                          "INTERVAL '1 second', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), 'bench-1', "
+                          "'sato', '1.0.0', 4242, 'COM3', '', '', '', '211000009', '', '00', '00', "
+                          "'' FROM generate_series(1, %1) AS n(i)")
+                          .arg(kRows));
+        }
+        QList<qint64> ids;
+        record->forEachEntry({}, [&ids](const RecordEntry& entry) { ids.append(entry.id); });
+        QCOMPARE(ids.size(), kRows);
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            QCOMPARE(ids.at(i), kRows - i);  // the rows went in oldest first
+        }
+    }
+
 private:
     QTemporaryDir m_folder;
     PostgresCluster m_cluster{PostgresCluster::Tls::On};
