@@ -102,6 +102,13 @@ FormDriver::ConnectTimes timeConnect(const RecordLocation& record) {
     return times;
 }
 
+Clock::duration timeSet(const RecordLocation& record) {
+    RadioProcess radio({});
+    FormDriver window(radio.devicePath(), record);
+    window.connect();
+    return window.set(kMmsi);
+}
+
 void timing(int runs) {
     std::vector<double> untilShown;
     std::vector<double> untilEnded;
@@ -114,11 +121,10 @@ void timing(int runs) {
             milliseconds(timeConnect(RecordLocation::off()).untilSequenceEnded));
     }
     std::vector<double> setToConfirmation;
+    std::vector<double> setToConfirmationUnrecorded;
     for (int run = 0; run < runs; ++run) {
-        RadioProcess radio({});
-        FormDriver window(radio.devicePath(), benchRecord());
-        window.connect();
-        setToConfirmation.push_back(milliseconds(window.set(kMmsi)));
+        setToConfirmation.push_back(milliseconds(timeSet(benchRecord())));
+        setToConfirmationUnrecorded.push_back(milliseconds(timeSet(RecordLocation::off())));
     }
 
     using namespace line_floor;
@@ -128,6 +134,8 @@ void timing(int runs) {
     reportAgainstFloor("(c) Last Yes of a Set -> confirmed read-back", setToConfirmation,
                        line_floor::setToConfirmation(), kMaxRatioWithRecord);
     noteRecordShare("(b)", untilEnded, untilEndedUnrecorded, connectSequence());
+    noteRecordShare("(c)", setToConfirmation, setToConfirmationUnrecorded,
+                    line_floor::setToConfirmation());
     const std::string byte = formatted(kByteMs, 4, "ms");
     printNote("floor (a) = " + std::to_string(kSettles) + " x 50 ms + " + std::to_string(kSyncs) +
               " x 100 ms + (" + std::to_string(mmsiRequestBytes()) + " + " +
