@@ -1,5 +1,7 @@
 #include "record_thread.h"
 
+#include "thread_state.h"
+
 namespace pelora {
 
 RecordThread::RecordThread(std::unique_ptr<Record> record)
@@ -17,7 +19,12 @@ RecordThread::RecordThread(std::unique_ptr<Record> record)
 RecordThread::~RecordThread() {
     // After the work handed over earlier, in order; the connection closes where it was opened.
     QMetaObject::invokeMethod(
-        &m_onThread, [this] { m_record.reset(); }, Qt::BlockingQueuedConnection);
+        &m_onThread,
+        [this] {
+            m_record.reset();
+            releaseThreadState();
+        },
+        Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }

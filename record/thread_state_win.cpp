@@ -1,0 +1,8 @@
+#include "thread_state.h"
+
+namespace pelora {
+
+// OpenSSL's DLL frees a thread's state when the thread ends.
+void releaseThreadState() {}
+
+}  // namespace pelora
