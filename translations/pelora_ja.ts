@@ -837,6 +837,10 @@ Data goes to standard output, messages to standard error.
         <source>there is no record there yet; check the path</source>
         <translation>そこにはまだ記録がありません。パスを確認してください</translation>
     </message>
+    <message>
+        <source>Label written to %1.</source>
+        <translation>ラベルを %1 に書き出しました。</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
