@@ -356,6 +356,14 @@ private:
             [](Fixture& fixture) { return mainWindow(RecordLocation::file(fixture.recordPath)); });
         QTest::newRow("main window, nothing recorded")
             << Opening([](Fixture&) { return mainWindow(RecordLocation::off()); });
+        QTest::newRow("main window, what the MMSI typed is") << Opening([](Fixture&) {
+            Texts texts;
+            TForm1 form({}, RecordLocation::off());
+            form.show();
+            named<QLineEdit>(form, control::kMmsiEdit)->setText(kMmsi);
+            walk(form, form.objectName(), texts);
+            return texts;
+        });
         QTest::newRow("About box") << Opening([](Fixture& fixture) {
             return mainWindow(RecordLocation::file(fixture.recordPath),
                               [](TForm1& form) { action(form, control::kAboutAction)->trigger(); });
