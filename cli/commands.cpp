@@ -378,7 +378,9 @@ void writeCertificateOf(Record* record, std::optional<qint64> row, CertificatePa
     if (const auto problem = writeCertificate(*entry, page, path)) {
         throw CommandExit{isCertifiable(*entry) ? kCertificateFailed : kRefused, *problem};
     }
-    printHuman(messages::certificateWritten(QDir::toNativeSeparators(path)));
+    const QString shownPath = QDir::toNativeSeparators(path);
+    printHuman(page == CertificatePage::Label ? messages::labelWritten(shownPath)
+                                              : messages::certificateWritten(shownPath));
 }
 
 /// The start of the day @p text names (YYYY-MM-DD, local time), or the moment it names

@@ -395,6 +395,10 @@ QString certificateWritten(const QString& path) {
     return Messages::tr("Certificate written to %1.").arg(path);
 }
 
+QString labelWritten(const QString& path) {
+    return Messages::tr("Label written to %1.").arg(path);
+}
+
 QString certificateUsage() {
     return Messages::tr("Give the row with --row ID and the file with --out FILE.pdf.");
 }

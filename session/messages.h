@@ -113,6 +113,7 @@ enum class CertificateLine {
 [[nodiscard]] QString noSuchRow(qint64 row);
 [[nodiscard]] QString certificateNotWritten(const QString& path, const QString& reason);
 [[nodiscard]] QString certificateWritten(const QString& path);
+[[nodiscard]] QString labelWritten(const QString& path);
 [[nodiscard]] QString certificateUsage();
 /// How a Set ended that was cut off after its writes, as its row says.
 [[nodiscard]] QString setEndedBeforeReadBack();

@@ -104,7 +104,7 @@
     </message>
     <message>
         <source>Prints the record, newest first: time, event, host, port, adapter&apos;s serial number, MMSI before, MMSI asked for, outcome, vessel, radio serial number; a Set whose program died is &quot;interrupted&quot;.</source>
-        <translation>記録を新しい順に出力します: 時刻、種類、ホスト、ポート、アダプターのシリアル番号、設定前のMMSI、設定したMMSI、結果、船名、無線機の製造番号。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
+        <translation>記録を新しい順に出力します: 時刻、種類、ホスト、ポート、アダプターのシリアル番号、設定前のMMSI、指定したMMSI、結果、船名、無線機の製造番号。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
     </message>
     <message>
         <source>Requires nothing of a Set any more.</source>
@@ -837,6 +837,10 @@ Data goes to standard output, messages to standard error.
         <source>there is no record there yet; check the path</source>
         <translation>そこにはまだ記録がありません。パスを確認してください</translation>
     </message>
+    <message>
+        <source>Label written to %1.</source>
+        <translation>ラベルを %1 に書き出しました。</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -889,6 +893,45 @@ Data goes to standard output, messages to standard error.
     </message>
 </context>
 <context>
+    <name>pelora::RecordTableModel</name>
+    <message>
+        <source>Time</source>
+        <translation>時刻</translation>
+    </message>
+    <message>
+        <source>Bench</source>
+        <translation>作業台</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>Adapter serial</source>
+        <translation>アダプターのシリアル番号</translation>
+    </message>
+    <message>
+        <source>MMSI before</source>
+        <translation>設定前のMMSI</translation>
+    </message>
+    <message>
+        <source>MMSI asked for</source>
+        <translation>指定したMMSI</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>Vessel</source>
+        <translation>船名</translation>
+    </message>
+    <message>
+        <source>Radio serial</source>
+        <translation>無線機の製造番号</translation>
+    </message>
+</context>
+<context>
     <name>pelora::RecordWindow</name>
     <message>
         <source>Certificate…</source>
@@ -905,6 +948,30 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>A 62 × 29 mm label of the selected Set for the radio, as PDF</source>
         <translation>選択した設定の、無線機に貼る 62 × 29 mm のラベル（PDF）</translation>
+    </message>
+    <message>
+        <source>Record: %1</source>
+        <translation>記録: %1</translation>
+    </message>
+    <message>
+        <source>Find:</source>
+        <translation>検索:</translation>
+    </message>
+    <message>
+        <source>the first digits of an MMSI, or part of a vessel&apos;s name or call sign</source>
+        <translation>MMSIの先頭の数字、または船名か呼出符号の一部</translation>
+    </message>
+    <message>
+        <source>Export as CSV…</source>
+        <translation>CSVに書き出し…</translation>
+    </message>
+    <message>
+        <source>Export as CSV</source>
+        <translation>CSVに書き出し</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV ファイル (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -940,6 +1007,26 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>Certificate of the last Set…</source>
         <translation>最後の設定の証明書…</translation>
+    </message>
+    <message>
+        <source>&amp;Record</source>
+        <translation>記録(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Show record…</source>
+        <translation>記録を表示(&amp;S)…</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>バージョン情報(&amp;A)</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>バージョン情報</translation>
     </message>
 </context>
 </TS>

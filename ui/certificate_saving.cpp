@@ -1,5 +1,6 @@
 #include "certificate_saving.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 #include "message_boxes.h"
@@ -24,7 +25,13 @@ void CertificateSaving::askWhereAndSave(QWidget* parent, const RecordEntry& entr
     }
     if (const auto problem = writeCertificate(entry, page, path)) {
         showMessageBox(parent, QMessageBox::Critical, caption, *problem);
+        return;
     }
+    // Said as the command line says it: the operator sees where the file went.
+    const QString shownPath = QDir::toNativeSeparators(path);
+    showMessageBox(parent, QMessageBox::Information, caption,
+                   page == CertificatePage::Label ? messages::labelWritten(shownPath)
+                                                  : messages::certificateWritten(shownPath));
 }
 
 }  // namespace pelora

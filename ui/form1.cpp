@@ -40,6 +40,8 @@ constexpr int kBodyHeight = 234;
 
 const QString kAskForJobSetting = QStringLiteral("askForJob");
 
+// The controls' captions are the product's own and read the same in every language, as the
+// product's documents give them; what the window says to the operator is translated.
 const QString kConnect = QStringLiteral("Connect");
 const QString kDisconnect = QStringLiteral("Disconnect");
 
@@ -107,8 +109,8 @@ TForm1::~TForm1() = default;
 void TForm1::buildMenuBar() {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QString::fromLatin1(control::kMenuBar));
-    QMenu* recordMenu = m_menuBar->addMenu(QStringLiteral("&Record"));
-    QAction* showRecord = recordMenu->addAction(QStringLiteral("&Show record…"));
+    QMenu* recordMenu = m_menuBar->addMenu(tr("&Record"));
+    QAction* showRecord = recordMenu->addAction(tr("&Show record…"));
     showRecord->setObjectName(QString::fromLatin1(control::kShowRecordAction));
     showRecord->setEnabled(m_eventRecord != nullptr);
     connect(showRecord, &QAction::triggered, this, &TForm1::showRecord);
@@ -128,8 +130,8 @@ void TForm1::buildMenuBar() {
         QString::fromLatin1(control::kCertificateOfLastSetAction));
     m_certificateOfLastSet->setEnabled(false);
     connect(m_certificateOfLastSet, &QAction::triggered, this, &TForm1::saveCertificateOfLastSet);
-    QMenu* helpMenu = m_menuBar->addMenu(QStringLiteral("&Help"));
-    QAction* about = helpMenu->addAction(QStringLiteral("&About"));
+    QMenu* helpMenu = m_menuBar->addMenu(tr("&Help"));
+    QAction* about = helpMenu->addAction(tr("&About"));
     about->setObjectName(QString::fromLatin1(control::kAboutAction));
     connect(about, &QAction::triggered, this, &TForm1::showAbout);
     m_menuBar->setGeometry(0, 0, kBodyWidth, m_menuBar->sizeHint().height());
@@ -245,7 +247,7 @@ void TForm1::showAbout() {
     } catch (const RecordError&) {
         // The box says that there is no connection now; the next command says why.
     }
-    showMessageBox(this, QMessageBox::Information, QStringLiteral("About"),
+    showMessageBox(this, QMessageBox::Information, tr("About"),
                    messages::about(QCoreApplication::applicationVersion(), m_recordLocation,
                                    security));
 }

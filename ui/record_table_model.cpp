@@ -19,12 +19,17 @@ enum Column {
     ColumnCount
 };
 
-const QStringList kHeaders = {
-    QStringLiteral("Time"),         QStringLiteral("Bench"),
-    QStringLiteral("Port"),         QStringLiteral("Adapter serial"),
-    QStringLiteral("MMSI before"),  QStringLiteral("MMSI asked for"),
-    QStringLiteral("Outcome"),      QStringLiteral("Vessel"),
-    QStringLiteral("Radio serial"),
+// In English, as the sources have them; headerData() shows them in the operator's language.
+constexpr const char* kHeaders[ColumnCount] = {
+    QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Time"),
+    QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Bench"),
+    QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Port"),
+    QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Adapter serial"),
+    QT_TRANSLATE_NOOP("pelora::RecordTableModel", "MMSI before"),
+    QT_TRANSLATE_NOOP("pelora::RecordTableModel", "MMSI asked for"),
+    QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Outcome"),
+    QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Vessel"),
+    QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Radio serial"),
 };
 
 QString cellText(const RecordEntry& entry, int column) {
@@ -55,9 +60,7 @@ QString cellText(const RecordEntry& entry, int column) {
 }  // namespace
 
 RecordTableModel::RecordTableModel(Record& record, int pageRows, QObject* parent)
-    : QAbstractTableModel(parent), m_record(record), m_pageRows(pageRows) {
-    Q_ASSERT(kHeaders.size() == ColumnCount);
-}
+    : QAbstractTableModel(parent), m_record(record), m_pageRows(pageRows) {}
 
 void RecordTableModel::setFilter(const RecordFilter& filter) {
     beginResetModel();
@@ -84,10 +87,11 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
+        section >= ColumnCount) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    return kHeaders.value(section);
+    return tr(kHeaders[section]);
 }
 
 bool RecordTableModel::canFetchMore(const QModelIndex& parent) const {

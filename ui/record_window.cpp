@@ -24,16 +24,16 @@ constexpr qsizetype kExportPieceBytes = 64 * 1024;
 RecordWindow::RecordWindow(Record& record, QWidget* parent)
     : QWidget(parent, Qt::Window), m_record(record) {
     setObjectName(QString::fromLatin1(control::kRecordWindow));
-    setWindowTitle(QStringLiteral("Record: %1").arg(record.location().description()));
+    setWindowTitle(tr("Record: %1").arg(record.location().description()));
     resize(720, 420);
 
-    auto* filterLabel = plainLabel(QStringLiteral("Find:"), this);
+    auto* filterLabel = plainLabel(tr("Find:"), this);
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QString::fromLatin1(control::kRecordFilter));
     m_filter->setPlaceholderText(
-        QStringLiteral("the first digits of an MMSI, or part of a vessel's name or call sign"));
+        tr("the first digits of an MMSI, or part of a vessel's name or call sign"));
     filterLabel->setBuddy(m_filter);
-    m_exportButton = new QPushButton(QStringLiteral("Export as CSV…"), this);
+    m_exportButton = new QPushButton(tr("Export as CSV…"), this);
     m_exportButton->setObjectName(QString::fromLatin1(control::kExportCsvButton));
     m_certificateButton = new QPushButton(tr("Certificate…"), this);
     m_certificateButton->setObjectName(QString::fromLatin1(control::kCertificateButton));
@@ -108,10 +108,12 @@ void RecordWindow::saveSelected(CertificatePage page) {
     CertificateSaving::askWhereAndSave(this, m_rows->entryAt(rows.first().row()), page);
 }
 
+QString RecordWindow::exportCaption() { return tr("Export as CSV"); }
+
 void RecordWindow::askWhereAndExport() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export as CSV"),
+    const QString path = QFileDialog::getSaveFileName(this, exportCaption(),
                                                       QStringLiteral("pelora-record.csv"),
-                                                      QStringLiteral("CSV files (*.csv)"));
+                                                      tr("CSV files (*.csv)"));
     if (!path.isEmpty()) {
         exportTo(path);
     }
@@ -140,7 +142,7 @@ bool RecordWindow::exportTo(const QString& path) {
         problem = file.errorString();
     }
     if (!problem.isEmpty()) {
-        showMessageBox(this, QMessageBox::Critical, QStringLiteral("Export as CSV"),
+        showMessageBox(this, QMessageBox::Critical, exportCaption(),
                        QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(path), problem));
         return false;
     }

@@ -31,6 +31,8 @@ public:
 
 private:
     void showProblem();
+    /// The caption of the export's file dialog and of its boxes.
+    [[nodiscard]] static QString exportCaption();
     void askWhereAndExport();
     /// Saves @p page of the selected row, or says why that row gets none.
     void saveSelected(CertificatePage page);

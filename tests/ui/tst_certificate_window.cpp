@@ -126,8 +126,8 @@ private slots:
         QVERIFY2(text.contains(kMmsi) && text.contains(kVessel), qPrintable(text));
     }
 
-    // A confirmed row gets its certificate and its label; the connect's row gets the reason,
-    // no file dialog and no file.
+    // A confirmed row gets its certificate and its label, each told of once saved; the
+    // connect's row gets the reason, no file dialog and no file.
     void theRecordViewWritesOnlyForConfirmedRows() {
         FormSession session({}, RecordLocation::file(m_recordPath));
         FileDialogAnswerer files;
@@ -157,6 +157,11 @@ private slots:
             const QString text = pdfText(pdf);
             QVERIFY2(text.contains(kMmsi) && text.contains(kVessel), qPrintable(pdf + text));
         }
+        // Each saved file is told of, with where it went.
+        const QStringList said = session.boxes.texts();
+        QCOMPARE(said.mid(said.size() - 2),
+                 (QStringList{messages::certificateWritten(QDir::toNativeSeparators(certificatePdf)),
+                              messages::labelWritten(QDir::toNativeSeparators(labelPdf))}));
 
         const int boxesBefore = static_cast<int>(session.boxes.seen().size());
         const QString refusedPdf = m_folder.filePath(QStringLiteral("refused.pdf"));

@@ -156,6 +156,32 @@ private slots:
         QVERIFY(lines.at(1).contains(kMmsi.toUtf8()));
     }
 
+    // On a Japanese desktop the view shows the outcome in Japanese; the CSV keeps the value
+    // the record stores, which spreadsheets and scripts read whatever the desktop's language.
+    void theRecordWindowTranslatesTheViewNotTheData() {
+        const auto record = Record::open(RecordLocation::file(m_recordPath));
+        record->completeSet(record->beginSet({{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}},
+                                              {},
+                                              kMmsi,
+                                              QStringLiteral("01"),
+                                              {},
+                                              {}}),
+                            SetOutcome::Confirmed);
+        QVERIFY(useLanguage(Language::Japanese));
+        const auto english = qScopeGuard([] { useLanguage(Language::English); });
+        RecordWindow window(*record);
+        auto* table = window.findChild<QTableView*>(QString::fromLatin1(control::kRecordTable));
+        QCOMPARE(table->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("結果"));
+        QCOMPARE(table->model()->index(0, 6).data().toString(), QStringLiteral("確認済み"));
+
+        const QString csvPath = m_folder.filePath(QStringLiteral("japanese-desktop.csv"));
+        QVERIFY(window.exportTo(csvPath));
+        QFile csv(csvPath);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QByteArray text = csv.readAll();
+        QVERIFY2(text.contains(",confirmed,") && !text.contains("確認済み"), text.constData());
+    }
+
     // The record's window reads the record and never makes one: before the first connect it
     // says that there is no record yet, and it shows the rows once there are.
     void theRecordWindowMakesNoRecord() {
