@@ -460,7 +460,7 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
             stop();
             throw SequenceEnded(SequenceEnded::Reason::Stopped);
         }
-        const bool confirmed = readBackConfirms(writes.mmsiField);
+        const bool confirmed = readBackConfirms(writes);
         SetResult result;
         result.outcome = confirmed ? SetResult::Outcome::Confirmed : SetResult::Outcome::NotConfirmed;
         result.recordError =
@@ -485,11 +485,16 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
     }
 }
 
-bool Session::readBackConfirms(const QByteArray& mmsiField) {
+bool Session::readBackConfirms(const MmsiWritePlan& writes) {
     m_mmsiAnswerSeen = QByteArray();
     auto forget = qScopeGuard([this] { m_mmsiAnswerSeen.reset(); });
+    // The counters still hold the values sent; only the radio's own answers may match them,
+    // and a counter it leaves unanswered is not known to be anything.
+    m_fields.SMmsi_WC.clear();
+    m_fields.SMmsi_EC.clear();
     GetMmsiInfo(m_link);
-    return m_mmsiAnswerSeen == mmsiField;
+    return m_mmsiAnswerSeen == writes.mmsiField && m_fields.SMmsi_WC == writes.nextWC &&
+           (!writes.nextEC || m_fields.SMmsi_EC == *writes.nextEC);
 }
 
 // The record ------------------------------------------------------------------------------

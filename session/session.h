@@ -268,7 +268,8 @@ private:
     /// @p seenRow: the newest Set of the same MMSI the operator was asked about, 0 for none.
     [[nodiscard]] SetResult writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job,
                                             bool dryRun, SetQuestions& questions, qint64 seenRow);
-    [[nodiscard]] bool readBackConfirms(const QByteArray& mmsiField);
+    /// True when the radio answers the MMSI field and every counter exactly as @p writes sent them.
+    [[nodiscard]] bool readBackConfirms(const MmsiWritePlan& writes);
 
     // The record
     /// Hands the record's opening and the look-up of the port's adapter to the record's

@@ -77,6 +77,7 @@ QString simUsage() {
         "  --answer-delay-ms N        delay before each #CEPDT answer\n"
         "  --omit-address ADDR        never answer reads of ADDR (four hex digits; repeatable)\n"
         "  --drop-writes              ignore write requests\n"
+        "  --drop-write-address ADDR  ignore write requests to ADDR (repeatable)\n"
         "  --corrupt-checksum ADDR    answers for ADDR carry a wrong checksum (repeatable)\n"
         "  --noise                    random bytes (any value) between lines while idle\n"
         "  --sync-answer-limit N      answer only the first N #CMDSY of each connection\n"
@@ -112,6 +113,7 @@ ParseResult parseSimOptions(const QStringList& arguments) {
                              eeprom = valued("eeprom"), cmdOkDelay = valued("cmdok-delay-ms"),
                              answerDelay = valued("answer-delay-ms"), omit = valued("omit-address"),
                              corrupt = valued("corrupt-checksum"),
+                             dropWriteAddress = valued("drop-write-address"),
                              syncLimit = valued("sync-answer-limit"), flood = valued("flood-bytes"),
                              exitWrites = valued("exit-after-writes"),
                              exitReads = valued("exit-after-reads"), seed = valued("seed");
@@ -119,7 +121,7 @@ ParseResult parseSimOptions(const QStringList& arguments) {
                              noise = flag("noise"), trace = flag("trace"),
                              replyCmdUn = flag("reply-cmdun");
     parser.addOptions({help, mmsi, wc, ec, eeprom, cmdOkDelay, answerDelay, omit, corrupt,
-                       syncLimit, flood, exitWrites, exitReads, seed, silent, dropWrites, noise,
+                       dropWriteAddress, syncLimit, flood, exitWrites, exitReads, seed, silent, dropWrites, noise,
                        trace, replyCmdUn});
 
     if (!parser.parse(arguments)) {
@@ -161,7 +163,8 @@ ParseResult parseSimOptions(const QStringList& arguments) {
         }
     }
     for (const auto& [option, target] :
-         {std::pair{&omit, &o.omitAddresses}, std::pair{&corrupt, &o.corruptChecksumAddresses}}) {
+         {std::pair{&omit, &o.omitAddresses}, std::pair{&corrupt, &o.corruptChecksumAddresses},
+          std::pair{&dropWriteAddress, &o.dropWriteAddresses}}) {
         for (const QString& text : parser.values(*option)) {
             const auto address = parseAddress(text);
             if (!address) {
