@@ -186,9 +186,13 @@ QJsonObject withKindOf(QJsonObject object, const QString& digits) {
 /// One port as `ports` prints it: device, label, chip, serial number and USB location,
 /// TAB-separated (empty where the system does not say).
 QString portLine(const PortEntry& entry) {
-    return QStringList{entry.portName, entry.text, entry.adapter.chip, entry.adapter.serialNumber,
-                       entry.adapter.location}
-        .join(u'\t');
+    QStringList fields{entry.portName, entry.text, entry.adapter.chip,
+                       entry.adapter.serialNumber, entry.adapter.location};
+    // A USB descriptor holds whatever its maker wrote: it must not add a field or a line.
+    for (QString& field : fields) {
+        field = withControlsEscaped(field);
+    }
+    return fields.join(u'\t');
 }
 
 /// The device --port names: the argument itself, or the one present port whose adapter it
@@ -280,11 +284,14 @@ public:
     [[nodiscard]] const QString& portName() const { return m_portName; }
     /// The record the session writes to, for reading what it wrote; null under --no-record.
     [[nodiscard]] Record* record() { return m_record.get(); }
+    /// False when the record refused the connect's row (there is none under --no-record).
+    [[nodiscard]] bool connectRecorded() const { return m_connectRecorded; }
 
     /// Connects. Anything but a radio that answered is returned as the command's end.
     [[nodiscard]] std::optional<CommandExit> connect() {
         const ConnectResult result = m_session.connectTo(m_portName);
         reportNotRecorded(result.notRecorded);
+        m_connectRecorded = !result.notRecorded;
         switch (result.outcome) {
             case ConnectResult::Outcome::Blank:
             case ConnectResult::Outcome::HoldsMmsi:
@@ -304,6 +311,7 @@ private:
     /// For what the command reads back; the session writes through a record of its own.
     std::unique_ptr<Record> m_record;
     Session m_session;
+    bool m_connectRecorded = true;
 };
 
 struct SetReport {
@@ -501,12 +509,14 @@ int runRead(const QStringList& arguments) {
         }
         printJson(withKindOf(object, mmsi));
     } else {
-        printData(mmsi.isEmpty() ? QStringLiteral("blank") : mmsi);
+        printData(mmsi.isEmpty() ? QStringLiteral("blank") : withControlsEscaped(mmsi));
     }
+    // The radio's answer stands, but a read the record did not take is the record's failure.
+    const int exitCode = !run.connectRecorded() ? kRecordFailed : matches ? kDone : kNotExpected;
     if (!matches) {
-        throw CommandExit{kNotExpected, messages::notTheExpectedMmsi(expected, mmsi)};
+        throw CommandExit{exitCode, messages::notTheExpectedMmsi(expected, mmsi)};
     }
-    return kDone;
+    return exitCode;
 }
 
 int runSet(const QStringList& arguments) {

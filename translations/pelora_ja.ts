@@ -379,6 +379,14 @@ Set it all the same?</source>
         <translation>このアドレスは使えません</translation>
     </message>
     <message>
+        <source>its administrator</source>
+        <translation>管理者</translation>
+    </message>
+    <message>
+        <source>this machine&apos;s setting in %1, made by %2, requires this record: --no-record, and another record in --record or PELORA_RECORD, are refused</source>
+        <translation>このコンピューターの設定（%1、設定者: %2）がこの記録を必須としています。--no-record や、--record または PELORA_RECORD による別の記録は使えません</translation>
+    </message>
+    <message>
         <source>the database reported an error</source>
         <translation>データベースがエラーを返しました</translation>
     </message>

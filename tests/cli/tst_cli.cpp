@@ -33,29 +33,6 @@ CliRun runCliOn(QStringList args, const QString& port) {
     return runCli(args);
 }
 
-// Runs pelora-mmsi with @p args and a terminal on standard input on which the operator has
-// typed @p typed.
-CliRun runOnTerminal(const QByteArray& typed, const QStringList& args) {
-    int terminal = -1;
-    int operatorSide = -1;
-    if (::openpty(&operatorSide, &terminal, nullptr, nullptr, nullptr) != 0 ||
-        ::write(operatorSide, typed.constData(), size_t(typed.size())) != typed.size()) {
-        return {};
-    }
-    QProcess cli;
-    endWithThisTest(cli);
-    cli.setStandardInputFile(QString::fromLocal8Bit(::ttyname(terminal)));
-    cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"), args);
-    const bool finished = cli.waitForFinished(30000);
-    ::close(terminal);
-    ::close(operatorSide);
-    if (!finished || cli.exitStatus() != QProcess::NormalExit) {
-        return {};
-    }
-    return {cli.exitCode(), cli.readAllStandardOutput(),
-            QString::fromUtf8(cli.readAllStandardError())};
-}
-
 QByteArray eepromBytes(const QString& file, int address, int length) {
     const auto image = pelora::sim::EepromImage::loadFile(file);
     return image ? image->read(address, length).toHex().toUpper() : QByteArray("unreadable");
