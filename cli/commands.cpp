@@ -278,7 +278,14 @@ public:
     RadioRun(const RadioRun&) = delete;
     RadioRun& operator=(const RadioRun&) = delete;
 
-    ~RadioRun() { m_session.disconnectFromRadio(); }
+    ~RadioRun() {
+        m_session.disconnectFromRadio();
+        // A Set's outcome that the record still does not take is named, never lost in silence.
+        if (const QString kept = messages::outcomesKeptAtExit(m_session.keepUnenteredOutcomes());
+            !kept.isEmpty()) {
+            printHuman(kept);
+        }
+    }
 
     [[nodiscard]] Session& session() { return m_session; }
     [[nodiscard]] const QString& portName() const { return m_portName; }

@@ -76,7 +76,23 @@ void Session::recordEventsIn(const RecordLocation& location) {
     m_eventRecord.reset();
     if (auto record = Record::open(location)) {
         m_eventRecord = std::make_unique<RecordThread>(std::move(record));
+        (void)m_eventRecord->post([](Record& opened) { enterEarlierOutcomes(opened); });
     }
+}
+
+void Session::enterEarlierOutcomes(Record& record) {
+    UnenteredOutcomesFile file;
+    QList<UnenteredOutcome> entered;
+    for (const UnenteredOutcome& kept : file.of(record.location().description())) {
+        try {
+            if (record.enterEarlierOutcome(kept)) {
+                entered.append(kept);
+            }
+        } catch (const RecordError&) {
+            break;  // the record is still away: kept for the next start
+        }
+    }
+    (void)file.remove(entered);
 }
 
 QList<qint64> Session::unrecordedCompletions() {
@@ -84,6 +100,21 @@ QList<qint64> Session::unrecordedCompletions() {
         return {};
     }
     return m_eventRecord->call([](Record& record) { return record.pendingRows(); });
+}
+
+KeptOutcomes Session::keepUnenteredOutcomes() {
+    if (!m_eventRecord) {
+        return {};
+    }
+    KeptOutcomes kept;
+    kept.outcomes = m_eventRecord->call([](Record& record) {
+        (void)record.completePending();
+        return record.takeUnentered();
+    });
+    UnenteredOutcomesFile file;
+    kept.file = file.path();
+    kept.kept = file.add(kept.outcomes);
+    return kept;
 }
 
 QString Session::storedMmsi() const {

@@ -274,7 +274,8 @@ private slots:
 
     // The row refuses its outcome once the writes have gone out: the radio's result stays
     // "confirmed", the exit code says that the record did not take it, and the operator is
-    // told which row lacks which outcome.
+    // told which row lacks which outcome. The outcome is kept when the program ends, said so,
+    // and the next run that reaches the record enters it.
     void aRecordingFailureAfterTheWritesIsWarnedAbout() {
         const QString record = m_folder.filePath(QStringLiteral("no-outcomes.sqlite"));
         QCOMPARE(runCli({"set", "--simulate", "--mmsi", "431234561", "--yes", "--record", record})
@@ -297,6 +298,28 @@ private slots:
         QVERIFY2(run.err.contains(QStringLiteral("Record: ") + record), qPrintable(run.err));
         QVERIFY2(run.err.contains(QLatin1String("this bench takes no more outcomes")),
                  qPrintable(run.err));
+
+        const qint64 row = Record::open(RecordLocation::file(record))->history().value(0).id;
+        const QString kept =
+            m_folder.filePath(QStringLiteral("config/PELORA_MMSI/unentered-outcomes.json"));
+        QVERIFY2(run.err.contains(QStringLiteral("How the Set ended, \"confirmed\", is not in its "
+                                                 "row %1 of the record %2.\nIt is kept in %3")
+                                      .arg(row)
+                                      .arg(record, kept)),
+                 qPrintable(run.err));
+        QVERIFY(QFile::exists(kept));
+        QCOMPARE(QFile::permissions(kept) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(Record::open(RecordLocation::file(record))->entry(row)->status,
+                 RecordEntry::Status::Interrupted);
+
+        QVERIFY2(runOnRecord(record, QStringLiteral("DROP TRIGGER refuse"), &error),
+                 qPrintable(error));
+        const CliRun next = runCli({"read", "--simulate", "--record", record});
+        QCOMPARE(next.exitCode, 0);
+        QCOMPARE(Record::open(RecordLocation::file(record))->entry(row)->status,
+                 RecordEntry::Status::Confirmed);
+        QVERIFY(!QFile::exists(kept));
     }
 
     // Two benches, each programming a radio at the same time against one server; then each
