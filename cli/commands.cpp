@@ -509,7 +509,9 @@ int runRead(const QStringList& arguments) {
             {QStringLiteral("port"), run.portName()},
             {QStringLiteral("mmsi"), mmsi.isEmpty() ? QJsonValue() : QJsonValue(mmsi)},
             {QStringLiteral("wc"), textOrNull(fields.SMmsi_WC)},
-            {QStringLiteral("ec"), textOrNull(fields.SMmsi_EC)}};
+            {QStringLiteral("ec"), textOrNull(fields.SMmsi_EC)},
+            {QStringLiteral("recorded"),
+             run.record() ? QJsonValue(run.connectRecorded()) : QJsonValue()}};
         if (expects) {
             object.insert(QStringLiteral("expected"), expected);
             object.insert(QStringLiteral("matches"), matches);

@@ -78,13 +78,13 @@ private slots:
         QTest::newRow("read blank, json")
             << QStringList{"--wc", "07"} << QStringList{"read", "--port", "{port}", "--json"} << 0
             << R"({"country":null,"ec":"00","kind":null,"mid":null,"mmsi":null,"port":"{port}",)"
-               R"("wc":"07"})"
+               R"("recorded":true,"wc":"07"})"
             << nothing << nothing;
         QTest::newRow("read stored, json")
             << QStringList{"--mmsi", "431234560"}
             << QStringList{"read", "--port", "{port}", "--json"} << 0
             << R"({"country":"JP","ec":"00","kind":"ship-station","mid":431,"mmsi":"431234560",)"
-               R"("port":"{port}","wc":"00"})"
+               R"("port":"{port}","recorded":true,"wc":"00"})"
             << nothing << nothing;
         QTest::newRow("confirmed set")
             << QStringList{} << set + QStringList{"431234560", "--yes", "--json"} << 0
@@ -117,7 +117,8 @@ private slots:
             << QStringList{"--mmsi", "431234560"}
             << QStringList{"read", "--port", "{port}", "--expect", "431234560", "--json"} << 0
             << R"({"country":"JP","ec":"00","expected":"431234560","kind":"ship-station",)"
-               R"("matches":true,"mid":431,"mmsi":"431234560","port":"{port}","wc":"00"})"
+               R"("matches":true,"mid":431,"mmsi":"431234560","port":"{port}","recorded":true,)"
+               R"("wc":"00"})"
             << nothing << nothing;
         QTest::newRow("read, another MMSI than expected")
             << QStringList{"--mmsi", "431234560"}

@@ -208,6 +208,12 @@ private slots:
                                          "--expect", "431234561", "--record", record});
         QCOMPARE(expecting.exitCode, kRecordFailed);
         QVERIFY2(expecting.err.contains(QLatin1String("431234561")), qPrintable(expecting.err));
+        const CliRun json = runCli({"read", "--simulate", "--simulate-mmsi", "431234560",
+                                    "--json", "--record", record});
+        QCOMPARE(json.exitCode, kRecordFailed);
+        const QJsonObject answer = QJsonDocument::fromJson(json.out).object();
+        QCOMPARE(answer.value("mmsi").toString(), QStringLiteral("431234560"));
+        QCOMPARE(answer.value("recorded"), QJsonValue(false));
     }
 
     // A workshop's setting names the record: --no-record and another record are refused with
