@@ -10,8 +10,9 @@ std::optional<QrCode> encodeQr(const QByteArray& text) {
     // Version 0: the smallest that holds the text; 8-bit data of a given length keeps UTF-8,
     // and any NUL inside it, as it is.
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(text.size()), reinterpret_cast<const unsigned char*>(text.constData()),
-                          0, QR_ECLEVEL_M),
+        QRcode_encodeData(int(text.size()),
+                          reinterpret_cast<const unsigned char*>(text.constData()), 0,
+                          QR_ECLEVEL_M),
         &QRcode_free);
     if (!code) {
         return std::nullopt;

@@ -186,8 +186,8 @@ QJsonObject withKindOf(QJsonObject object, const QString& digits) {
 /// One port as `ports` prints it: device, label, chip, serial number and USB location,
 /// TAB-separated (empty where the system does not say).
 QString portLine(const PortEntry& entry) {
-    QStringList fields{entry.portName, entry.text, entry.adapter.chip,
-                       entry.adapter.serialNumber, entry.adapter.location};
+    QStringList fields{entry.portName, entry.text, entry.adapter.chip, entry.adapter.serialNumber,
+                       entry.adapter.location};
     // A USB descriptor holds whatever its maker wrote: it must not add a field or a line.
     for (QString& field : fields) {
         field = withControlsEscaped(field);

@@ -124,7 +124,8 @@ private:
         QElapsedTimer sinceEnd;
         QByteArray runKey;
     };
-    [[nodiscard]] Completion completionOf(qint64 row, SetOutcome outcome, const QString& error) const;
+    [[nodiscard]] Completion completionOf(qint64 row, SetOutcome outcome,
+                                          const QString& error) const;
 
     Record(const RecordLocation& location, Workstation bench);
     /// Makes sure the record is there and its tables current, then tries the completions kept.

@@ -121,9 +121,9 @@ std::optional<QString> machineRecordText(const QString& settingFile) {
     }
     QFile setting(settingFile);
     if (!setting.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        throw RecordError(RecordError::Kind::InvalidLocation, settingFile,
-                          QStringLiteral("this machine's setting cannot be read: ") +
-                              setting.errorString());
+        throw RecordError(
+            RecordError::Kind::InvalidLocation, settingFile,
+            QStringLiteral("this machine's setting cannot be read: ") + setting.errorString());
     }
     // The first line that is neither empty nor a comment.
     while (!setting.atEnd()) {

@@ -499,9 +499,10 @@ QString recordTrouble(const RecordError& error) {
             if (const auto& rule = error.machineRule()) {
                 const QString owner =
                     rule->owner.isEmpty() ? Messages::tr("its administrator") : rule->owner;
-                return Messages::tr("this machine's setting in %1, made by %2, requires this "
-                                    "record: --no-record, and another record in --record or "
-                                    "PELORA_RECORD, are refused")
+                return Messages::tr(
+                           "this machine's setting in %1, made by %2, requires this "
+                           "record: --no-record, and another record in --record or "
+                           "PELORA_RECORD, are refused")
                     .arg(rule->settingFile, owner);
             }
             break;

@@ -27,11 +27,12 @@ QByteArray outputOf(const QString& program, const QStringList& args) {
 // The QR code on a PDF's first page, drawn at 300 dpi and decoded, without zbarimg's line end.
 QString qrCodeOn(const QString& pdf) {
     const QString image = pdf + QStringLiteral("-page");
-    outputOf(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"),
-                                          QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                          pdf, image});
-    QByteArray raw = outputOf(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"),
-                                                          image + QStringLiteral(".png")});
+    outputOf(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+              QStringLiteral("-singlefile"), pdf, image});
+    QByteArray raw =
+        outputOf(QStringLiteral("zbarimg"),
+                 {QStringLiteral("-q"), QStringLiteral("--raw"), image + QStringLiteral(".png")});
     if (raw.endsWith('\n')) {
         raw.chop(1);
     }

@@ -179,25 +179,27 @@ private slots:
     }
     void aReadTheRecordRefusesExitsSeven() {
         QFETCH(bool, behindALink);
-        const QString folder = m_folder.filePath(behindALink ? QStringLiteral("linked")
-                                                             : QStringLiteral("loose"));
+        const QString folder =
+            m_folder.filePath(behindALink ? QStringLiteral("linked") : QStringLiteral("loose"));
         const QString file = folder + QStringLiteral("/record.sqlite");
         Record::open(RecordLocation::file(file))
-            ->addConnect({{QStringLiteral("COM3"), {}, {}, {}, {}, {}}, {}, QStringLiteral("00"),
+            ->addConnect({{QStringLiteral("COM3"), {}, {}, {}, {}, {}},
+                          {},
+                          QStringLiteral("00"),
                           QStringLiteral("00")});
         QString record = file;
         if (behindALink) {
             record = folder + QStringLiteral("/link.sqlite");
             QVERIFY(QFile::link(file, record));
         } else {
-            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ReadOther | QFile::WriteOther));
+            QVERIFY(QFile::setPermissions(
+                file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
         }
         const auto permissions = QFile::permissions(file);
         const QByteArray contents = fileContents(file);
 
-        const CliRun run = runCli({"read", "--simulate", "--simulate-mmsi", "431234560",
-                                   "--record", record});
+        const CliRun run =
+            runCli({"read", "--simulate", "--simulate-mmsi", "431234560", "--record", record});
         QCOMPARE(run.exitCode, kRecordFailed);
         QCOMPARE(run.out, QByteArray("431234560\n"));
         QVERIFY2(run.err.contains(record), qPrintable(run.err));
@@ -208,8 +210,8 @@ private slots:
                                          "--expect", "431234561", "--record", record});
         QCOMPARE(expecting.exitCode, kRecordFailed);
         QVERIFY2(expecting.err.contains(QLatin1String("431234561")), qPrintable(expecting.err));
-        const CliRun json = runCli({"read", "--simulate", "--simulate-mmsi", "431234560",
-                                    "--json", "--record", record});
+        const CliRun json = runCli(
+            {"read", "--simulate", "--simulate-mmsi", "431234560", "--json", "--record", record});
         QCOMPARE(json.exitCode, kRecordFailed);
         const QJsonObject answer = QJsonDocument::fromJson(json.out).object();
         QCOMPARE(answer.value("mmsi").toString(), QStringLiteral("431234560"));
@@ -230,7 +232,8 @@ private slots:
 
         qputenv(RecordLocation::kMachineSettingVariable, setting.toLocal8Bit());
         auto unset = qScopeGuard([] { qunsetenv(RecordLocation::kMachineSettingVariable); });
-        for (const QStringList& asked : {QStringList{"--no-record"}, QStringList{"--record", other}}) {
+        for (const QStringList& asked :
+             {QStringList{"--no-record"}, QStringList{"--record", other}}) {
             const CliRun refused = runCli(read + asked);
             QCOMPARE(refused.exitCode, kRecordFailed);
             QCOMPARE(refused.out, QByteArray());
@@ -666,12 +669,13 @@ private slots:
         job.vessel = QStringLiteral("Maru\u2066\u200F\r");
         {
             const auto writer = Record::open(RecordLocation::file(record), bench);
-            writer->completeSet(writer->beginSet({port, {}, QStringLiteral("431234560"),
-                                                  QStringLiteral("01"), {}, job}),
-                                SetOutcome::Confirmed);
+            writer->completeSet(
+                writer->beginSet(
+                    {port, {}, QStringLiteral("431234560"), QStringLiteral("01"), {}, job}),
+                SetOutcome::Confirmed);
         }
-        const CliRun run = runOnTerminal("431234560\nn\n", {"set", "--simulate", "--mmsi",
-                                                             "431234560", "--record", record});
+        const CliRun run = runOnTerminal(
+            "431234560\nn\n", {"set", "--simulate", "--mmsi", "431234560", "--record", record});
         QCOMPARE(run.exitCode, 6);  // declined at the question
         QVERIFY2(run.err.contains(QLatin1String("bench\\x1b[2J")), qPrintable(run.err));
         QVERIFY2(run.err.contains(QLatin1String("COM3\\u202e1MOC")), qPrintable(run.err));

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "record_export.h"
 #include "record_error.h"
+#include "record_export.h"
 #include "record_location.h"
 
 using namespace pelora;
@@ -146,8 +146,8 @@ private slots:
         const QString required = QStringLiteral("/srv/workshop.sqlite");
         const QString other = QStringLiteral("postgresql://tech@db/pelora");
         QTest::newRow("nothing asked") << false << QString() << QByteArray() << false;
-        QTest::newRow("the same record") << false << QStringLiteral("/srv/../srv/workshop.sqlite")
-                                         << required.toUtf8() << false;
+        QTest::newRow("the same record")
+            << false << QStringLiteral("/srv/../srv/workshop.sqlite") << required.toUtf8() << false;
         QTest::newRow("--no-record") << true << QString() << QByteArray() << true;
         QTest::newRow("--no-record and the same") << true << required << QByteArray() << true;
         QTest::newRow("another --record") << false << other << QByteArray() << true;

@@ -340,7 +340,8 @@ private slots:
         QVERIFY(QFile::exists(kept.file));
         const QString message = messages::outcomesKeptAtExit(kept);
         QVERIFY2(message.contains(QString::number(*result.recordRow)) &&
-                     message.contains(QLatin1String("\"confirmed\"")) && message.contains(kept.file),
+                     message.contains(QLatin1String("\"confirmed\"")) &&
+                     message.contains(kept.file),
                  qPrintable(message));
         m_session.reset();
 

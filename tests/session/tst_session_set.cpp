@@ -147,10 +147,10 @@ private slots:
             return field.toByteArray().toUShort(nullptr, 16);
         };
         QTest::newRow("all taken") << std::set<quint16>{} << SetResult::Outcome::Confirmed;
-        QTest::newRow("WC dropped") << std::set<quint16>{address(EpAddr_WC)}
-                                    << SetResult::Outcome::NotConfirmed;
-        QTest::newRow("MMSI dropped") << std::set<quint16>{address(EpAddr_Mmsi)}
-                                      << SetResult::Outcome::NotConfirmed;
+        QTest::newRow("WC dropped")
+            << std::set<quint16>{address(EpAddr_WC)} << SetResult::Outcome::NotConfirmed;
+        QTest::newRow("MMSI dropped")
+            << std::set<quint16>{address(EpAddr_Mmsi)} << SetResult::Outcome::NotConfirmed;
     }
     void theReadBackChecksEveryWrite() {
         QFETCH(std::set<quint16>, droppedAddresses);
