@@ -69,12 +69,11 @@ Options parseCommandLine(int argc, char* argv[]) {
 
 // Said on the console too, for a start from a terminal; started from a menu, the operator
 // sees only the box.
-void refuseRecord(const RecordError& error) {
-    const QString text = messages::recordProblem(error);
+void tellOperator(QMessageBox::Icon icon, const QString& text) {
     std::fputs(qPrintable(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")) +
                           '\n'),
                stderr);
-    showMessageBox(nullptr, QMessageBox::Critical, QCoreApplication::applicationName(), text);
+    showMessageBox(nullptr, icon, QCoreApplication::applicationName(), text);
 }
 
 }  // namespace
@@ -89,7 +88,7 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral(PELORA_APP_ID));
     if (options.recordRefused) {
         // Rather than run without the record the workshop set up.
-        refuseRecord(*options.recordRefused);
+        tellOperator(QMessageBox::Critical, messages::recordProblem(*options.recordRefused));
         return 1;
     }
 
@@ -110,5 +109,11 @@ int main(int argc, char* argv[]) {
     TForm1 form(extraPorts, options.record);
     form.show();
     quitOnEndRequest();
-    return app.exec();
+    const int status = app.exec();
+    // A Set's outcome that the record still does not take is named, never lost in silence.
+    if (const QString kept = messages::outcomesKeptAtExit(form.session().keepUnenteredOutcomes());
+        !kept.isEmpty()) {
+        tellOperator(QMessageBox::Warning, kept);
+    }
+    return status;
 }

@@ -155,9 +155,10 @@ QByteArray pdfOf(const RecordEntry& entry, CertificatePage page) {
 }  // namespace
 
 QString certificateQrText(const RecordEntry& entry) {
-    return QStringLiteral("MMSI:%1;VESSEL:%2;CALLSIGN:%3;ROW:%4")
-        .arg(escaped(entry.mmsiRequested), escaped(entry.job.vessel), escaped(entry.job.callSign))
-        .arg(entry.id);
+    // Joined piece by piece: a value is never searched for place markers such as "%1".
+    return QLatin1String("MMSI:") + escaped(entry.mmsiRequested) + QLatin1String(";VESSEL:") +
+           escaped(entry.job.vessel) + QLatin1String(";CALLSIGN:") + escaped(entry.job.callSign) +
+           QLatin1String(";ROW:") + QString::number(entry.id);
 }
 
 bool isCertifiable(const RecordEntry& entry) {

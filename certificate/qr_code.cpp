@@ -7,9 +7,13 @@
 namespace pelora {
 
 std::optional<QrCode> encodeQr(const QByteArray& text) {
-    // Version 0: the smallest that holds the text; 8-bit mode keeps UTF-8 as it is.
+    // Version 0: the smallest that holds the text; 8-bit data of a given length keeps UTF-8,
+    // and any NUL inside it, as it is.
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString8bit(text.constData(), 0, QR_ECLEVEL_M), &QRcode_free);
+        QRcode_encodeData(int(text.size()),
+                          reinterpret_cast<const unsigned char*>(text.constData()), 0,
+                          QR_ECLEVEL_M),
+        &QRcode_free);
     if (!code) {
         return std::nullopt;
     }

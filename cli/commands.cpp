@@ -186,9 +186,13 @@ QJsonObject withKindOf(QJsonObject object, const QString& digits) {
 /// One port as `ports` prints it: device, label, chip, serial number and USB location,
 /// TAB-separated (empty where the system does not say).
 QString portLine(const PortEntry& entry) {
-    return QStringList{entry.portName, entry.text, entry.adapter.chip, entry.adapter.serialNumber,
-                       entry.adapter.location}
-        .join(u'\t');
+    QStringList fields{entry.portName, entry.text, entry.adapter.chip, entry.adapter.serialNumber,
+                       entry.adapter.location};
+    // A USB descriptor holds whatever its maker wrote: it must not add a field or a line.
+    for (QString& field : fields) {
+        field = withControlsEscaped(field);
+    }
+    return fields.join(u'\t');
 }
 
 /// The device --port names: the argument itself, or the one present port whose adapter it
@@ -274,17 +278,27 @@ public:
     RadioRun(const RadioRun&) = delete;
     RadioRun& operator=(const RadioRun&) = delete;
 
-    ~RadioRun() { m_session.disconnectFromRadio(); }
+    ~RadioRun() {
+        m_session.disconnectFromRadio();
+        // A Set's outcome that the record still does not take is named, never lost in silence.
+        if (const QString kept = messages::outcomesKeptAtExit(m_session.keepUnenteredOutcomes());
+            !kept.isEmpty()) {
+            printHuman(kept);
+        }
+    }
 
     [[nodiscard]] Session& session() { return m_session; }
     [[nodiscard]] const QString& portName() const { return m_portName; }
     /// The record the session writes to, for reading what it wrote; null under --no-record.
     [[nodiscard]] Record* record() { return m_record.get(); }
+    /// False when the record refused the connect's row (there is none under --no-record).
+    [[nodiscard]] bool connectRecorded() const { return m_connectRecorded; }
 
     /// Connects. Anything but a radio that answered is returned as the command's end.
     [[nodiscard]] std::optional<CommandExit> connect() {
         const ConnectResult result = m_session.connectTo(m_portName);
         reportNotRecorded(result.notRecorded);
+        m_connectRecorded = !result.notRecorded;
         switch (result.outcome) {
             case ConnectResult::Outcome::Blank:
             case ConnectResult::Outcome::HoldsMmsi:
@@ -304,6 +318,7 @@ private:
     /// For what the command reads back; the session writes through a record of its own.
     std::unique_ptr<Record> m_record;
     Session m_session;
+    bool m_connectRecorded = true;
 };
 
 struct SetReport {
@@ -496,19 +511,23 @@ int runRead(const QStringList& arguments) {
             {QStringLiteral("port"), run.portName()},
             {QStringLiteral("mmsi"), mmsi.isEmpty() ? QJsonValue() : QJsonValue(mmsi)},
             {QStringLiteral("wc"), textOrNull(fields.SMmsi_WC)},
-            {QStringLiteral("ec"), textOrNull(fields.SMmsi_EC)}};
+            {QStringLiteral("ec"), textOrNull(fields.SMmsi_EC)},
+            {QStringLiteral("recorded"),
+             run.record() ? QJsonValue(run.connectRecorded()) : QJsonValue()}};
         if (expects) {
             object.insert(QStringLiteral("expected"), expected);
             object.insert(QStringLiteral("matches"), matches);
         }
         printJson(withKindOf(object, mmsi));
     } else {
-        printData(mmsi.isEmpty() ? QStringLiteral("blank") : mmsi);
+        printData(mmsi.isEmpty() ? QStringLiteral("blank") : withControlsEscaped(mmsi));
     }
+    // The radio's answer stands, but a read the record did not take is the record's failure.
+    const int exitCode = !run.connectRecorded() ? kRecordFailed : matches ? kDone : kNotExpected;
     if (!matches) {
-        throw CommandExit{kNotExpected, messages::notTheExpectedMmsi(expected, mmsi)};
+        throw CommandExit{exitCode, messages::notTheExpectedMmsi(expected, mmsi)};
     }
-    return kDone;
+    return exitCode;
 }
 
 int runSet(const QStringList& arguments) {

@@ -1,9 +1,12 @@
 #include "console.h"
 
 #include <QJsonDocument>
+#include <QStringList>
 #include <QTextStream>
 
 #include <cstdio>
+
+#include "record_export.h"
 
 namespace pelora::cli {
 
@@ -11,7 +14,17 @@ void printHuman(const QString& text, bool endLine) {
     QTextStream err(stderr);
     QString plain = text;
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    err << plain;
+    // Messages carry names from other benches, USB descriptors and the radio: only their
+    // own line breaks and columns reach the terminal as they are.
+    QStringList lines = plain.split(u'\n');
+    for (QString& line : lines) {
+        QStringList columns = line.split(u'\t');
+        for (QString& column : columns) {
+            column = withControlsEscaped(column);
+        }
+        line = columns.join(u'\t');
+    }
+    err << lines.join(u'\n');
     if (endLine) {
         err << '\n';
     }

@@ -9,7 +9,8 @@
 
 namespace pelora::cli {
 
-/// Writes @p text for the operator on standard error, line breaks as the console has them.
+/// Writes @p text for the operator on standard error, line breaks as the console has them;
+/// every control character but line breaks and TABs, and every bidirectional control, escaped.
 void printHuman(const QString& text, bool endLine = true);
 /// Writes one line of data on standard output.
 void printData(const QString& line);

@@ -67,20 +67,6 @@ QVariant text(const QString& value) {
     return value.isNull() ? QStringLiteral("") : value;
 }
 
-RecordEntry::Status completedStatus(SetOutcome outcome) {
-    switch (outcome) {
-        case SetOutcome::Confirmed:
-            return RecordEntry::Status::Confirmed;
-        case SetOutcome::NotConfirmed:
-            return RecordEntry::Status::NotConfirmed;
-        case SetOutcome::NotStarted:
-            return RecordEntry::Status::NotStarted;
-        case SetOutcome::Failed:
-            break;
-    }
-    return RecordEntry::Status::Failed;
-}
-
 // "?, ?, ?" for @p count values.
 QString placeholders(int count) {
     QStringList marks;
@@ -315,7 +301,7 @@ void Record::retryKept() {
         try {
             // None written: the row was completed before, with only the answer lost, or it
             // was never committed.
-            (void)write(m_kept.first());
+            (void)write(m_kept.first(), m_kept.first().sinceEnd.elapsed());
         } catch (const RecordError&) {
             return;  // still not taken; whatever the caller does next fails or works alone
         }
@@ -341,6 +327,38 @@ QList<qint64> Record::pendingRows() const {
         rows.append(completion.row);
     }
     return rows;
+}
+
+QList<UnenteredOutcome> Record::takeUnentered() {
+    QList<UnenteredOutcome> outcomes;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const Completion& completion : std::exchange(m_kept, {})) {
+        outcomes.append({location().description(), completion.row, completion.outcome,
+                         completion.error, now.addMSecs(-completion.sinceEnd.elapsed()),
+                         completion.runKey});
+    }
+    return outcomes;
+}
+
+bool Record::enterEarlierOutcome(const UnenteredOutcome& outcome) {
+    connect();
+    const Completion completion{outcome.row, outcome.outcome, outcome.error, {}, outcome.runKey};
+    // A clock set back since then ends the Set now rather than in the future.
+    const qint64 sinceEnd =
+        std::max<qint64>(0, outcome.endedAt.msecsTo(QDateTime::currentDateTimeUtc()));
+    if (write(completion, sinceEnd) == 1) {
+        return true;
+    }
+    // None written: entered before, with only the answer lost, or never a row of that run.
+    const std::optional<RecordEntry> row = entry(outcome.row);
+    return !row || row->completedAt.isValid();
+}
+
+Record::Completion Record::completionOf(qint64 row, SetOutcome outcome,
+                                        const QString& error) const {
+    Completion completion{row, outcome, error, {}, m_bench.runKey};
+    completion.sinceEnd.start();
+    return completion;
 }
 
 void Record::prepare() {
@@ -380,9 +398,7 @@ Record::SetBegun Record::beginSetUnlessWritten(const SetIntent& intent, qint64 s
         // The commit may have gone through with only its answer lost: the row must not read
         // as interrupted later, as if its Set had written.
         if (inserted) {
-            Completion notStarted{*inserted, SetOutcome::NotStarted, {}, {}};
-            notStarted.sinceEnd.start();
-            m_kept.append(notStarted);
+            m_kept.append(completionOf(*inserted, SetOutcome::NotStarted, {}));
         }
         throw;
     }
@@ -432,12 +448,11 @@ qint64 Record::insert(RecordEntry::Event event, const PortIdentity& port, const 
 }
 
 void Record::completeSet(qint64 setId, SetOutcome outcome, const QString& error) {
-    Completion completion{setId, outcome, error, {}};
-    completion.sinceEnd.start();
+    const Completion completion = completionOf(setId, outcome, error);
     int written = 0;
     try {
         connect();
-        written = write(completion);
+        written = write(completion, completion.sinceEnd.elapsed());
     } catch (const RecordError&) {
         m_kept.append(completion);
         throw;
@@ -449,24 +464,24 @@ void Record::completeSet(qint64 setId, SetOutcome outcome, const QString& error)
     }
 }
 
-int Record::write(const Completion& completion) {
+int Record::write(const Completion& completion, qint64 sinceEndMs) {
     const QString outcome = statusCode(completedStatus(completion.outcome));
     if (m_database->isServer()) {
         // A bench may not change rows itself: the owner's function does it for the run that
         // holds the key.
         return m_database
             ->runForValue(QStringLiteral("SELECT complete_set(?, ?, ?, ?, ?)"),
-                          {completion.row, QString::fromLatin1(m_bench.runKey), outcome,
-                           text(completion.error), completion.sinceEnd.elapsed()})
+                          {completion.row, QString::fromLatin1(completion.runKey), outcome,
+                           text(completion.error), sinceEndMs})
             .toInt();
     }
-    const QDateTime ended =
-        QDateTime::currentDateTimeUtc().addMSecs(-completion.sinceEnd.elapsed());
+    const QDateTime ended = QDateTime::currentDateTimeUtc().addMSecs(-sinceEndMs);
+    const Workstation run{{}, {}, {}, 0, completion.runKey};
     return m_database
         ->run(QStringLiteral("UPDATE events SET outcome = ?, error = ?, completed_at = ? "
                              "WHERE id = ? AND event = ? AND outcome IS NULL AND run_id = ?"),
               {outcome, text(completion.error), utcText(ended), completion.row,
-               eventCode(RecordEntry::Event::Set), m_bench.runId()})
+               eventCode(RecordEntry::Event::Set), run.runId()})
         .numRowsAffected();
 }
 

@@ -12,6 +12,7 @@
 #include "record_entry.h"
 #include "record_error.h"
 #include "record_location.h"
+#include "unentered_outcomes.h"
 #include "workstation.h"
 
 namespace pelora {
@@ -78,6 +79,13 @@ public:
     bool completePending();
     /// The Set rows whose completion the record has not taken yet.
     [[nodiscard]] QList<qint64> pendingRows() const;
+    /// Hands over the completions the record has not taken, to be kept past this run; the
+    /// record forgets them.
+    [[nodiscard]] QList<UnenteredOutcome> takeUnentered();
+    /// Enters @p outcome, kept by an earlier run on this machine, into its row. True when the
+    /// row holds an outcome now (this one, or one entered before); throws RecordError when
+    /// the record cannot be reached.
+    bool enterEarlierOutcome(const UnenteredOutcome& outcome);
 
     /// The Set of @p mmsi, on any bench that shares the record, that may have put it into a
     /// radio and whose row is newer than @p newerThan: the newest confirmed one, else the
@@ -107,13 +115,17 @@ public:
     void requireDetails(const QList<JobRequirement>& required);
 
 private:
-    /// A Set's completion not yet taken by the record, with the time since the Set ended.
+    /// A Set's completion not yet taken by the record, with the time since the Set ended and
+    /// the key of the run that began its row.
     struct Completion {
         qint64 row;
         SetOutcome outcome;
         QString error;
         QElapsedTimer sinceEnd;
+        QByteArray runKey;
     };
+    [[nodiscard]] Completion completionOf(qint64 row, SetOutcome outcome,
+                                          const QString& error) const;
 
     Record(const RecordLocation& location, Workstation bench);
     /// Makes sure the record is there and its tables current, then tries the completions kept.
@@ -123,9 +135,9 @@ private:
     qint64 insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
                   const QString& mmsiRequested, const QString& wc, const QString& ec,
                   const JobDetails& job);
-    /// Writes @p completion into its row if that row is open and of this run; returns the
-    /// rows written, 0 or 1.
-    int write(const Completion& completion);
+    /// Writes @p completion into its row if that row is open and of the run that began it;
+    /// returns the rows written, 0 or 1. @p sinceEndMs: how long ago the Set ended.
+    int write(const Completion& completion, qint64 sinceEndMs);
     [[nodiscard]] std::optional<PriorWrite> findEarlierWrite(const QString& mmsi, qint64 newerThan);
     /// The record's clock: the server's, or this machine's for a file.
     [[nodiscard]] QDateTime now();

@@ -69,6 +69,20 @@ QString statusCode(RecordEntry::Status status) {
     return {};
 }
 
+RecordEntry::Status completedStatus(SetOutcome outcome) {
+    switch (outcome) {
+        case SetOutcome::Confirmed:
+            return RecordEntry::Status::Confirmed;
+        case SetOutcome::NotConfirmed:
+            return RecordEntry::Status::NotConfirmed;
+        case SetOutcome::NotStarted:
+            return RecordEntry::Status::NotStarted;
+        case SetOutcome::Failed:
+            break;
+    }
+    return RecordEntry::Status::Failed;
+}
+
 namespace {
 
 struct RequirementName {

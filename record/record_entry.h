@@ -143,5 +143,7 @@ struct RecordFilter {
 /// "not started".
 [[nodiscard]] QString eventCode(RecordEntry::Event event);
 [[nodiscard]] QString statusCode(RecordEntry::Status status);
+/// The status of a Set row completed with @p outcome.
+[[nodiscard]] RecordEntry::Status completedStatus(SetOutcome outcome);
 
 }  // namespace pelora

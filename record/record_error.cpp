@@ -15,4 +15,9 @@ RecordError::RecordError(QString where, FileRisk risk)
     m_fileRisk = std::move(risk);
 }
 
+RecordError::RecordError(QString where, MachineRecordRule rule)
+    : RecordError(Kind::RequiredByMachine, std::move(where), {}) {
+    m_machineRule = std::move(rule);
+}
+
 }  // namespace pelora

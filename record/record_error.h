@@ -9,6 +9,12 @@
 
 namespace pelora {
 
+/// The machine-wide setting that names the one record every program on this machine keeps.
+struct MachineRecordRule {
+    QString settingFile;  ///< where the setting is
+    QString owner;        ///< who owns that file, as the system names them; empty when unknown
+};
+
 /// Why the record could not be read or written. It names where the record is and carries the
 /// database's own text, so that the front end can tell the operator both in one message.
 class RecordError : public std::exception {
@@ -24,12 +30,16 @@ public:
         InvalidLocation,     // neither a file nor a server address that can be used
         NoRecord,            // no record file at the path, and the program only reads
         UnsafeFile,          // a file that others could change or that is shared: fileRisk()
+        RequiredByMachine,   // --no-record or another record, where this machine's setting
+                             // names the record: machineRule()
         Other,
     };
 
     RecordError(Kind kind, QString where, QString detail);
     /// An UnsafeFile error.
     RecordError(QString where, FileRisk risk);
+    /// A RequiredByMachine error; @p where is the record the machine requires.
+    RecordError(QString where, MachineRecordRule rule);
 
     [[nodiscard]] Kind kind() const { return m_kind; }
     /// The record's place as the operator knows it: a file path or a server address.
@@ -38,6 +48,10 @@ public:
     [[nodiscard]] const QString& detail() const { return m_detail; }
     /// For UnsafeFile: what is wrong with which file.
     [[nodiscard]] const std::optional<FileRisk>& fileRisk() const { return m_fileRisk; }
+    /// For RequiredByMachine: the setting that requires the record.
+    [[nodiscard]] const std::optional<MachineRecordRule>& machineRule() const {
+        return m_machineRule;
+    }
     [[nodiscard]] const char* what() const noexcept override { return m_what.constData(); }
 
 private:
@@ -45,6 +59,7 @@ private:
     QString m_where;
     QString m_detail;
     std::optional<FileRisk> m_fileRisk;
+    std::optional<MachineRecordRule> m_machineRule;
     QByteArray m_what;
 };
 

@@ -168,11 +168,25 @@ void appendCsvLine(QByteArray& line, const RecordEntry& entry) {
     appendCsvFields(line, [&entry](const auto& each) { forEachField(entry, each); });
 }
 
+namespace {
+
+// The marks, embeddings, overrides and isolates that reorder the text around them on a
+// terminal: a name holding one could show another bench's name, or another MMSI.
+bool isBidiControl(QChar c) {
+    const char16_t code = c.unicode();
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) ||
+           code == 0x200E || code == 0x200F || code == 0x061C;
+}
+
+}  // namespace
+
 QString withControlsEscaped(const QString& text) {
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {
-        if (c.category() != QChar::Other_Control) {
+        if (isBidiControl(c)) {
+            escaped.append(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
+        } else if (c.category() != QChar::Other_Control) {
             escaped.append(c);
         } else if (c == u'\t') {
             escaped.append(QLatin1String("\\t"));

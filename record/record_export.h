@@ -29,8 +29,10 @@ namespace pelora {
 void appendCsvLine(QByteArray& line, const RecordEntry& entry);
 
 /// @p text with its control characters written out, for a line on a terminal: TAB, LF and CR
-/// as \t, \n and \r, the others as \x and two hex digits (\x1b), so that a name from the
-/// record can neither split a line nor steer the terminal.
+/// as \t, \n and \r, the others as \x and two hex digits (\x1b), and the bidirectional
+/// controls as \u and four hex digits (\u202e), so that text from outside (another bench, a
+/// USB descriptor, the radio) can neither split a line, nor steer the terminal, nor reorder
+/// what is shown around it.
 [[nodiscard]] QString withControlsEscaped(const QString& text);
 
 }  // namespace pelora

@@ -499,6 +499,17 @@ QString recordTrouble(const RecordError& error) {
                 return fileRiskTrouble(*error.fileRisk());
             }
             break;
+        case RecordError::Kind::RequiredByMachine:
+            if (const auto& rule = error.machineRule()) {
+                const QString owner =
+                    rule->owner.isEmpty() ? Messages::tr("its administrator") : rule->owner;
+                return Messages::tr(
+                           "this machine's setting in %1, made by %2, requires this "
+                           "record: --no-record, and another record in --record or "
+                           "PELORA_RECORD, are refused")
+                    .arg(rule->settingFile, owner);
+            }
+            break;
         case RecordError::Kind::Other:
             break;
     }
@@ -542,6 +553,27 @@ std::optional<QString> setOutcomeNotRecorded(const SetResult& result) {
                .arg(recordStatus(status))
                .arg(result.recordRow.value_or(0)) +
            QStringLiteral("\r\n\r\n") + recordProblem(*result.recordError);
+}
+
+QString outcomesKeptAtExit(const KeptOutcomes& kept) {
+    if (kept.outcomes.isEmpty()) {
+        return {};
+    }
+    QStringList lines;
+    for (const UnenteredOutcome& outcome : kept.outcomes) {
+        lines.append(Messages::tr("How the Set ended, \"%1\", is not in its row %2 of the "
+                                  "record %3.")
+                         .arg(recordStatus(completedStatus(outcome.outcome)),
+                              QString::number(outcome.row), outcome.record));
+    }
+    const QString interrupted = recordStatus(RecordEntry::Status::Interrupted);
+    lines.append(kept.kept ? Messages::tr("It is kept in %1 and entered at the next start of "
+                                          "either program; until then the row reads \"%2\".")
+                                 .arg(kept.file, interrupted)
+                           : Messages::tr("It could not be kept in %1 either: the row reads "
+                                          "\"%2\"; note the outcome.")
+                                 .arg(kept.file, interrupted));
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 QString setEndedBeforeReadBack() {
@@ -736,8 +768,9 @@ Exit status:
      unusable counter, same MMSI)
   5  written, but the read-back does not show the digits
   6  declined, nothing written (a question answered No, or no --yes and no terminal)
-  7  the record could not be read or written (for set: nothing was written, or how the
-     Set ended could not be entered in its row; --json's result is the radio's)
+  7  the record could not be read or written, or this machine's setting refuses the one
+     asked for (for read: the MMSI is printed all the same; for set: nothing was written,
+     or how the Set ended could not be entered in its row; --json's result is the radio's)
   8  read --expect: the radio holds another MMSI, or none
   9  certificate: the file could not be written
   130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;

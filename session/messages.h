@@ -19,6 +19,7 @@ namespace pelora {
 struct CommandFailure;
 struct ConnectResult;
 struct SetResult;
+struct KeptOutcomes;
 }  // namespace pelora
 
 namespace pelora::messages {
@@ -88,6 +89,9 @@ namespace pelora::messages {
 /// How a Set ended, which could not be entered in its row: the outcome and the row. None
 /// when the record took it, and for a refusal, whose own text says what the record did.
 [[nodiscard]] std::optional<QString> setOutcomeNotRecorded(const SetResult& result);
+/// As the program ends: each Set whose outcome is not in its row, and where it is kept until
+/// the next start enters it. Empty when there is none.
+[[nodiscard]] QString outcomesKeptAtExit(const KeptOutcomes& kept);
 /// Where the record is and why it cannot be used.
 [[nodiscard]] QString recordProblem(const RecordError& error);
 /// The second entry of the MMSI is not the first.

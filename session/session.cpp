@@ -76,7 +76,23 @@ void Session::recordEventsIn(const RecordLocation& location) {
     m_eventRecord.reset();
     if (auto record = Record::open(location)) {
         m_eventRecord = std::make_unique<RecordThread>(std::move(record));
+        (void)m_eventRecord->post([](Record& opened) { enterEarlierOutcomes(opened); });
     }
+}
+
+void Session::enterEarlierOutcomes(Record& record) {
+    UnenteredOutcomesFile file;
+    QList<UnenteredOutcome> entered;
+    for (const UnenteredOutcome& kept : file.of(record.location().description())) {
+        try {
+            if (record.enterEarlierOutcome(kept)) {
+                entered.append(kept);
+            }
+        } catch (const RecordError&) {
+            break;  // the record is still away: kept for the next start
+        }
+    }
+    (void)file.remove(entered);
 }
 
 QList<qint64> Session::unrecordedCompletions() {
@@ -84,6 +100,21 @@ QList<qint64> Session::unrecordedCompletions() {
         return {};
     }
     return m_eventRecord->call([](Record& record) { return record.pendingRows(); });
+}
+
+KeptOutcomes Session::keepUnenteredOutcomes() {
+    if (!m_eventRecord) {
+        return {};
+    }
+    KeptOutcomes kept;
+    kept.outcomes = m_eventRecord->call([](Record& record) {
+        (void)record.completePending();
+        return record.takeUnentered();
+    });
+    UnenteredOutcomesFile file;
+    kept.file = file.path();
+    kept.kept = file.add(kept.outcomes);
+    return kept;
 }
 
 QString Session::storedMmsi() const {
@@ -460,7 +491,7 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
             stop();
             throw SequenceEnded(SequenceEnded::Reason::Stopped);
         }
-        const bool confirmed = readBackConfirms(writes.mmsiField);
+        const bool confirmed = readBackConfirms(writes);
         SetResult result;
         result.outcome = confirmed ? SetResult::Outcome::Confirmed : SetResult::Outcome::NotConfirmed;
         result.recordError =
@@ -485,11 +516,16 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
     }
 }
 
-bool Session::readBackConfirms(const QByteArray& mmsiField) {
+bool Session::readBackConfirms(const MmsiWritePlan& writes) {
     m_mmsiAnswerSeen = QByteArray();
     auto forget = qScopeGuard([this] { m_mmsiAnswerSeen.reset(); });
+    // The counters still hold the values sent; only the radio's own answers may match them,
+    // and a counter it leaves unanswered is not known to be anything.
+    m_fields.SMmsi_WC.clear();
+    m_fields.SMmsi_EC.clear();
     GetMmsiInfo(m_link);
-    return m_mmsiAnswerSeen == mmsiField;
+    return m_mmsiAnswerSeen == writes.mmsiField && m_fields.SMmsi_WC == writes.nextWC &&
+           (!writes.nextEC || m_fields.SMmsi_EC == *writes.nextEC);
 }
 
 // The record ------------------------------------------------------------------------------

@@ -71,6 +71,14 @@ struct ReadResult {
 };
 
 /// A question that a Set asks before it writes anything.
+/// What the record still does not take as the program ends: kept in the user's file for the
+/// next start of either program, which enters it.
+struct KeptOutcomes {
+    QList<UnenteredOutcome> outcomes;
+    QString file;       ///< where they are kept
+    bool kept = false;  ///< false when even the file could not take them
+};
+
 struct Question {
     enum class Kind {
         UnallocatedMid,    ///< no country holds the number's MID; asked before the confirmations
@@ -191,11 +199,16 @@ public:
     /// Enters every connect that reaches CP mode and every Set in the record at @p location;
     /// none when it is off. The record is opened and written on a thread of its own while the
     /// radio's waits run. A Set whose row cannot be committed before the first write sends
-    /// nothing.
+    /// nothing. First of all, the outcomes that earlier runs kept for this record
+    /// (keepUnenteredOutcomes()) are entered.
     void recordEventsIn(const RecordLocation& location);
     /// The Set rows whose completion the record has not taken yet: tried again at the start
     /// of every command and when the session ends.
     [[nodiscard]] QList<qint64> unrecordedCompletions();
+
+    /// Tries once more what the record did not take, and keeps the rest for a later run: for
+    /// the front end to name as the program ends. Empty when everything is in the record.
+    [[nodiscard]] KeptOutcomes keepUnenteredOutcomes();
 
     /// Wakes the radio on @p portName (1200 and 57600 baud touches), opens the port, raises
     /// DTR and RTS, brings the radio into CP mode and reads the MMSI field and counters twice.
@@ -268,9 +281,12 @@ private:
     /// @p seenRow: the newest Set of the same MMSI the operator was asked about, 0 for none.
     [[nodiscard]] SetResult writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job,
                                             bool dryRun, SetQuestions& questions, qint64 seenRow);
-    [[nodiscard]] bool readBackConfirms(const QByteArray& mmsiField);
+    /// True when the radio answers the MMSI field and every counter exactly as @p writes sent them.
+    [[nodiscard]] bool readBackConfirms(const MmsiWritePlan& writes);
 
     // The record
+    /// Enters in @p record the outcomes that earlier runs kept for it, on the record's thread.
+    static void enterEarlierOutcomes(Record& record);
     /// Hands the record's opening and the look-up of the port's adapter to the record's
     /// thread, which does them while the radio wakes.
     void prepareRecord(const QString& portName);

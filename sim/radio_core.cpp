@@ -204,6 +204,9 @@ QByteArrayView RadioCore::handleWrite(QByteArrayView line) {
     if (m_options.dropWrites) {
         return "ignored (--drop-writes)";
     }
+    if (m_options.dropWriteAddresses.contains(quint16(transfer->address))) {
+        return "ignored (--drop-write-address)";
+    }
     m_image.write(transfer->address, *data);
     m_imageChanged = true;
     ++m_appliedWrites;

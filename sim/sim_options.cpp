@@ -77,6 +77,7 @@ QString simUsage() {
         "  --answer-delay-ms N        delay before each #CEPDT answer\n"
         "  --omit-address ADDR        never answer reads of ADDR (four hex digits; repeatable)\n"
         "  --drop-writes              ignore write requests\n"
+        "  --drop-write-address ADDR  ignore write requests to ADDR (repeatable)\n"
         "  --corrupt-checksum ADDR    answers for ADDR carry a wrong checksum (repeatable)\n"
         "  --noise                    random bytes (any value) between lines while idle\n"
         "  --sync-answer-limit N      answer only the first N #CMDSY of each connection\n"
@@ -123,6 +124,7 @@ ParseResult parseSimOptions(const QStringList& arguments) {
                              eeprom = valued("eeprom"), cmdOkDelay = valued("cmdok-delay-ms"),
                              answerDelay = valued("answer-delay-ms"), omit = valued("omit-address"),
                              corrupt = valued("corrupt-checksum"),
+                             dropWriteAddress = valued("drop-write-address"),
                              syncLimit = valued("sync-answer-limit"), flood = valued("flood-bytes"),
                              exitWrites = valued("exit-after-writes"),
                              exitReads = valued("exit-after-reads"), seed = valued("seed");
@@ -130,8 +132,8 @@ ParseResult parseSimOptions(const QStringList& arguments) {
                              noise = flag("noise"), trace = flag("trace"),
                              replyCmdUn = flag("reply-cmdun"), fleet = flag("fleet");
     parser.addOptions({help, mmsi, wc, ec, eeprom, cmdOkDelay, answerDelay, omit, corrupt,
-                       syncLimit, flood, exitWrites, exitReads, seed, silent, dropWrites, noise,
-                       trace, replyCmdUn, fleet});
+                       dropWriteAddress, syncLimit, flood, exitWrites, exitReads, seed, silent,
+                       dropWrites, noise, trace, replyCmdUn, fleet});
 
     if (!parser.parse(arguments)) {
         return fail(parser.errorText());
@@ -180,7 +182,8 @@ ParseResult parseSimOptions(const QStringList& arguments) {
         }
     }
     for (const auto& [option, target] :
-         {std::pair{&omit, &o.omitAddresses}, std::pair{&corrupt, &o.corruptChecksumAddresses}}) {
+         {std::pair{&omit, &o.omitAddresses}, std::pair{&corrupt, &o.corruptChecksumAddresses},
+          std::pair{&dropWriteAddress, &o.dropWriteAddresses}}) {
         for (const QString& text : parser.values(*option)) {
             const auto address = parseAddress(text);
             if (!address) {

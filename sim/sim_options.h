@@ -27,6 +27,7 @@ struct SimOptions {
     int answerDelayMs = 0;            ///< delay before each "#CEPDT"
     std::set<quint16> omitAddresses;  ///< reads of these start addresses are never answered
     bool dropWrites = false;          ///< write requests are ignored
+    std::set<quint16> dropWriteAddresses;        ///< write requests to these addresses are ignored
     std::set<quint16> corruptChecksumAddresses;  ///< answers for these carry a wrong checksum
     bool noise = false;                  ///< random bytes between lines while connected and idle
     bool trace = false;                  ///< log each line received and sent

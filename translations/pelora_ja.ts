@@ -379,6 +379,14 @@ Set it all the same?</source>
         <translation>このアドレスは使えません</translation>
     </message>
     <message>
+        <source>its administrator</source>
+        <translation>管理者</translation>
+    </message>
+    <message>
+        <source>this machine&apos;s setting in %1, made by %2, requires this record: --no-record, and another record in --record or PELORA_RECORD, are refused</source>
+        <translation>このコンピューターの設定（%1、設定者: %2）がこの記録を必須としています。--no-record や、--record または PELORA_RECORD による別の記録は使えません</translation>
+    </message>
+    <message>
         <source>the database reported an error</source>
         <translation>データベースがエラーを返しました</translation>
     </message>
@@ -504,6 +512,18 @@ Licence: proprietary, all rights reserved.</source>
 </source>
         <translation>記録によると、MMSI %1 は %2 に作業台 %3 のポート %4 で設定されましたが、確認されていません（状態: 「%5」）。その無線機がこの番号を持っている可能性があります。<byte value="xd"/>
 </translation>
+    </message>
+    <message>
+        <source>How the Set ended, &quot;%1&quot;, is not in its row %2 of the record %3.</source>
+        <translation>設定の結果「%1」は、記録 %3 の行 %2 にまだ入っていません。</translation>
+    </message>
+    <message>
+        <source>It is kept in %1 and entered at the next start of either program; until then the row reads &quot;%2&quot;.</source>
+        <translation>結果は %1 に保存し、次にどちらかのプログラムを起動したときに記録へ入れます。それまでその行は「%2」と表示されます。</translation>
+    </message>
+    <message>
+        <source>It could not be kept in %1 either: the row reads &quot;%2&quot;; note the outcome.</source>
+        <translation>%1 にも保存できませんでした。その行は「%2」と表示されます。結果を控えておいてください。</translation>
     </message>
     <message>
         <source>How the Set ended, &quot;%1&quot;, could not be entered in its row %2 of the record. The program tries again at the next command and before it ends.</source>
@@ -660,8 +680,9 @@ Exit status:
      unusable counter, same MMSI)
   5  written, but the read-back does not show the digits
   6  declined, nothing written (a question answered No, or no --yes and no terminal)
-  7  the record could not be read or written (for set: nothing was written, or how the
-     Set ended could not be entered in its row; --json&apos;s result is the radio&apos;s)
+  7  the record could not be read or written, or this machine&apos;s setting refuses the one
+     asked for (for read: the MMSI is printed all the same; for set: nothing was written,
+     or how the Set ended could not be entered in its row; --json&apos;s result is the radio&apos;s)
   8  read --expect: the radio holds another MMSI, or none
   9  certificate: the file could not be written
   130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;
@@ -703,7 +724,8 @@ Data goes to standard output, messages to standard error.
      使えないカウンタ、同じMMSI）
   5  書き込んだが、読み出しで数字を確認できない
   6  取りやめ、書き込みなし（質問に「いいえ」、または --yes も端末もない）
-  7  記録を読み書きできない（set: 何も書き込んでいないか、設定の結果を記録の行に
+  7  記録を読み書きできない、またはこのコンピューターの設定が指定の記録を拒否した
+     （read: MMSIはそれでも表示する。set: 何も書き込んでいないか、設定の結果を記録の行に
      書き込めなかった。--json の result は無線機の結果）
   8  read --expect: 無線機のMMSIが違う、または未設定
   9  certificate: ファイルを書き込めない

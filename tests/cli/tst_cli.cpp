@@ -33,29 +33,6 @@ CliRun runCliOn(QStringList args, const QString& port) {
     return runCli(args);
 }
 
-// Runs pelora-mmsi with @p args and a terminal on standard input on which the operator has
-// typed @p typed.
-CliRun runOnTerminal(const QByteArray& typed, const QStringList& args) {
-    int terminal = -1;
-    int operatorSide = -1;
-    if (::openpty(&operatorSide, &terminal, nullptr, nullptr, nullptr) != 0 ||
-        ::write(operatorSide, typed.constData(), size_t(typed.size())) != typed.size()) {
-        return {};
-    }
-    QProcess cli;
-    endWithThisTest(cli);
-    cli.setStandardInputFile(QString::fromLocal8Bit(::ttyname(terminal)));
-    cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"), args);
-    const bool finished = cli.waitForFinished(30000);
-    ::close(terminal);
-    ::close(operatorSide);
-    if (!finished || cli.exitStatus() != QProcess::NormalExit) {
-        return {};
-    }
-    return {cli.exitCode(), cli.readAllStandardOutput(),
-            QString::fromUtf8(cli.readAllStandardError())};
-}
-
 QByteArray eepromBytes(const QString& file, int address, int length) {
     const auto image = pelora::sim::EepromImage::loadFile(file);
     return image ? image->read(address, length).toHex().toUpper() : QByteArray("unreadable");
@@ -101,13 +78,13 @@ private slots:
         QTest::newRow("read blank, json")
             << QStringList{"--wc", "07"} << QStringList{"read", "--port", "{port}", "--json"} << 0
             << R"({"country":null,"ec":"00","kind":null,"mid":null,"mmsi":null,"port":"{port}",)"
-               R"("wc":"07"})"
+               R"("recorded":true,"wc":"07"})"
             << nothing << nothing;
         QTest::newRow("read stored, json")
             << QStringList{"--mmsi", "431234560"}
             << QStringList{"read", "--port", "{port}", "--json"} << 0
             << R"({"country":"JP","ec":"00","kind":"ship-station","mid":431,"mmsi":"431234560",)"
-               R"("port":"{port}","wc":"00"})"
+               R"("port":"{port}","recorded":true,"wc":"00"})"
             << nothing << nothing;
         QTest::newRow("confirmed set")
             << QStringList{} << set + QStringList{"431234560", "--yes", "--json"} << 0
@@ -140,7 +117,8 @@ private slots:
             << QStringList{"--mmsi", "431234560"}
             << QStringList{"read", "--port", "{port}", "--expect", "431234560", "--json"} << 0
             << R"({"country":"JP","ec":"00","expected":"431234560","kind":"ship-station",)"
-               R"("matches":true,"mid":431,"mmsi":"431234560","port":"{port}","wc":"00"})"
+               R"("matches":true,"mid":431,"mmsi":"431234560","port":"{port}","recorded":true,)"
+               R"("wc":"00"})"
             << nothing << nothing;
         QTest::newRow("read, another MMSI than expected")
             << QStringList{"--mmsi", "431234560"}

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -70,6 +71,11 @@ QString qrCodesOn(const QString& pdf) {
         .trimmed();
 }
 
+QByteArray fileContents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool receivedAWrite(SimProcess& sim) {
     return sim.receivedLines().filter(QStringLiteral("#CEPWR")).size() > 0;
 }
@@ -85,7 +91,9 @@ private slots:
         QVERIFY2(!qEnvironmentVariableIsEmpty("PELORA_MMSI_CLI"), "PELORA_MMSI_CLI is not set");
         // Nothing here may reach the record of the user who runs the tests.
         qputenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("data")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", m_folder.filePath(QStringLiteral("config")).toLocal8Bit());
         qunsetenv(RecordLocation::kEnvironmentVariable);
+        qunsetenv(RecordLocation::kMachineSettingVariable);
         qputenv("PGPASSWORD", PostgresCluster::kPassword);
         qputenv("PGPASSFILE", m_folder.filePath(QStringLiteral("no-such-file")).toLocal8Bit());
     }
@@ -162,6 +170,91 @@ private slots:
                  readableByAll);
     }
 
+    // read's connect row refused by the record: the radio's answer is printed all the same,
+    // the exit status says that the record did not take it, and the file stays as it was.
+    void aReadTheRecordRefusesExitsSeven_data() {
+        QTest::addColumn<bool>("behindALink");
+        QTest::newRow("rights for others") << false;
+        QTest::newRow("behind a link") << true;
+    }
+    void aReadTheRecordRefusesExitsSeven() {
+        QFETCH(bool, behindALink);
+        const QString folder =
+            m_folder.filePath(behindALink ? QStringLiteral("linked") : QStringLiteral("loose"));
+        const QString file = folder + QStringLiteral("/record.sqlite");
+        Record::open(RecordLocation::file(file))
+            ->addConnect({{QStringLiteral("COM3"), {}, {}, {}, {}, {}},
+                          {},
+                          QStringLiteral("00"),
+                          QStringLiteral("00")});
+        QString record = file;
+        if (behindALink) {
+            record = folder + QStringLiteral("/link.sqlite");
+            QVERIFY(QFile::link(file, record));
+        } else {
+            QVERIFY(QFile::setPermissions(
+                file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+        }
+        const auto permissions = QFile::permissions(file);
+        const QByteArray contents = fileContents(file);
+
+        const CliRun run =
+            runCli({"read", "--simulate", "--simulate-mmsi", "431234560", "--record", record});
+        QCOMPARE(run.exitCode, kRecordFailed);
+        QCOMPARE(run.out, QByteArray("431234560\n"));
+        QVERIFY2(run.err.contains(record), qPrintable(run.err));
+        QCOMPARE(QFile::permissions(file), permissions);
+        QCOMPARE(fileContents(file), contents);
+
+        const CliRun expecting = runCli({"read", "--simulate", "--simulate-mmsi", "431234560",
+                                         "--expect", "431234561", "--record", record});
+        QCOMPARE(expecting.exitCode, kRecordFailed);
+        QVERIFY2(expecting.err.contains(QLatin1String("431234561")), qPrintable(expecting.err));
+        const CliRun json = runCli(
+            {"read", "--simulate", "--simulate-mmsi", "431234560", "--json", "--record", record});
+        QCOMPARE(json.exitCode, kRecordFailed);
+        const QJsonObject answer = QJsonDocument::fromJson(json.out).object();
+        QCOMPARE(answer.value("mmsi").toString(), QStringLiteral("431234560"));
+        QCOMPARE(answer.value("recorded"), QJsonValue(false));
+    }
+
+    // A workshop's setting names the record: --no-record and another record are refused with
+    // the setting's place and owner, and nothing reaches the radio; without it, as before.
+    void aMachineSettingMakesItsRecordMandatory() {
+        const QString required = m_folder.filePath(QStringLiteral("workshop.sqlite"));
+        const QString setting = m_folder.filePath(QStringLiteral("machine-setting"));
+        QFile file(setting);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(required.toUtf8() + '\n');
+        file.close();
+        const QString other = m_folder.filePath(QStringLiteral("private.sqlite"));
+        const QStringList read{"read", "--simulate", "--simulate-mmsi", "431234560"};
+
+        qputenv(RecordLocation::kMachineSettingVariable, setting.toLocal8Bit());
+        auto unset = qScopeGuard([] { qunsetenv(RecordLocation::kMachineSettingVariable); });
+        for (const QStringList& asked :
+             {QStringList{"--no-record"}, QStringList{"--record", other}}) {
+            const CliRun refused = runCli(read + asked);
+            QCOMPARE(refused.exitCode, kRecordFailed);
+            QCOMPARE(refused.out, QByteArray());
+            QVERIFY2(refused.err.contains(setting) &&
+                         refused.err.contains(QFileInfo(setting).owner()) &&
+                         refused.err.contains(required),
+                     qPrintable(refused.err));
+        }
+        QVERIFY(!QFile::exists(other));
+        QCOMPARE(runCli(read).exitCode, 0);
+        QCOMPARE(runCli(read + QStringList{"--record", required}).exitCode, 0);
+        QCOMPARE(Record::open(RecordLocation::file(required))->history().size(), 2);
+
+        // No setting: the options work as they always did.
+        unset.dismiss();
+        qunsetenv(RecordLocation::kMachineSettingVariable);
+        QCOMPARE(runCli(read + QStringList{"--no-record"}).exitCode, 0);
+        QCOMPARE(runCli(read + QStringList{"--record", other}).exitCode, 0);
+        QVERIFY(QFile::exists(other));
+    }
+
     // history reads a record and never makes one: a path mistyped, or a bench that recorded
     // nothing yet, is told so.
     void historyOfARecordThatIsNotThere_data() {
@@ -190,7 +283,8 @@ private slots:
 
     // The row refuses its outcome once the writes have gone out: the radio's result stays
     // "confirmed", the exit code says that the record did not take it, and the operator is
-    // told which row lacks which outcome.
+    // told which row lacks which outcome. The outcome is kept when the program ends, said so,
+    // and the next run that reaches the record enters it.
     void aRecordingFailureAfterTheWritesIsWarnedAbout() {
         const QString record = m_folder.filePath(QStringLiteral("no-outcomes.sqlite"));
         QCOMPARE(runCli({"set", "--simulate", "--mmsi", "431234561", "--yes", "--record", record})
@@ -213,6 +307,28 @@ private slots:
         QVERIFY2(run.err.contains(QStringLiteral("Record: ") + record), qPrintable(run.err));
         QVERIFY2(run.err.contains(QLatin1String("this bench takes no more outcomes")),
                  qPrintable(run.err));
+
+        const qint64 row = Record::open(RecordLocation::file(record))->history().value(0).id;
+        const QString kept =
+            m_folder.filePath(QStringLiteral("config/PELORA_MMSI/unentered-outcomes.json"));
+        QVERIFY2(run.err.contains(QStringLiteral("How the Set ended, \"confirmed\", is not in its "
+                                                 "row %1 of the record %2.\nIt is kept in %3")
+                                      .arg(row)
+                                      .arg(record, kept)),
+                 qPrintable(run.err));
+        QVERIFY(QFile::exists(kept));
+        QCOMPARE(QFile::permissions(kept) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(Record::open(RecordLocation::file(record))->entry(row)->status,
+                 RecordEntry::Status::Interrupted);
+
+        QVERIFY2(runOnRecord(record, QStringLiteral("DROP TRIGGER refuse"), &error),
+                 qPrintable(error));
+        const CliRun next = runCli({"read", "--simulate", "--record", record});
+        QCOMPARE(next.exitCode, 0);
+        QCOMPARE(Record::open(RecordLocation::file(record))->entry(row)->status,
+                 RecordEntry::Status::Confirmed);
+        QVERIFY(!QFile::exists(kept));
     }
 
     // Two benches, each programming a radio at the same time against one server; then each
@@ -540,6 +656,33 @@ private slots:
         QCOMPARE(fields.size(), 10);
         QCOMPARE(fields.at(2), QByteArray("bench\\x1b[2J\\n1"));
         QCOMPARE(fields.at(3), QByteArray("COM3\\tX"));
+    }
+
+    // The same-MMSI question names another bench's host, port and vessel: on the terminal
+    // they can neither steer it nor reorder the words around them.
+    void theSameMmsiQuestionShowsOtherBenchesEscaped() {
+        const QString record = m_folder.filePath(QStringLiteral("other-benches.sqlite"));
+        Workstation bench = Workstation::current();
+        bench.host = QStringLiteral("bench\x1b[2J");
+        const PortIdentity port{QStringLiteral("COM3\u202E1MOC"), {}, {}, {}, {}, {}};
+        JobDetails job;
+        job.vessel = QStringLiteral("Maru\u2066\u200F\r");
+        {
+            const auto writer = Record::open(RecordLocation::file(record), bench);
+            writer->completeSet(
+                writer->beginSet(
+                    {port, {}, QStringLiteral("431234560"), QStringLiteral("01"), {}, job}),
+                SetOutcome::Confirmed);
+        }
+        const CliRun run = runOnTerminal(
+            "431234560\nn\n", {"set", "--simulate", "--mmsi", "431234560", "--record", record});
+        QCOMPARE(run.exitCode, 6);  // declined at the question
+        QVERIFY2(run.err.contains(QLatin1String("bench\\x1b[2J")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("COM3\\u202e1MOC")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("Maru\\u2066\\u200f\\r")), qPrintable(run.err));
+        for (const char16_t raw : {u'\x1b', u'\r', u'\u202E', u'\u2066', u'\u200F'}) {
+            QVERIFY(!run.err.contains(QChar(raw)));
+        }
     }
 
 private:

@@ -1,12 +1,14 @@
 // How the record is pointed at (--record, PELORA_RECORD), how it is exported as CSV, and how
 // its texts are shown on a terminal.
 
+#include <QFile>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
-#include "record_export.h"
 #include "record_error.h"
+#include "record_export.h"
 #include "record_location.h"
 
 using namespace pelora;
@@ -134,6 +136,53 @@ private slots:
         QCOMPARE(location.description(), description);
     }
 
+    // A workshop's machine-wide setting names the record: asking for it again is fine,
+    // asking for none or another is refused, naming the setting.
+    void aMachineSettingRequiresItsRecord_data() {
+        QTest::addColumn<bool>("noRecord");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<bool>("refused");
+        const QString required = QStringLiteral("/srv/workshop.sqlite");
+        const QString other = QStringLiteral("postgresql://tech@db/pelora");
+        QTest::newRow("nothing asked") << false << QString() << QByteArray() << false;
+        QTest::newRow("the same record")
+            << false << QStringLiteral("/srv/../srv/workshop.sqlite") << required.toUtf8() << false;
+        QTest::newRow("--no-record") << true << QString() << QByteArray() << true;
+        QTest::newRow("--no-record and the same") << true << required << QByteArray() << true;
+        QTest::newRow("another --record") << false << other << QByteArray() << true;
+        QTest::newRow("another PELORA_RECORD") << false << QString() << other.toUtf8() << true;
+    }
+    void aMachineSettingRequiresItsRecord() {
+        QFETCH(bool, noRecord);
+        QFETCH(QString, option);
+        QFETCH(QByteArray, environment);
+        QFETCH(bool, refused);
+        QTemporaryDir folder;
+        const QString setting = folder.filePath(QStringLiteral("record"));
+        QFile file(setting);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("# the workshop's record\n\n  /srv/workshop.sqlite  \n");
+        file.close();
+        qputenv(RecordLocation::kMachineSettingVariable, setting.toLocal8Bit());
+        qputenv(RecordLocation::kEnvironmentVariable, environment);
+        const auto unset = qScopeGuard([] {
+            qunsetenv(RecordLocation::kMachineSettingVariable);
+            qunsetenv(RecordLocation::kEnvironmentVariable);
+        });
+        try {
+            const RecordLocation location = RecordLocation::choose(noRecord, option);
+            QVERIFY(!refused);
+            QCOMPARE(location.description(), QStringLiteral("/srv/workshop.sqlite"));
+        } catch (const RecordError& error) {
+            QVERIFY2(refused, error.what());
+            QCOMPARE(error.kind(), RecordError::Kind::RequiredByMachine);
+            QCOMPARE(error.where(), QStringLiteral("/srv/workshop.sqlite"));
+            QVERIFY(error.machineRule());
+            QCOMPARE(error.machineRule()->settingFile, setting);
+        }
+    }
+
     // The byte-order mark first, so that a spreadsheet reads the file as UTF-8.
     void csvHasAHeaderRowAndCrLfLines() {
         RecordEntry entry;
@@ -210,6 +259,13 @@ private slots:
         QTest::newRow("NUL") << QString(QChar(0)) << QStringLiteral("\\x00");
         QTest::newRow("DEL") << QStringLiteral("\x7f") << QStringLiteral("\\x7f");
         QTest::newRow("C1's CSI") << QString(QChar(0x9b)) << QStringLiteral("\\x9b");
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("COM3\u202E1MOC") << QStringLiteral("COM3\\u202e1MOC");
+        QTest::newRow("each bidirectional control")
+            << QStringLiteral("\u202A\u202D\u2066\u2069\u200E\u200F\u061C")
+            << QStringLiteral("\\u202a\\u202d\\u2066\\u2069\\u200e\\u200f\\u061c");
+        QTest::newRow("Arabic letters stay") << QStringLiteral("\u0645\u0631\u0633\u0649")
+                                             << QStringLiteral("\u0645\u0631\u0633\u0649");
     }
     void controlCharactersAreEscapedForATerminal() {
         QFETCH(QString, text);

@@ -42,6 +42,8 @@ private slots:
     }
 
     void initTestCase() {
+        // Where the outcomes a run could not enter are kept for the next one.
+        qputenv("XDG_CONFIG_HOME", m_folder.filePath(QStringLiteral("config")).toLocal8Bit());
         qputenv("PGPASSWORD", PostgresCluster::kPassword);
         qputenv("PGPASSFILE", m_folder.filePath(QStringLiteral("no-such-file")).toLocal8Bit());
         QString error;
@@ -305,6 +307,58 @@ private slots:
         const RecordEntry set = Record::open(m_location)->entry(*result.recordRow).value();
         QCOMPARE(set.status, RecordEntry::Status::Confirmed);
         QVERIFY(set.completedAt >= set.time);
+    }
+
+    // The record is still away as the program ends: the outcome is handed over to be named,
+    // kept in the user's file, and entered by the next session on that record.
+    void anOutcomeStillNotTakenAtTheEndIsEnteredAtTheNextStart() {
+        QFETCH_GLOBAL(bool, server);
+        TestRadio radio;
+        QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
+        QSqlDatabase holder =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("another program"));
+        holder.setDatabaseName(server ? QString() : m_location.filePath());
+        const auto breakRecord = connect(m_session.get(), &Session::mmsiWriteStarted, this, [&] {
+            QString error;
+            QVERIFY2(
+                server ? m_cluster.stop(&error)
+                       : holder.open() && QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")),
+                qPrintable(error));
+        });
+        ScriptedQuestions questions;
+        const SetResult result = m_session->set(kMmsi, questions);
+        disconnect(breakRecord);
+        QCOMPARE(result.outcome, SetResult::Outcome::Confirmed);
+        QVERIFY(result.recordRow.has_value());
+
+        const KeptOutcomes kept = m_session->keepUnenteredOutcomes();
+        QVERIFY(kept.kept);
+        QCOMPARE(kept.outcomes.size(), 1);
+        QCOMPARE(kept.outcomes.at(0).row, *result.recordRow);
+        QCOMPARE(kept.outcomes.at(0).outcome, SetOutcome::Confirmed);
+        QCOMPARE(kept.outcomes.at(0).record, m_location.description());
+        QVERIFY(QFile::exists(kept.file));
+        const QString message = messages::outcomesKeptAtExit(kept);
+        QVERIFY2(message.contains(QString::number(*result.recordRow)) &&
+                     message.contains(QLatin1String("\"confirmed\"")) &&
+                     message.contains(kept.file),
+                 qPrintable(message));
+        m_session.reset();
+
+        QString error;
+        QVERIFY2(
+            server ? m_cluster.start(&error) : QSqlQuery(holder).exec(QStringLiteral("ROLLBACK")),
+            qPrintable(error));
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("another program"));
+        m_session = std::make_unique<Session>();
+        m_session->recordEventsIn(m_location);
+        QVERIFY(m_session->unrecordedCompletions().isEmpty());  // waits for the entering
+        const RecordEntry set = Record::open(m_location)->entry(*result.recordRow).value();
+        QCOMPARE(set.status, RecordEntry::Status::Confirmed);
+        QVERIFY(set.completedAt >= set.time);
+        QVERIFY(!QFile::exists(kept.file));
     }
 
     // The server commits the Set's row, but its answer is lost: the Set sends nothing, and the

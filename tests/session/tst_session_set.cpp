@@ -138,6 +138,32 @@ private slots:
         QCOMPARE(writesBeforeARead(session, radio), QList<QByteArray>());
     }
 
+    // Confirmed means the radio holds everything written: a lost counter write is caught
+    // by the read-back as surely as a lost MMSI.
+    void theReadBackChecksEveryWrite_data() {
+        QTest::addColumn<std::set<quint16>>("droppedAddresses");
+        QTest::addColumn<SetResult::Outcome>("outcome");
+        const auto address = [](QByteArrayView field) {
+            return field.toByteArray().toUShort(nullptr, 16);
+        };
+        QTest::newRow("all taken") << std::set<quint16>{} << SetResult::Outcome::Confirmed;
+        QTest::newRow("WC dropped")
+            << std::set<quint16>{address(EpAddr_WC)} << SetResult::Outcome::NotConfirmed;
+        QTest::newRow("MMSI dropped")
+            << std::set<quint16>{address(EpAddr_Mmsi)} << SetResult::Outcome::NotConfirmed;
+    }
+    void theReadBackChecksEveryWrite() {
+        QFETCH(std::set<quint16>, droppedAddresses);
+        QFETCH(SetResult::Outcome, outcome);
+        sim::SimOptions options;
+        options.dropWriteAddresses = droppedAddresses;
+        TestRadio radio(options);
+        Session session;
+        (void)session.connectTo(radio.devicePath());
+        ScriptedQuestions questions;
+        QCOMPARE(session.set(kAllocated, questions).outcome, outcome);
+    }
+
     // One command at a time: a connect, Read or Set asked for while a Set waits for its
     // answers is refused as busy and sends nothing; the Set goes on.
     void aSecondCommandIsRefusedWhileOneRuns() {

@@ -282,6 +282,19 @@ private slots:
                  QByteArray("#CEPDT\t0400\t05\tFFFFFFFFFF\t64\r\n"));
     }
 
+    // Only the writes to the named address are lost; the others reach the image.
+    void dropWriteAddress() {
+        RadioCore core = makeCore({"--drop-write-address", "0405"});
+        enterCpMode(core);
+        const QByteArray counterWrite("#CEPWR\t0405\t01\t01\t");
+        QCOMPARE(answerTo(core, counterWrite + pelora::CalcCheckSum(counterWrite)), QByteArray());
+        QCOMPARE(answerTo(core, "#CEPWR\t0400\t05\t3669999990\t72"), QByteArray());
+        QCOMPARE(core.appliedWrites(), 1);
+        QCOMPARE(answerTo(core, "#CEPRD\t0405\t01\t6A"),
+                 QByteArray("#CEPDT\t0405\t01\t00\t65\r\n"));
+        QCOMPARE(answerTo(core, "#CEPRD\t0400\t05\t6B").mid(15, 10), QByteArray("3669999990"));
+    }
+
     void corruptChecksum() {
         RadioCore core = makeCore({"--corrupt-checksum", "0400"});
         enterCpMode(core);

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <pty.h>
+#include <unistd.h>
 
 #include "child_process.h"
 
@@ -36,4 +38,27 @@ inline CliRun finishCli(QProcess& cli) {
 inline CliRun runCli(const QStringList& args) {
     QObject owner;
     return finishCli(*startCli(args, &owner));
+}
+
+// Runs pelora-mmsi with @p args and a terminal on standard input on which the operator has
+// typed @p typed.
+inline CliRun runOnTerminal(const QByteArray& typed, const QStringList& args) {
+    int terminal = -1;
+    int operatorSide = -1;
+    if (::openpty(&operatorSide, &terminal, nullptr, nullptr, nullptr) != 0 ||
+        ::write(operatorSide, typed.constData(), size_t(typed.size())) != typed.size()) {
+        return {};
+    }
+    QProcess cli;
+    endWithThisTest(cli);
+    cli.setStandardInputFile(QString::fromLocal8Bit(::ttyname(terminal)));
+    cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"), args);
+    const bool finished = cli.waitForFinished(30000);
+    ::close(terminal);
+    ::close(operatorSide);
+    if (!finished || cli.exitStatus() != QProcess::NormalExit) {
+        return {};
+    }
+    return {cli.exitCode(), cli.readAllStandardOutput(),
+            QString::fromUtf8(cli.readAllStandardError())};
 }

@@ -26,23 +26,30 @@ QString createRecordDatabase(Server& server, QString* error) {
     return name;
 }
 
-// Makes the SQLite record @p file refuse, as a bench's own rule might, every outcome written
-// into a row from now on, with @p text; the programs' own connections are left alone.
-inline bool refuseOutcomesIn(const QString& file, const QString& text, QString* error) {
-    const QString connection = QStringLiteral("refusing outcomes");
+// Runs @p statement on the SQLite record @p file through a connection of its own, as another
+// program would; the programs' own connections are left alone.
+inline bool runOnRecord(const QString& file, const QString& statement, QString* error) {
+    const QString connection = QStringLiteral("run on the record");
     bool done = false;
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         database.setDatabaseName(file);
         QSqlQuery query(database);
-        done = database.open() &&
-               query.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON events BEGIN "
-                                         "SELECT RAISE(ABORT, '%1'); END")
-                              .arg(text));
+        done = database.open() && query.exec(statement);
         if (!done) {
             *error = database.isOpen() ? query.lastError().text() : database.lastError().text();
         }
     }
     QSqlDatabase::removeDatabase(connection);
     return done;
+}
+
+// Makes the SQLite record @p file refuse, as a bench's own rule might, every outcome written
+// into a row from now on, with @p text.
+inline bool refuseOutcomesIn(const QString& file, const QString& text, QString* error) {
+    return runOnRecord(file,
+                       QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON events BEGIN "
+                                      "SELECT RAISE(ABORT, '%1'); END")
+                           .arg(text),
+                       error);
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include "record_entry.h"
+
+/// @file
+/// How Sets ended that their record did not take before the program did: kept in a file of
+/// this user's, beside the programs' settings, until a later run enters them.
+
+namespace pelora {
+
+/// A Set's outcome not yet in its row.
+struct UnenteredOutcome {
+    QString record;  ///< where its row is: RecordLocation::description()
+    qint64 row = 0;
+    SetOutcome outcome = SetOutcome::Failed;
+    QString error;      ///< for Failed: what went wrong
+    QDateTime endedAt;  ///< UTC, when the Set ended
+    /// The key of the run that began the row: only that run may complete it. It stays in
+    /// the file, readable by its user alone, until the row is complete.
+    QByteArray runKey;
+
+    friend bool operator==(const UnenteredOutcome&, const UnenteredOutcome&) = default;
+};
+
+/// The file that keeps the outcomes: readable by its user alone, rewritten whole at each
+/// change, under a lock, so that the window and pelora-mmsi may end at the same moment.
+class UnenteredOutcomesFile {
+public:
+    /// unentered-outcomes.json in the programs' settings folder (PELORA_MMSI under the
+    /// user's configuration folder), the same for both programs.
+    UnenteredOutcomesFile();
+    explicit UnenteredOutcomesFile(QString path);
+
+    [[nodiscard]] const QString& path() const { return m_path; }
+    /// The outcomes kept for rows of @p record; none when the file is not there or unreadable.
+    [[nodiscard]] QList<UnenteredOutcome> of(const QString& record) const;
+    /// Adds @p outcomes. Returns false when the file could not be written.
+    bool add(const QList<UnenteredOutcome>& outcomes);
+    /// Forgets @p outcomes, now in their rows; the file goes when it keeps nothing more.
+    bool remove(const QList<UnenteredOutcome>& outcomes);
+
+private:
+    [[nodiscard]] QList<UnenteredOutcome> all() const;
+    bool write(const QList<UnenteredOutcome>& outcomes);
+
+    QString m_path;
+};
+
+}  // namespace pelora
