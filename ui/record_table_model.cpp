@@ -7,6 +7,7 @@ namespace pelora {
 namespace {
 
 enum Column {
+    Row,
     Time,
     Bench,
     Port,
@@ -20,7 +21,7 @@ enum Column {
 };
 
 const QStringList kHeaders = {
-    QStringLiteral("Time"),         QStringLiteral("Bench"),
+    QStringLiteral("Row"),          QStringLiteral("Time"),         QStringLiteral("Bench"),
     QStringLiteral("Port"),         QStringLiteral("Adapter serial"),
     QStringLiteral("MMSI before"),  QStringLiteral("MMSI asked for"),
     QStringLiteral("Outcome"),      QStringLiteral("Vessel"),
@@ -29,6 +30,8 @@ const QStringList kHeaders = {
 
 QString cellText(const RecordEntry& entry, int column) {
     switch (column) {
+        case Row:
+            return QString::number(entry.id);
         case Time:
             return entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         case Bench:

@@ -537,9 +537,9 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out.count('\n'), 1);
         const QList<QByteArray> fields = run.out.trimmed().split('\t');
-        QCOMPARE(fields.size(), 10);
-        QCOMPARE(fields.at(2), QByteArray("bench\\x1b[2J\\n1"));
-        QCOMPARE(fields.at(3), QByteArray("COM3\\tX"));
+        QCOMPARE(fields.size(), 11);
+        QCOMPARE(fields.at(3), QByteArray("bench\\x1b[2J\\n1"));
+        QCOMPARE(fields.at(4), QByteArray("COM3\\tX"));
     }
 
 private:
