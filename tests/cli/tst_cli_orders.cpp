@@ -13,6 +13,8 @@
 #include <csignal>
 
 #include "cli_process.h"
+#include "postgres_cluster.h"
+#include "record_database.h"
 #include "record.h"
 #include "sim_process.h"
 
@@ -50,6 +52,48 @@ struct Before {
     QList<JobRequirement> required;
     QString orderedMmsi = {};
     QString writtenMmsi = {};
+};
+
+// `pelora-mmsi orders run --yes --json` as a bench runs it, its events read as they come.
+class BenchLoop {
+public:
+    BenchLoop(const QStringList& args, QObject* owner)
+        : m_cli(startCli(QStringList{"orders", "run", "--yes", "--json"} + args, owner)) {}
+
+    // Waits until the run has told @p event @p count times; false after 30 s, or when the
+    // run ended first.
+    bool waitFor(const QString& event, qsizetype count = 1) {
+        const QDeadlineTimer deadline(30000);
+        while (events(event).size() < count && !deadline.hasExpired() &&
+               m_cli->state() != QProcess::NotRunning) {
+            m_cli->waitForReadyRead(100);
+        }
+        return events(event).size() >= count;
+    }
+
+    // The objects of @p event told so far.
+    QList<QJsonObject> events(const QString& event) {
+        m_out += m_cli->readAllStandardOutput();
+        QList<QJsonObject> found;
+        for (const QJsonObject& object : jsonLines(m_out)) {
+            if (object.value(QStringLiteral("event")).toString() == event) {
+                found.append(object);
+            }
+        }
+        return found;
+    }
+
+    // Ctrl-C, and how the run ended.
+    CliRun interrupt() {
+        ::kill(static_cast<pid_t>(m_cli->processId()), SIGINT);
+        CliRun run = finishCli(*m_cli);
+        m_out += run.out;
+        return run;
+    }
+
+private:
+    QProcess* m_cli;
+    QByteArray m_out;
 };
 
 }  // namespace
@@ -236,37 +280,13 @@ private slots:
             Record::open(RecordLocation::file(record))->addOrders({order, orderOf("431000002")});
         }
         SimProcess sim({QStringLiteral("--trace")});
-        QObject owner;
-        QProcess* cli = startCli({"orders", "run", "--port", sim.path, "--yes", "--json",
-                                  "--record", record, "--labels-to", folder.path()},
-                                 &owner);
-        QByteArray out;
-        const auto sawEvent = [&](const QString& event) {
-            for (const QJsonObject& object : jsonLines(out)) {
-                if (object.value(QStringLiteral("event")).toString() == event) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        QDeadlineTimer deadline(30000);
-        while (!sawEvent(QStringLiteral("disconnect-radio")) && !deadline.hasExpired() &&
-               cli->state() != QProcess::NotRunning) {
-            cli->waitForReadyRead(100);
-            out += cli->readAllStandardOutput();
-        }
-        QVERIFY2(sawEvent(QStringLiteral("disconnect-radio")), out.constData());
-        ::kill(static_cast<pid_t>(cli->processId()), SIGINT);
-        const CliRun run = finishCli(*cli);
-        QCOMPARE(run.exitCode, kInterrupted);
-        out += run.out;
-
-        QJsonObject outcome;
-        for (const QJsonObject& object : jsonLines(out)) {
-            if (object.value(QStringLiteral("event")).toString() == QStringLiteral("outcome")) {
-                outcome = object;
-            }
-        }
+        BenchLoop loop({"--port", sim.path, "--record", record, "--labels-to", folder.path()},
+                       this);
+        QVERIFY(loop.waitFor(QStringLiteral("disconnect-radio")));
+        QCOMPARE(loop.interrupt().exitCode, kInterrupted);
+        const QList<QJsonObject> outcomes = loop.events(QStringLiteral("outcome"));
+        QCOMPARE(outcomes.size(), 1);
+        const QJsonObject& outcome = outcomes.first();
         QCOMPARE(outcome.value(QStringLiteral("result")).toString(), QStringLiteral("confirmed"));
         QCOMPARE(outcome.value(QStringLiteral("state")).toString(), QStringLiteral("done"));
         const qint64 row = outcome.value(QStringLiteral("row")).toInteger();
@@ -285,6 +305,58 @@ private slots:
         }
         QCOMPARE(sim.traceCount(" RX #CEPWR"), 2);
         QVERIFY(QFile::exists(folder.filePath(QStringLiteral("MMSI-431000001-label.pdf"))));
+    }
+
+    // A port that is not there (the adapter unplugged) is said and waited for; Ctrl-C ends
+    // the wait with nothing sent.
+    void aPortThatIsNotThereIsWaitedFor() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        Record::open(RecordLocation::file(record))->addOrders({orderOf("431000001")});
+        BenchLoop loop({"--port", folder.filePath(QStringLiteral("ttyUSB9")), "--record", record},
+                       this);
+        QVERIFY(loop.waitFor(QStringLiteral("port-missing")));
+        QCOMPARE(loop.interrupt().exitCode, kInterrupted);
+        QCOMPARE(Record::open(RecordLocation::file(record))->order(1)->state, OrderState::Open);
+    }
+
+    // Two benches on one server, a blank radio on each: each takes another order, and
+    // each order is done once, by its own radio.
+    void twoBenchesOnOneServerTakeEachOrderOnce() {
+        qputenv("PGPASSWORD", PostgresCluster::kPassword);
+        PostgresCluster cluster;
+        QString error;
+        QVERIFY2(cluster.start(&error), qPrintable(error));
+        const QString database = createRecordDatabase(cluster, &error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        Record::open(RecordLocation::parse(cluster.ownerUrl(database)))
+            ->addOrders({orderOf("431000001"), orderOf("431000002"), orderOf("431000003")});
+
+        SimProcess radio1({});
+        SimProcess radio2({});
+        BenchLoop bench1({"--port", radio1.path, "--record", cluster.url(database)}, this);
+        BenchLoop bench2({"--port", radio2.path, "--record", cluster.url(database)}, this);
+        QVERIFY(bench1.waitFor(QStringLiteral("disconnect-radio")));
+        QVERIFY(bench2.waitFor(QStringLiteral("disconnect-radio")));
+        QCOMPARE(bench1.interrupt().exitCode, kInterrupted);
+        QCOMPARE(bench2.interrupt().exitCode, kInterrupted);
+
+        QStringList written;
+        for (SimProcess* radio : {&radio1, &radio2}) {
+            const CliRun read = runCli({"read", "--port", radio->path, "--no-record"});
+            written.append(QString::fromLatin1(read.out.trimmed()));
+        }
+        written.sort();
+        QCOMPARE(written, QStringList({"431000001", "431000002"}));
+        const auto record = Record::open(RecordLocation::parse(cluster.url(database)));
+        const QList<WorkOrder> orders = record->orders();
+        QCOMPARE(orders.size(), 3);
+        QCOMPARE(orders.at(0).state, OrderState::Open);
+        QCOMPARE(orders.at(0).mmsi, QStringLiteral("431000003"));
+        for (const WorkOrder& done : orders.mid(1)) {
+            QCOMPARE(done.state, OrderState::Done);
+            QCOMPARE(record->entry(*done.setRow)->mmsiRequested, done.mmsi);
+        }
     }
 };
 
