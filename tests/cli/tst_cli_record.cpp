@@ -504,13 +504,15 @@ private slots:
             }
             const QList<QByteArray> fields = line.split(args.contains("--csv") ? ',' : '\t');
             if (!args.contains("--csv")) {
-                QCOMPARE(fields.value(4), QByteArray("A12BC3D4"));  // the adapter's serial number
+                // The row's id first, then the adapter's serial number after the port.
+                QVERIFY(fields.value(0).toLongLong() > 0);
+                QCOMPARE(fields.value(5), QByteArray("A12BC3D4"));
             }
             // A Set's line shows its MMSI asked for; a connect's, its event.
-            const QByteArray asked = fields.value(args.contains("--csv") ? 11 : 6);
+            const QByteArray asked = fields.value(args.contains("--csv") ? 11 : 7);
             firstFields.append(QString::fromUtf8(args.contains("--csv")
                                                      ? fields.value(0).left(2)
-                                                     : (asked == "-" ? fields.value(1) : asked)));
+                                                     : (asked == "-" ? fields.value(2) : asked)));
         }
         if (args.contains("--vessel")) {
             // The line names the vessel and the radio's serial number after the outcome.
