@@ -1,5 +1,7 @@
 // radio-sim: the simulated radio on a pseudo-terminal. See simUsage() for the options.
 
+#include <unistd.h>
+
 #include <QStringList>
 #include <atomic>
 #include <cerrno>
@@ -57,6 +59,9 @@ void printLogEvent(const LogEvent& event) {
         case LogEvent::Kind::Warning:
             kind = "warning:";
             break;
+        case LogEvent::Kind::Fleet:
+            kind = "fleet:";
+            break;
     }
     const bool isLine =
         event.kind == LogEvent::Kind::Received || event.kind == LogEvent::Kind::Sent;
@@ -92,6 +97,9 @@ int main(int argc, char** argv) {
 
     PtyServer server(parsed.options);
     server.setLogHandler(printLogEvent);
+    if (parsed.options.fleet) {
+        server.setFleetCommands(STDIN_FILENO);
+    }
     QString error;
     switch (server.open(&error)) {
         case PtyServer::OpenStatus::Ok:

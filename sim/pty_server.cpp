@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include "client_watch.h"
 #include "eeprom_image.h"
 #include "fd_io.h"
+#include "fleet.h"
 #include "radio_core.h"
 #include "wire.h"
 
@@ -33,6 +35,8 @@ constexpr std::chrono::seconds kDrainTimeout{2};
 constexpr std::chrono::milliseconds kDrainPoll{2};
 /// The same where reading cannot be observed (no slave fd to look at): a fixed grace.
 constexpr std::chrono::milliseconds kHangupModeLinger{200};
+/// A fleet command is a word and an MMSI; anything longer without a line end is dropped.
+constexpr qsizetype kMaxFleetLine = 256;
 
 std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
     if (!a) {
@@ -65,6 +69,16 @@ struct PtyServer::Impl {
     bool exitPending = false;  ///< the last answer of --exit-after-reads is on its way out
     std::atomic<int> opens{0};
     std::atomic<int> closes{0};
+    quint64 seed = 0;
+    int fleetFd = -1;         ///< where the fleet's commands come from; -1: nowhere (any more)
+    QByteArray fleetPending;  ///< the start of a command line still to be completed
+    int radiosPlugged = 0;    ///< the fleet's radio on the line (if core) has this number
+
+    /// What woke the server up, as poll() reported it.
+    struct Woken {
+        short master = 0;
+        short fleet = 0;
+    };
 
     void trace(LogEvent::Kind kind, QByteArrayView text, QByteArrayView note = {}) const {
         if (options.trace && log) {
@@ -74,6 +88,11 @@ struct PtyServer::Impl {
     void warn(const QString& message) const {
         if (log) {
             log(LogEvent{LogEvent::Kind::Warning, message.toLocal8Bit(), {}});
+        }
+    }
+    void tellFleet(const QByteArray& text) const {
+        if (log) {
+            log(LogEvent{LogEvent::Kind::Fleet, text, {}});
         }
     }
 
@@ -91,7 +110,7 @@ struct PtyServer::Impl {
     std::optional<StopReason> serveRound();
     std::optional<StopReason> deliverDueLines(TimePoint now);
     std::optional<StopReason> transmit(TimePoint now);
-    std::optional<StopReason> sleepUntilWork(TimePoint now, short& masterEvents);
+    std::optional<StopReason> sleepUntilWork(TimePoint now, Woken& woken);
     std::optional<StopReason> takeWhatTheProgramDid(short masterEvents, TimePoint now);
     std::optional<StopReason> followClient(const ClientWatch::Events& events, bool masterHungUp,
                                            TimePoint now);
@@ -104,6 +123,13 @@ struct PtyServer::Impl {
     void connect(TimePoint now);
     std::optional<StopReason> disconnect(TimePoint now);
     void waitUntilRead();
+
+    void takeFleetCommands(TimePoint now);
+    void runFleetCommand(QByteArrayView line, TimePoint now);
+    void plugRadio(std::optional<QByteArray> mmsi, TimePoint now);
+    void unplugRadio(TimePoint now);
+    void clearTheLine(TimePoint now);
+    [[nodiscard]] QByteArray radioOnTheLine() const;
 };
 
 PtyServer::PtyServer(SimOptions options) : d(std::make_unique<Impl>(std::move(options))) {}
@@ -116,6 +142,10 @@ void PtyServer::setLogHandler(LogHandler handler) {
 
 void PtyServer::setClientDetection(ClientDetection detection) {
     d->detection = detection;
+}
+
+void PtyServer::setFleetCommands(int fd) {
+    d->fleetFd = fd;
 }
 
 PtyServer::OpenStatus PtyServer::open(QString* errorMessage) {
@@ -162,13 +192,16 @@ PtyServer::OpenStatus PtyServer::Impl::open(QString* errorMessage) {
         return fail(OpenStatus::PtyError, errnoText("eventfd"));
     }
     QString error;
-    std::optional<EepromImage> image = loadImage(&error);
-    if (!image) {
-        return fail(OpenStatus::BadEepromFile, error);
+    seed = options.seed.value_or((quint64(std::random_device{}()) << 32) ^
+                                 quint64(std::random_device{}()));
+    // A fleet's radios come later, each with its plug command.
+    if (!options.fleet) {
+        std::optional<EepromImage> image = loadImage(&error);
+        if (!image) {
+            return fail(OpenStatus::BadEepromFile, error);
+        }
+        core = std::make_unique<RadioCore>(options, std::move(*image), seed);
     }
-    const quint64 seed = options.seed.value_or((quint64(std::random_device{}()) << 32) ^
-                                               quint64(std::random_device{}()));
-    core = std::make_unique<RadioCore>(options, std::move(*image), seed);
     tx.emplace(kByteTime, seed ^ 0x9E3779B97F4A7C15ULL);
     if (!openPty(&error)) {
         return fail(OpenStatus::PtyError, error);
@@ -227,7 +260,7 @@ bool PtyServer::Impl::openPty(QString* error) {
 // Serving ------------------------------------------------------------------------------------
 
 PtyServer::StopReason PtyServer::Impl::serve() {
-    if (!master.isValid() || !core) {
+    if (!master.isValid() || (!core && !options.fleet)) {
         warn(QStringLiteral("serve() without an open pty"));
         return StopReason::Error;
     }
@@ -252,11 +285,14 @@ std::optional<StopReason> PtyServer::Impl::serveRound() {
             return stop;
         }
     }
-    short masterEvents = 0;
-    if (auto stop = sleepUntilWork(now, masterEvents)) {
+    Woken woken;
+    if (auto stop = sleepUntilWork(now, woken)) {
         return stop;
     }
-    return takeWhatTheProgramDid(masterEvents, Clock::now());
+    if (woken.fleet != 0) {
+        takeFleetCommands(Clock::now());
+    }
+    return takeWhatTheProgramDid(woken.master, Clock::now());
 }
 
 std::optional<StopReason> PtyServer::Impl::deliverDueLines(TimePoint now) {
@@ -300,14 +336,18 @@ std::optional<StopReason> PtyServer::Impl::transmit(TimePoint now) {
 }
 
 /// Sleeps until the next line or byte is due, the program sends or opens or closes the port,
-/// or stop() is called (then returns Stopped). @p masterEvents gets what the master reported.
-std::optional<StopReason> PtyServer::Impl::sleepUntilWork(TimePoint now, short& masterEvents) {
+/// a fleet command comes, or stop() is called (then returns Stopped). @p woken gets what the
+/// master and the fleet's commands reported.
+std::optional<StopReason> PtyServer::Impl::sleepUntilWork(TimePoint now, Woken& woken) {
     std::optional<TimePoint> deadline = rx.nextLineTime();
     if (connected && backlog.isEmpty() && !exitPending) {
         deadline = earliest(deadline, tx->nextDue(now));
     }
     deadline = earliest(deadline, watch.nextLook(now, connected));
-    pollfd fds[3] = {{wakeup.fd(), POLLIN, 0}, {-1, 0, 0}, {watch.eventFd(), POLLIN, 0}};
+    pollfd fds[4] = {{wakeup.fd(), POLLIN, 0},
+                     {-1, 0, 0},
+                     {watch.eventFd(), POLLIN, 0},
+                     {fleetFd, POLLIN, 0}};
     if (connected) {
         fds[1].fd = master.get();
         fds[1].events = short(POLLIN | (backlog.isEmpty() ? 0 : POLLOUT));
@@ -317,7 +357,7 @@ std::optional<StopReason> PtyServer::Impl::sleepUntilWork(TimePoint now, short& 
         if (deadline) {
             timeout = toTimespec(*deadline - Clock::now());
         }
-        if (::ppoll(fds, 3, deadline ? &timeout : nullptr, nullptr) >= 0) {
+        if (::ppoll(fds, 4, deadline ? &timeout : nullptr, nullptr) >= 0) {
             break;
         }
         if (errno != EINTR) {
@@ -328,7 +368,8 @@ std::optional<StopReason> PtyServer::Impl::sleepUntilWork(TimePoint now, short& 
     if (wakeup.take(fds[0].revents)) {
         return StopReason::Stopped;
     }
-    masterEvents = fds[1].revents;
+    woken.master = fds[1].revents;
+    woken.fleet = fds[3].revents;
     return std::nullopt;
 }
 
@@ -371,6 +412,10 @@ std::optional<StopReason> PtyServer::Impl::applyChanges(
 }
 
 StopReason PtyServer::Impl::finish(StopReason reason) {
+    // The radio on the line leaves with the simulator, and says what it holds.
+    if (core && options.fleet) {
+        unplugRadio(Clock::now());
+    }
     switch (reason) {
         case StopReason::Stopped:
             trace(LogEvent::Kind::Event, "stopped");
@@ -401,6 +446,10 @@ bool PtyServer::Impl::readMaster(TimePoint now) {
 
 /// Hands a complete line to the radio; returns a reason to stop, if any.
 std::optional<StopReason> PtyServer::Impl::deliver(const WireReceiver::Line& line) {
+    if (!core) {
+        trace(LogEvent::Kind::Received, line.text, "no radio on the line");
+        return std::nullopt;
+    }
     const QByteArrayView note = core->lineReceived(line.text, line.completedAt);
     trace(LogEvent::Kind::Received, line.text, note);
     for (Output& output : core->takeOutputs()) {
@@ -431,9 +480,11 @@ void PtyServer::Impl::connect(TimePoint now) {
     ::tcflush(master.get(), TCOFLUSH);
     rx.reset();
     tx->reset(now);
-    tx->setNoise(options.noise);
+    tx->setNoise(options.noise && core);
     backlog.clear();
-    core->clientConnected();
+    if (core) {
+        core->clientConnected();
+    }
     connected = true;
     ++opens;
     trace(LogEvent::Kind::Event, "port opened by the program");
@@ -451,7 +502,9 @@ std::optional<StopReason> PtyServer::Impl::disconnect(TimePoint now) {
     const bool exitDiscarded = tx->reset(now);
     backlog.clear();
     ::tcflush(master.get(), TCOFLUSH);
-    core->clientDisconnected();
+    if (core) {
+        core->clientDisconnected();
+    }
     connected = false;
     ++closes;
     trace(LogEvent::Kind::Event, "port closed by the program: CP mode left");
@@ -500,6 +553,84 @@ void PtyServer::Impl::waitUntilRead() {
             }
         }
     }
+}
+
+// The fleet ---------------------------------------------------------------------------------
+
+/// Reads the fleet's commands that have come and carries out each complete line.
+void PtyServer::Impl::takeFleetCommands(TimePoint now) {
+    char buffer[512];
+    const ssize_t got = ::read(fleetFd, buffer, sizeof buffer);  // poll() said it will not block
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+        return;
+    }
+    if (got <= 0) {
+        fleetFd = -1;
+        tellFleet("no more commands: the radio on the line stays as it is");
+        return;
+    }
+    fleetPending.append(buffer, got);
+    for (qsizetype end = fleetPending.indexOf('\n'); end >= 0; end = fleetPending.indexOf('\n')) {
+        const QByteArray line = fleetPending.first(end);
+        fleetPending.remove(0, end + 1);
+        if (!line.trimmed().isEmpty()) {
+            runFleetCommand(line, now);
+        }
+    }
+    if (fleetPending.size() > kMaxFleetLine) {
+        warn(QStringLiteral("a fleet command of more than %1 bytes is ignored").arg(kMaxFleetLine));
+        fleetPending.clear();
+    }
+}
+
+void PtyServer::Impl::runFleetCommand(QByteArrayView line, TimePoint now) {
+    QString error;
+    const std::optional<FleetCommand> command = parseFleetCommand(line, &error);
+    if (!command) {
+        warn(error);
+    } else if (command->kind == FleetCommand::Kind::Plug) {
+        plugRadio(command->mmsi, now);
+    } else if (core) {
+        unplugRadio(now);
+    } else {
+        warn(QStringLiteral("unplug: no radio is plugged"));
+    }
+}
+
+/// A new radio on the line, with an EEPROM of its own; it takes the place of the radio there.
+void PtyServer::Impl::plugRadio(std::optional<QByteArray> mmsi, TimePoint now) {
+    if (core) {
+        unplugRadio(now);
+    }
+    SimOptions radio = options;
+    radio.mmsi = std::move(mmsi);
+    ++radiosPlugged;
+    core = std::make_unique<RadioCore>(radio, initialImage(radio), seed + quint64(radiosPlugged));
+    clearTheLine(now);
+    if (connected) {
+        core->clientConnected();
+    }
+    tellFleet(radioOnTheLine() + " plugged, " + describeRadio(core->image()));
+}
+
+/// The radio leaves the line, which stays open: from now on nothing answers the program.
+void PtyServer::Impl::unplugRadio(TimePoint now) {
+    tellFleet(radioOnTheLine() + " unplugged, " + describeRadio(core->image()) +
+              " writes=" + QByteArray::number(core->appliedWrites()));
+    core.reset();
+    clearTheLine(now);
+}
+
+/// What was on its way between the program and the radio when the radio changed is lost.
+void PtyServer::Impl::clearTheLine(TimePoint now) {
+    rx.reset();
+    (void)tx->reset(now);
+    tx->setNoise(options.noise && core && connected);
+    backlog.clear();
+}
+
+QByteArray PtyServer::Impl::radioOnTheLine() const {
+    return "radio " + QByteArray::number(radiosPlugged);
 }
 
 }  // namespace pelora::sim

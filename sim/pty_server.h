@@ -39,6 +39,7 @@ struct LogEvent {
         Sent,      ///< a line whose last byte has been sent (text with its CR LF)
         Event,     ///< port opened or closed by the program, flood sent, EEPROM file written...
         Warning,   ///< always delivered, e.g. the EEPROM file could not be written
+        Fleet,     ///< always delivered: a radio of the fleet plugged or unplugged
     };
     Kind kind;
     QByteArray text;
@@ -72,6 +73,10 @@ public:
     void setLogHandler(LogHandler handler);
     /// Call before open(); for tests of the fallback.
     void setClientDetection(ClientDetection detection);
+    /// With options.fleet: the plug and unplug commands (fleet.h) come a line at a time from
+    /// @p fd, for example standard input, which is read as it is (blocking or not) and never
+    /// closed. A command that is not one is a Warning. Call before serve().
+    void setFleetCommands(int fd);
 
     /// Loads the EEPROM image (--eeprom file if present, else the options) and creates the
     /// pseudo-terminal. On failure returns why and sets @p errorMessage.

@@ -86,6 +86,17 @@ QString simUsage() {
         "  --exit-after-reads N       exit right after the answer to the Nth read has been sent\n"
         "  --seed N                   seed for noise and flood bytes (default: random)\n"
         "\n"
+        "Fleet:\n"
+        "  --fleet                    radios come and go on the port: no radio at the start,\n"
+        "                             then a command a line on standard input: 'plug' (a new\n"
+        "                             blank radio), 'plug DIGITS' (a new radio holding that\n"
+        "                             MMSI), 'unplug' (nothing answers until the next plug).\n"
+        "                             A plug replaces the radio on the line. Each radio has an\n"
+        "                             EEPROM of its own; --wc, --ec and the faults apply to\n"
+        "                             every radio. Each plug and unplug is logged with what\n"
+        "                             the radio holds: 'radio 2 unplugged, mmsi=431234560\n"
+        "                             wc=01 ec=00 writes=3'. Not with --mmsi or --eeprom.\n"
+        "\n"
         "Other:\n"
         "  --trace                    log each line received and sent to standard error\n"
         "  -h, --help                 show this help\n"
@@ -117,10 +128,10 @@ ParseResult parseSimOptions(const QStringList& arguments) {
                              exitReads = valued("exit-after-reads"), seed = valued("seed");
     const QCommandLineOption silent = flag("silent"), dropWrites = flag("drop-writes"),
                              noise = flag("noise"), trace = flag("trace"),
-                             replyCmdUn = flag("reply-cmdun");
+                             replyCmdUn = flag("reply-cmdun"), fleet = flag("fleet");
     parser.addOptions({help, mmsi, wc, ec, eeprom, cmdOkDelay, answerDelay, omit, corrupt,
                        syncLimit, flood, exitWrites, exitReads, seed, silent, dropWrites, noise,
-                       trace, replyCmdUn});
+                       trace, replyCmdUn, fleet});
 
     if (!parser.parse(arguments)) {
         return fail(parser.errorText());
@@ -133,6 +144,14 @@ ParseResult parseSimOptions(const QStringList& arguments) {
     if (!parser.positionalArguments().isEmpty()) {
         return fail(QStringLiteral("unexpected argument '%1'")
                         .arg(parser.positionalArguments().constFirst()));
+    }
+
+    if (parser.isSet(fleet) && parser.isSet(mmsi)) {
+        return fail(QStringLiteral("--fleet: each radio's MMSI comes with its plug command, "
+                                   "not with --mmsi"));
+    }
+    if (parser.isSet(fleet) && parser.isSet(eeprom)) {
+        return fail(QStringLiteral("--fleet: each radio has an EEPROM of its own, not --eeprom"));
     }
 
     SimOptions& o = result.options;
@@ -213,6 +232,7 @@ ParseResult parseSimOptions(const QStringList& arguments) {
     o.noise = parser.isSet(noise);
     o.trace = parser.isSet(trace);
     o.replyCmdUn = parser.isSet(replyCmdUn);
+    o.fleet = parser.isSet(fleet);
 
     result.status = ParseResult::Status::Run;
     return result;

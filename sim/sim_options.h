@@ -36,6 +36,9 @@ struct SimOptions {
     int exitAfterWrites = 0;      ///< stop right after applying the Nth write (0 = never)
     int exitAfterReads = 0;       ///< stop right after answering the Nth read (0 = never)
     std::optional<quint64> seed;  ///< seed of noise and flood bytes; unset = random
+    /// Radios come and go by commands (see fleet.h); none is plugged at the start. Each new
+    /// radio starts as initialImage() says, with the MMSI of its own command.
+    bool fleet = false;
 };
 
 /// Outcome of parsing a command line.

@@ -4,9 +4,11 @@
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
+#include "eeprom_map.h"
+#include "fleet_sim.h"
+#include "frame.h"
 #include "serial_test_port.h"
 #include "sim_process.h"
 
@@ -25,6 +27,48 @@ void syncThenReadBlankMmsi(Port& port) {
     port.send("#CEPRD\t0400\t05\t6B\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(port.received, QByteArray("#CEPDT\t0400\t05\tFFFFFFFFFF\t64\r\n"),
                               kTimeoutMs);
+}
+
+// One step of a fleet's story, told by the test to the simulator or checked on the port:
+//   "plug", "plug DIGITS", "unplug"   control lines, each waited for
+//   "answers FIELD"                   the radio syncs and reads FIELD (ten hex digits) at 0400
+//   "write FIELD"                     the MMSI field written (the radio must be in CP mode)
+//   "silent"                          a sync and a read reach no radio, and nothing answers
+//   "not in CP mode"                  a read without a sync is ignored by the radio
+void fleetStep(FleetSim& sim, Port& port, const QString& step) {
+    using namespace pelora;
+    const QByteArray argument = step.section(u' ', -1).toLatin1();
+    const QByteArray readMmsi = EepromLine(eep::kReadRequest, EpAddr_Mmsi, EpLen_Mmsi);
+    // Sends @p bytes and waits until the log notes @p lines more received lines with @p note.
+    const auto sendAndAwaitNotes = [&](const QByteArray& bytes, const char* note, int lines) {
+        const qsizetype before = sim.traceCount(note);
+        port.send(bytes);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.traceCount(note) >= before + lines, kTimeoutMs);
+    };
+    port.received.clear();
+    if (step == "plug" || step.startsWith("plug ")) {
+        QVERIFY2(sim.plug(step == "plug" ? QByteArray() : argument), qPrintable(step));
+    } else if (step == "unplug") {
+        QVERIFY(sim.unplug());
+    } else if (step.startsWith("answers ")) {
+        port.send(SpecialCommandLine(cmd::kSync));
+        QTRY_COMPARE_WITH_TIMEOUT(port.received, SpecialCommandLine(cmd::kOk), kTimeoutMs);
+        port.received.clear();
+        port.send(readMmsi);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            port.received, EepromLine(eep::kAnswer, EpAddr_Mmsi, EpLen_Mmsi, argument), kTimeoutMs);
+    } else if (step.startsWith("write ")) {
+        sendAndAwaitNotes(EepromLine(eep::kWriteRequest, EpAddr_Mmsi, EpLen_Mmsi, argument),
+                          "(applied)", 1);
+    } else if (step == "silent") {
+        sendAndAwaitNotes(SpecialCommandLine(cmd::kSync) + readMmsi, "(no radio on the line)", 2);
+        QCOMPARE(port.received, QByteArray());
+    } else if (step == "not in CP mode") {
+        sendAndAwaitNotes(readMmsi, "(ignored: not in CP mode)", 1);
+        QCOMPARE(port.received, QByteArray());
+    } else {
+        QFAIL(qPrintable("unknown step " + step));
+    }
 }
 
 }  // namespace
@@ -98,12 +142,82 @@ private slots:
         }
     }
 
+    // A fleet on one port that stays open: each radio plugged is new, with an EEPROM of its
+    // own, and when it leaves the log says what it held.
+    void fleetPlugsAndUnplugsRadios_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("unplugged");
+        const QString blank = "mmsi=blank wc=00 ec=00 writes=0";
+        QTest::newRow("no radio before the first plug")
+            << QStringList{"silent", "plug", "answers FFFFFFFFFF"} << QStringList{blank};
+        QTest::newRow("nothing answers once unplugged")
+            << QStringList{"plug", "answers FFFFFFFFFF", "unplug", "silent"} << QStringList{blank};
+        QTest::newRow("a radio plugged with an MMSI holds it")
+            << QStringList{"plug 431234560", "answers 4312345600"}
+            << QStringList{"mmsi=431234560 wc=00 ec=00 writes=0"};
+        QTest::newRow("a radio written and unplugged: the next one is blank")
+            << QStringList{"plug", "answers FFFFFFFFFF", "write 2112345670", "unplug",
+                           "plug", "answers FFFFFFFFFF"}
+            << QStringList{"mmsi=211234567 wc=00 ec=00 writes=1", blank};
+        QTest::newRow("a plug takes the place of the radio on the line")
+            << QStringList{"plug 431234560", "answers 4312345600", "plug", "answers FFFFFFFFFF"}
+            << QStringList{"mmsi=431234560 wc=00 ec=00 writes=0", blank};
+        QTest::newRow("a new radio is not in CP mode")
+            << QStringList{"plug", "answers FFFFFFFFFF", "unplug", "plug", "not in CP mode"}
+            << QStringList{blank, blank};
+        QTest::newRow("a field that holds no MMSI is logged as stored")
+            << QStringList{"plug", "answers FFFFFFFFFF", "write 21123FFFFF"}
+            << QStringList{"mmsi=21123FFFFF wc=00 ec=00 writes=1"};
+    }
+    void fleetPlugsAndUnplugsRadios() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, unplugged);
+        FleetSim sim({"--trace"});
+        Port port;
+        QVERIFY(port.open(sim.path));
+        for (const QString& step : steps) {
+            fleetStep(sim, port, step);
+            if (QTest::currentTestFailed()) {
+                qWarning() << "at step" << step;
+                return;
+            }
+        }
+        port.close();
+        QCOMPARE(sim.terminate(), 0);
+        QCOMPARE(sim.unpluggedRadios(), unplugged);
+    }
+
+    // Control lines that are not commands are said and change nothing.
+    void fleetRefusesBadCommands() {
+        FleetSim sim({"--trace"});
+        Port port;
+        QVERIFY(port.open(sim.path));
+        QVERIFY(sim.plug("431234560"));
+        for (const QByteArray line : {"plug 12345", "unplug now", "bogus"}) {
+            const qsizetype before = sim.traceCount("warning: ");
+            sim.send(line);
+            QTRY_VERIFY_WITH_TIMEOUT(sim.traceCount("warning: ") > before, kTimeoutMs);
+        }
+        fleetStep(sim, port, "answers 4312345600");
+        QVERIFY(sim.unplug());
+        const qsizetype before = sim.traceCount("warning: unplug: no radio is plugged");
+        sim.send("unplug");
+        QTRY_VERIFY_WITH_TIMEOUT(sim.traceCount("warning: unplug: no radio is plugged") > before,
+                                 kTimeoutMs);
+        port.close();
+        QCOMPARE(sim.terminate(), 0);
+        QCOMPARE(sim.unpluggedRadios(), QStringList{"mmsi=431234560 wc=00 ec=00 writes=0"});
+    }
+
     void badOptionsExitWithCode2_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("short MMSI") << QStringList{"--mmsi", "12345"};
         QTest::newRow("WC not hex") << QStringList{"--wc", "XYZ"};
         QTest::newRow("bad address") << QStringList{"--omit-address", "4"};
         QTest::newRow("unknown option") << QStringList{"--bogus"};
+        QTest::newRow("a fleet with --mmsi") << QStringList{"--fleet", "--mmsi", "211234567"};
+        QTest::newRow("a fleet with --eeprom")
+            << QStringList{"--fleet", "--eeprom", "radio.eeprom"};
     }
     void badOptionsExitWithCode2() {
         QFETCH(QStringList, args);

@@ -8,7 +8,8 @@
 #include "child_process.h"
 
 // The radio-sim executable (its path in $RADIO_SIM) running as a process of its own, and the
-// pseudo-terminal it printed. With --trace its log is kept, to see what the radio received.
+// pseudo-terminal it printed. With --trace or --fleet its log is kept, to see what the radio
+// received and which radios came and went.
 class SimProcess {
 public:
     static constexpr int kTimeoutMs = 5000;
@@ -17,7 +18,8 @@ public:
         process.setProgram(qEnvironmentVariable("RADIO_SIM"));
         process.setArguments(args);
         endWithThisTest(process);
-        if (!args.contains(QStringLiteral("--trace"))) {
+        if (!args.contains(QStringLiteral("--trace")) &&
+            !args.contains(QStringLiteral("--fleet"))) {
             process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         }
         process.start();
@@ -85,6 +87,12 @@ public:
         readTrace();
         const qsizetype at = m_trace.indexOf(earlier);
         return at >= 0 && m_trace.indexOf(later, at) >= 0;
+    }
+
+    /// The log so far.
+    [[nodiscard]] const QByteArray& log() {
+        readTrace();
+        return m_trace;
     }
 
     QProcess process;
