@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include "cli_process.h"
+#include "fleet_sim.h"
 #include "postgres_cluster.h"
 #include "record_database.h"
 #include "record.h"
@@ -81,6 +82,13 @@ public:
             }
         }
         return found;
+    }
+
+    // Waits for the run to end by itself.
+    CliRun finish() {
+        CliRun run = finishCli(*m_cli);
+        m_out += run.out;
+        return run;
     }
 
     // Ctrl-C, and how the run ended.
@@ -305,6 +313,85 @@ private slots:
         }
         QCOMPARE(sim.traceCount(" RX #CEPWR"), 2);
         QVERIFY(QFile::exists(folder.filePath(QStringLiteral("MMSI-431000001-label.pdf"))));
+    }
+
+    // A fleet on the bench, radio after radio: three blank radios and, among them, one
+    // already set. The three orders are done, each by its own radio with its own row holding
+    // its job; the set radio is left alone; no radio is written twice; the run ends when no
+    // open order is left.
+    void aFleetIsProgrammedRadioAfterRadio() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        Record::open(RecordLocation::file(record))
+            ->addOrders({orderOf("431000001", "Sakura Maru"), orderOf("431000002", "Fuji Maru"),
+                         orderOf("431000003", "Asahi Maru")});
+        FleetSim fleet;
+        QObject owner;
+        BenchLoop loop({"--port", fleet.path, "--record", record}, &owner);
+        QVERIFY(loop.waitFor(QStringLiteral("waiting")));
+        const QList<QByteArray> radios = {{}, "211999999", {}, {}};
+        for (qsizetype i = 0; i < radios.size(); ++i) {
+            QVERIFY(fleet.plug(radios.at(i)));
+            QVERIFY(loop.waitFor(QStringLiteral("disconnect-radio"), i + 1));
+            QVERIFY(fleet.unplug());
+            if (i + 1 < radios.size()) {
+                QVERIFY(loop.waitFor(QStringLiteral("radio-gone"), i + 1));
+            }
+        }
+        const QList<QJsonObject> leftAlone = loop.events(QStringLiteral("other-mmsi"));
+        QCOMPARE(leftAlone.size(), 1);
+        QCOMPARE(leftAlone.first().value(QStringLiteral("mmsi")).toString(),
+                 QStringLiteral("211999999"));
+        const CliRun end = loop.finish();
+        QCOMPARE(end.exitCode, 0);
+
+        QVERIFY(fleet.terminate() == 0);
+        QCOMPARE(fleet.unpluggedRadios(),
+                 QStringList({"mmsi=431000001 wc=01 ec=00 writes=2",
+                              "mmsi=211999999 wc=00 ec=00 writes=0",
+                              "mmsi=431000002 wc=01 ec=00 writes=2",
+                              "mmsi=431000003 wc=01 ec=00 writes=2"}));
+        const auto after = Record::open(RecordLocation::file(record));
+        for (const WorkOrder& order : after->orders()) {
+            QCOMPARE(order.state, OrderState::Done);
+            const RecordEntry row = *after->entry(*order.setRow);
+            QCOMPARE(row.status, RecordEntry::Status::Confirmed);
+            QCOMPARE(row.mmsiRequested, order.mmsi);
+            QCOMPARE(row.job.vessel, order.job.vessel);
+        }
+    }
+
+    // A radio taken away in the middle of its Set: the order is open again with the row of
+    // that Set, which says how it ended, and the next radio takes it.
+    void aRadioLostMidSetGivesItsOrderToTheNext() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        Record::open(RecordLocation::file(record))->addOrders({orderOf("431000001", "Sakura Maru")});
+        FleetSim fleet({QStringLiteral("--trace")});
+        QObject owner;
+        BenchLoop loop({"--port", fleet.path, "--record", record}, &owner);
+        QVERIFY(fleet.plug());
+        QVERIFY(fleet.waitForTrace(" RX #CEPWR", 30000));
+        QVERIFY(fleet.unplug());
+        QVERIFY(loop.waitFor(QStringLiteral("outcome")));
+        const QJsonObject lost = loop.events(QStringLiteral("outcome")).first();
+        QCOMPARE(lost.value(QStringLiteral("state")).toString(), QStringLiteral("open"));
+        const qint64 lostRow = lost.value(QStringLiteral("row")).toInteger();
+        {
+            const auto during = Record::open(RecordLocation::file(record));
+            QCOMPARE(during->order(1)->state, OrderState::Open);
+            QCOMPARE(during->order(1)->setRow, lostRow);
+            QCOMPARE(during->entry(lostRow)->status, RecordEntry::Status::NotConfirmed);
+        }
+        QVERIFY(loop.waitFor(QStringLiteral("radio-gone")));
+        QVERIFY(fleet.plug());
+        QVERIFY(loop.waitFor(QStringLiteral("outcome"), 2));
+        const QJsonObject done = loop.events(QStringLiteral("outcome")).at(1);
+        QCOMPARE(done.value(QStringLiteral("state")).toString(), QStringLiteral("done"));
+        QVERIFY(fleet.unplug());
+        QCOMPARE(loop.finish().exitCode, 0);
+        const auto after = Record::open(RecordLocation::file(record));
+        QCOMPARE(after->order(1)->setRow, done.value(QStringLiteral("row")).toInteger());
     }
 
     // A port that is not there (the adapter unplugged) is said and waited for; Ctrl-C ends
