@@ -58,8 +58,15 @@ struct Before {
 // `pelora-mmsi orders run --yes --json` as a bench runs it, its events read as they come.
 class BenchLoop {
 public:
-    BenchLoop(const QStringList& args, QObject* owner)
-        : m_cli(startCli(QStringList{"orders", "run", "--yes", "--json"} + args, owner)) {}
+    BenchLoop(const QStringList& args, QObject* owner,
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+        : m_cli(new QProcess(owner)) {
+        endWithThisTest(*m_cli);
+        m_cli->setProcessEnvironment(environment);
+        m_cli->start(qEnvironmentVariable("PELORA_MMSI_CLI"),
+                     QStringList{"orders", "run", "--yes", "--json"} + args);
+        m_cli->closeWriteChannel();
+    }
 
     // Waits until the run has told @p event @p count times; false after 30 s, or when the
     // run ended first.
@@ -392,6 +399,37 @@ private slots:
         QCOMPARE(loop.finish().exitCode, 0);
         const auto after = Record::open(RecordLocation::file(record));
         QCOMPARE(after->order(1)->setRow, done.value(QStringLiteral("row")).toInteger());
+    }
+
+    // Ctrl-C while a radio's writes go out: the whole write plan goes out, then the run ends
+    // without the read-back; the order is open again with the row of that Set, failed.
+    void ctrlCDuringTheWritesLetsThemAllGoOut() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        Record::open(RecordLocation::file(record))->addOrders({orderOf("431000001")});
+        FleetSim fleet({QStringLiteral("--trace")});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), qEnvironmentVariable("SLOW_RADIO_WRITES"));
+        // A sanitizer's runtime would refuse to come second.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           QStringLiteral("verify_asan_link_order=0"));
+        QObject owner;
+        BenchLoop loop({"--port", fleet.path, "--record", record}, &owner, environment);
+        QVERIFY(fleet.plug());
+        QVERIFY(fleet.waitForTrace(" RX #CEPWR", 30000));
+        const CliRun run = loop.interrupt();
+        QCOMPARE(run.exitCode, kInterrupted);
+        while (fleet.process.waitForReadyRead(200)) {
+        }
+        const QStringList received = fleet.receivedLines();
+        QCOMPARE(received.filter(QStringLiteral("#CEPWR")).size(), 2);
+        QVERIFY(received.last().startsWith(QLatin1String("#CEPWR")));
+
+        const auto after = Record::open(RecordLocation::file(record));
+        const WorkOrder order = *after->order(1);
+        QCOMPARE(order.state, OrderState::Open);
+        QVERIFY(order.setRow);
+        QCOMPARE(after->entry(*order.setRow)->status, RecordEntry::Status::Failed);
     }
 
     // A port that is not there (the adapter unplugged) is said and waited for; Ctrl-C ends
