@@ -643,6 +643,7 @@ public:
             case Kind::RadioFound:
                 printHuman(messages::radioFound(event.mmsi));
                 object.insert(QStringLiteral("mmsi"), textOrNull(event.mmsi));
+                object.insert(QStringLiteral("radio_ms"), event.radioMs);
                 break;
             case Kind::OrderClaimed:
                 printHuman(messages::orderClaimed(*event.order, event.position, event.total));
@@ -650,6 +651,7 @@ public:
                 object.insert(QStringLiteral("order"), jsonOf(*event.order));
                 object.insert(QStringLiteral("position"), event.position);
                 object.insert(QStringLiteral("total"), event.total);
+                object.insert(QStringLiteral("radio_ms"), event.radioMs);
                 break;
             case Kind::OrderDone:
             case Kind::OrderOpenAgain:

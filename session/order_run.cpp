@@ -88,10 +88,10 @@ OrderRun::Found OrderRun::waitForRadio() {
     while (!m_stopped) {
         const ProbeResult probe = m_session.probe(m_portName);
         if (probe.outcome == ProbeResult::Outcome::Answers) {
+            m_sinceFound.start();
             const ConnectResult connect = m_session.connectTo(m_portName);
             if (connect.outcome == ConnectResult::Outcome::Blank ||
                 connect.outcome == ConnectResult::Outcome::HoldsMmsi) {
-                m_sinceFound.start();
                 return Found::Radio;
             }
         } else if (probe.outcome == ProbeResult::Outcome::Failed &&
@@ -121,6 +121,7 @@ void OrderRun::handleRadio(OrderQuestions& questions) {
     const QString held = m_session.storedMmsi();
     OrderRunEvent found{OrderRunEvent::Kind::RadioFound};
     found.mmsi = held;
+    found.radioMs = m_sinceFound.elapsed();
     tell(found);
     if (!held.isEmpty()) {
         // Never written again: a radio of an order done came back, or one that is no order's.
@@ -143,6 +144,7 @@ void OrderRun::handleRadio(OrderQuestions& questions) {
     claimed.mmsi = order->mmsi;
     claimed.position = m_record.orderPosition(order->id);
     claimed.total = m_record.orderCounts().total;
+    claimed.radioMs = m_sinceFound.elapsed();
     tell(claimed);
     setOrder(*order, questions);
 }

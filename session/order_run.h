@@ -39,9 +39,10 @@ struct OrderRunEvent {
     int position = 0;
     int total = 0;
     std::optional<SetResult> set = {};
-    /// For OrderDone and OrderOpenAgain: the orders as they stand now, and the time since
-    /// the radio was found.
+    /// For OrderDone and OrderOpenAgain: the orders as they stand now.
     OrderCounts counts = {};
+    /// For RadioFound, OrderClaimed, OrderDone and OrderOpenAgain: the time since the radio
+    /// first answered on the port.
     qint64 radioMs = 0;
 };
 
