@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -272,7 +273,7 @@ public:
             }
             m_portName = deviceNamed(m_portName);
         }
-        onEndRequest([this] { m_session.stop(); });
+        onEndRequest([this] { m_whenAskedToEnd(); });
     }
     RadioRun(const RadioRun&) = delete;
     RadioRun& operator=(const RadioRun&) = delete;
@@ -280,6 +281,8 @@ public:
     ~RadioRun() { m_session.disconnectFromRadio(); }
 
     [[nodiscard]] Session& session() { return m_session; }
+    /// What Ctrl-C, SIGTERM and SIGHUP do instead of stopping the session's command.
+    void whenAskedToEnd(std::function<void()> end) { m_whenAskedToEnd = std::move(end); }
     [[nodiscard]] const QString& portName() const { return m_portName; }
     /// The record the session writes to, for reading what it wrote; null under --no-record.
     [[nodiscard]] Record* record() { return m_record.get(); }
@@ -307,6 +310,7 @@ private:
     /// For what the command reads back; the session writes through a record of its own.
     std::unique_ptr<Record> m_record;
     Session m_session;
+    std::function<void()> m_whenAskedToEnd = [this] { m_session.stop(); };
 };
 
 struct SetReport {
@@ -798,7 +802,7 @@ int runOrderRun(const QStringList& arguments) {
                      }
                  });
     running = &run;
-    onEndRequest([&run] { run.stop(); });
+    radio.whenAskedToEnd([&run] { run.stop(); });
     const OrderRunEnd end = run.run(questions);
     switch (end.kind) {
         case OrderRunEnd::Kind::NoOrderLeft:
