@@ -577,8 +577,9 @@ int listOrders(const QStringList& arguments) {
     if (parser.isSet(csvOption) && parser.isSet(json)) {
         throw CommandExit{kUsage, messages::csvOrJson()};
     }
-    if (int(parser.isSet(openOption)) + int(parser.isSet(doneOption)) +
-            int(parser.isSet(allOption)) > 1) {
+    const int filters = int(parser.isSet(openOption)) + int(parser.isSet(doneOption)) +
+                        int(parser.isSet(allOption));
+    if (filters > 1) {
         throw CommandExit{kUsage, messages::oneOrderFilter()};
     }
     std::optional<OrderState> only;
@@ -718,7 +719,8 @@ private:
         const bool done = event.kind == OrderRunEvent::Kind::OrderDone;
         printHuman(done ? messages::orderDone(*event.order, *set.recordRow)
                         : messages::orderOpenAgain(*event.order, message));
-        printHuman(messages::orderProgress(event.counts, static_cast<double>(event.radioMs) / 1000.0));
+        const double seconds = static_cast<double>(event.radioMs) / 1000.0;
+        printHuman(messages::orderProgress(event.counts, seconds));
         object.insert(QStringLiteral("id"), event.order->id);
         object.insert(QStringLiteral("mmsi"), event.mmsi);
         object.insert(QStringLiteral("result"), reportOf(set).result);

@@ -119,11 +119,11 @@ std::optional<WorkOrder> Record::order(qint64 id) {
 
 std::optional<WorkOrder> Record::orderOf(const QString& mmsi) {
     connect();
-    QSqlQuery query = m_database->run(
-        QStringLiteral("SELECT %1 FROM work_orders WHERE mmsi = ? AND state <> ? "
-                       "ORDER BY id DESC LIMIT 1")
-            .arg(kOrderColumns),
-        {mmsi, kCancelled}, Database::Rows::AllAtOnce);
+    QSqlQuery query =
+        m_database->run(QStringLiteral("SELECT %1 FROM work_orders WHERE mmsi = ? AND state <> ? "
+                                       "ORDER BY id DESC LIMIT 1")
+                            .arg(kOrderColumns),
+                        {mmsi, kCancelled}, Database::Rows::AllAtOnce);
     return query.next() ? std::optional(orderFrom(query)) : std::nullopt;
 }
 
@@ -157,8 +157,9 @@ OrderCounts Record::orderCounts() {
 int Record::orderPosition(qint64 order) {
     connect();
     return m_database
-        ->runForValue(QStringLiteral("SELECT count(*) FROM work_orders WHERE id <= ? AND state <> ?"),
-                      {order, kCancelled})
+        ->runForValue(
+            QStringLiteral("SELECT count(*) FROM work_orders WHERE id <= ? AND state <> ?"),
+            {order, kCancelled})
         .toInt();
 }
 
@@ -167,10 +168,10 @@ std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
     std::optional<qint64> claimed;
     if (m_database->isServer()) {
         // Row locks: of two benches claiming at once, each gets another order.
-        const QVariant id = m_database->runForValue(
-            QStringLiteral("SELECT claim_order(?, ?, ?, ?)"),
-            {QString::fromLatin1(m_bench.runKey), textOf(m_bench.host), m_bench.processId,
-             claimAgeMs});
+        const QVariant id =
+            m_database->runForValue(QStringLiteral("SELECT claim_order(?, ?, ?, ?)"),
+                                    {QString::fromLatin1(m_bench.runKey), textOf(m_bench.host),
+                                     m_bench.processId, claimAgeMs});
         if (!id.isNull()) {
             claimed = id.toLongLong();
         }
@@ -201,9 +202,9 @@ std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
 void Record::releaseOrder(qint64 order, std::optional<qint64> attemptRow) {
     connect();
     if (m_database->isServer()) {
-        (void)m_database->runForValue(QStringLiteral("SELECT release_order(?, ?, ?)"),
-                                      {order, QString::fromLatin1(m_bench.runKey),
-                                       rowOrNull(attemptRow)});
+        (void)m_database->runForValue(
+            QStringLiteral("SELECT release_order(?, ?, ?)"),
+            {order, QString::fromLatin1(m_bench.runKey), rowOrNull(attemptRow)});
         return;
     }
     m_database->run(QStringLiteral("UPDATE work_orders SET state = ?, claimed_by = '', "
@@ -229,8 +230,7 @@ void Record::completeOrder(qint64 order, qint64 setRow) {
                           "AND state = ? AND claimed_by = ? AND EXISTS (SELECT 1 FROM events e "
                           "WHERE e.id = ? AND e.event = 'set' AND e.outcome = 'confirmed' "
                           "AND e.mmsi_requested = work_orders.mmsi AND e.run_id = ?)"),
-                      {kDone, setRow, order, kInProgress, m_bench.runId(), setRow,
-                       m_bench.runId()})
+                      {kDone, setRow, order, kInProgress, m_bench.runId(), setRow, m_bench.runId()})
                 .numRowsAffected();
     }
     if (completed != 1) {

@@ -355,7 +355,9 @@ QString orderFileNotText() {
 
 QString unclosedQuote() { return Messages::tr("A quoted field is not closed."); }
 
-QString noOrders() { return Messages::tr("No orders: a header row and one line an order are needed."); }
+QString noOrders() {
+    return Messages::tr("No orders: a header row and one line an order are needed.");
+}
 
 QString unknownOrderColumn(const QString& columns) {
     return Messages::tr("Unknown column; the columns are %1.").arg(columns);

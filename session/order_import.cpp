@@ -279,7 +279,7 @@ private:
                 return header(name.column);
             }
         }
-            return requirementCode(requirement);
+        return requirementCode(requirement);
     }
 
     static QString columnList() {
@@ -317,17 +317,16 @@ void checkAgainstRecord(OrderFile& file, Record& record) {
         }
         const QString& column = file.mmsiColumn;
         if (const auto written = record.earlierWriteOf(mmsi)) {
-            file.problems.append({file.lines.at(i), column,
-                                  oneLine(messages::mmsiWrittenBefore(*written))});
+            file.problems.append(
+                {file.lines.at(i), column, oneLine(messages::mmsiWrittenBefore(*written))});
         } else if (const auto ordered = record.orderOf(mmsi)) {
             file.problems.append(
                 {file.lines.at(i), column, oneLine(messages::mmsiOrderedBefore(*ordered))});
         }
     }
-    std::stable_sort(file.problems.begin(), file.problems.end(),
-                     [](const OrderFileProblem& a, const OrderFileProblem& b) {
-                         return a.line < b.line;
-                     });
+    std::stable_sort(
+        file.problems.begin(), file.problems.end(),
+        [](const OrderFileProblem& a, const OrderFileProblem& b) { return a.line < b.line; });
 }
 
 }  // namespace pelora

@@ -42,7 +42,10 @@ constexpr int kPaceMs = 250;
 }  // namespace
 
 OrderRun::OrderRun(Session& session, Record& record, QString portName, Tell tell)
-    : m_session(session), m_record(record), m_portName(std::move(portName)), m_tell(std::move(tell)) {}
+    : m_session(session),
+      m_record(record),
+      m_portName(std::move(portName)),
+      m_tell(std::move(tell)) {}
 
 void OrderRun::stop() {
     m_stopped = true;
@@ -195,8 +198,8 @@ void OrderRun::waitForRadioToGo() {
 
 bool OrderRun::stillThere(const QString& mmsiLeft) {
     bool answered = false;
-    const QMetaObject::Connection heard = QObject::connect(
-        &m_session, &Session::mmsiFieldAnswered, [&answered] { answered = true; });
+    const QMetaObject::Connection heard =
+        QObject::connect(&m_session, &Session::mmsiFieldAnswered, [&answered] { answered = true; });
     const ReadResult read = m_session.read();
     QObject::disconnect(heard);
     // Another radio that answers (blank, or another MMSI) is a new one: the same radio is

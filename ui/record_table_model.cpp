@@ -21,10 +21,15 @@ enum Column {
 };
 
 const QStringList kHeaders = {
-    QStringLiteral("Row"),          QStringLiteral("Time"),         QStringLiteral("Bench"),
-    QStringLiteral("Port"),         QStringLiteral("Adapter serial"),
-    QStringLiteral("MMSI before"),  QStringLiteral("MMSI asked for"),
-    QStringLiteral("Outcome"),      QStringLiteral("Vessel"),
+    QStringLiteral("Row"),
+    QStringLiteral("Time"),
+    QStringLiteral("Bench"),
+    QStringLiteral("Port"),
+    QStringLiteral("Adapter serial"),
+    QStringLiteral("MMSI before"),
+    QStringLiteral("MMSI asked for"),
+    QStringLiteral("Outcome"),
+    QStringLiteral("Vessel"),
     QStringLiteral("Radio serial"),
 };
 

@@ -373,7 +373,8 @@ private slots:
     void aRadioLostMidSetGivesItsOrderToTheNext() {
         QTemporaryDir folder;
         const QString record = folder.filePath(QStringLiteral("record.sqlite"));
-        Record::open(RecordLocation::file(record))->addOrders({orderOf("431000001", "Sakura Maru")});
+        Record::open(RecordLocation::file(record))
+            ->addOrders({orderOf("431000001", "Sakura Maru")});
         FleetSim fleet({QStringLiteral("--trace")});
         QObject owner;
         BenchLoop loop({"--port", fleet.path, "--record", record}, &owner);
