@@ -13,7 +13,7 @@ scripts/ensure-packages.sh "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
 
 build_dir=${BENCH_BUILD_DIR:-build/release}
 cmake --preset release -B "$build_dir" >/dev/null
-cmake --build "$build_dir" --target bench_protocol bench_session bench_record radio-sim >/dev/null
+cmake --build "$build_dir" --target bench_protocol bench_session bench_orders bench_record radio-sim >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 log=$(mktemp)
@@ -33,6 +33,7 @@ run "$build_dir/bench/bench_session" timing --runs "${BENCH_RUNS:-11}"
 run "$build_dir/bench/bench_session" cli --runs "${BENCH_RUNS:-11}"
 run "$build_dir/bench/bench_session" cpu
 run "$build_dir/bench/bench_session" memory
+run "$build_dir/bench/bench_orders" --runs "${BENCH_RUNS:-11}"
 run "$build_dir/bench/bench_record" --sizes "${BENCH_RECORD_SIZES:-10000,100000,1000000}"
 run "$build_dir/bench/bench_protocol" --benchmark_repetitions=10 \
     --benchmark_report_aggregates_only=true

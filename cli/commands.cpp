@@ -3,10 +3,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,6 +20,8 @@
 #include "exit_codes.h"
 #include "messages.h"
 #include "mmsi_kind.h"
+#include "order_import.h"
+#include "order_run.h"
 #include "port_choice.h"
 #include "record.h"
 #include "record_export.h"
@@ -273,7 +277,7 @@ public:
             }
             m_portName = deviceNamed(m_portName);
         }
-        onEndRequest([this] { m_session.stop(); });
+        onEndRequest([this] { m_whenAskedToEnd(); });
     }
     RadioRun(const RadioRun&) = delete;
     RadioRun& operator=(const RadioRun&) = delete;
@@ -288,6 +292,8 @@ public:
     }
 
     [[nodiscard]] Session& session() { return m_session; }
+    /// What Ctrl-C, SIGTERM and SIGHUP do instead of stopping the session's command.
+    void whenAskedToEnd(std::function<void()> end) { m_whenAskedToEnd = std::move(end); }
     [[nodiscard]] const QString& portName() const { return m_portName; }
     /// The record the session writes to, for reading what it wrote; null under --no-record.
     [[nodiscard]] Record* record() { return m_record.get(); }
@@ -319,6 +325,7 @@ private:
     std::unique_ptr<Record> m_record;
     Session m_session;
     bool m_connectRecorded = true;
+    std::function<void()> m_whenAskedToEnd = [this] { m_session.stop(); };
 };
 
 struct SetReport {
@@ -420,7 +427,8 @@ QString lineOf(const RecordEntry& entry) {
     const auto orDash = [](const QString& text) {
         return text.isEmpty() ? QStringLiteral("-") : text;
     };
-    QStringList fields{time,
+    QStringList fields{QString::number(entry.id),
+                       time,
                        eventCode(entry.event),
                        entry.host,
                        entry.port.portName,
@@ -446,6 +454,391 @@ void tellConnection(Record& record) {
     }
 }
 
+
+// Work orders ------------------------------------------------------------------------------
+
+/// The record that the orders commands use; there must be one.
+std::unique_ptr<Record> orderRecord(const SharedOptions& shared, const QCommandLineParser& parser) {
+    auto record = Record::open(recordLocation(shared, parser));
+    if (!record) {
+        throw CommandExit{kUsage, messages::nothingRecorded()};
+    }
+    return record;
+}
+
+/// The state as `orders --json` writes it: "open", "in-progress", "done", "cancelled".
+QString stateKey(OrderState state) {
+    return orderStateCode(state).replace(u' ', u'-');
+}
+
+QJsonValue rowOrNull(std::optional<qint64> row) {
+    return row ? QJsonValue(*row) : QJsonValue();
+}
+
+QJsonObject jsonOf(const WorkOrder& order) {
+    QJsonObject object = jsonOf(order.job);
+    object.remove(QStringLiteral("technician"));
+    object.insert(QStringLiteral("id"), order.id);
+    object.insert(QStringLiteral("state"), stateKey(order.state));
+    object.insert(QStringLiteral("mmsi"), order.mmsi);
+    object.insert(QStringLiteral("row"), rowOrNull(order.setRow));
+    return object;
+}
+
+const QStringList kOrderColumns = {
+    QStringLiteral("id"),          QStringLiteral("state"),        QStringLiteral("mmsi"),
+    QStringLiteral("vessel"),      QStringLiteral("call_sign"),    QStringLiteral("licence"),
+    QStringLiteral("radio_model"), QStringLiteral("radio_serial"), QStringLiteral("note"),
+    QStringLiteral("row"),
+};
+
+/// An order's fields in the order of kOrderColumns.
+QStringList fieldsOf(const WorkOrder& order) {
+    return {QString::number(order.id), stateKey(order.state), order.mmsi, order.job.vessel,
+            order.job.callSign,         order.job.licence,     order.job.radioModel,
+            order.job.radioSerial,      order.job.note,
+            order.setRow ? QString::number(*order.setRow) : QString()};
+}
+
+int importOrders(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const SharedOptions shared;
+    shared.addTo(parser, false, true);
+    parse(parser, shared, QStringLiteral("orders import"),
+          Cli::tr("Adds the work orders of a CSV file (UTF-8 or Shift_JIS) with a header row "
+                  "naming its columns: mmsi, vessel, call_sign, licence, radio_model, "
+                  "radio_serial, note. Nothing is added unless every line is good."),
+          arguments, 1);
+    const QString path = parser.positionalArguments().value(0);
+    if (path.isEmpty()) {
+        throw CommandExit{kUsage, messages::orderImportUsage()};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw CommandExit{kUsage, messages::orderFileUnreadable(path, file.errorString())};
+    }
+    const QByteArray bytes = file.readAll();
+    const auto record = orderRecord(shared, parser);
+    OrderFile orders;
+    try {
+        orders = readOrderFile(bytes, record->requiredDetails());
+        if (orders.problems.isEmpty()) {
+            checkAgainstRecord(orders, *record);
+        }
+        if (orders.problems.isEmpty()) {
+            record->addOrders(orders.orders);
+        }
+    } catch (const RecordError& error) {
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
+    }
+    if (!orders.problems.isEmpty()) {
+        for (const OrderFileProblem& problem : orders.problems) {
+            const QString where = QStringLiteral("%1:%2: ").arg(path).arg(problem.line);
+            printHuman(where + (problem.column.isEmpty() ? QString() : problem.column + ": ") +
+                       problem.text);
+        }
+        throw CommandExit{kImportRefused,
+                          messages::nothingImported(static_cast<int>(orders.problems.size()))};
+    }
+    printHuman(messages::ordersImported(static_cast<int>(orders.orders.size())));
+    return kDone;
+}
+
+int cancelOrder(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const SharedOptions shared;
+    shared.addTo(parser, false, true);
+    parse(parser, shared, QStringLiteral("orders cancel"),
+          Cli::tr("Cancels the open work order ID."), arguments, 1);
+    const QString text = parser.positionalArguments().value(0);
+    bool isNumber = false;
+    const qint64 id = text.toLongLong(&isNumber);
+    if (!isNumber) {
+        throw CommandExit{kUsage, messages::notAnOrderId(text)};
+    }
+    const auto record = orderRecord(shared, parser);
+    try {
+        switch (record->cancelOrder(id)) {
+            case OrderCancel::Cancelled:
+                printHuman(messages::orderCancelled(id));
+                return kDone;
+            case OrderCancel::NoSuchOrder:
+                throw CommandExit{kUsage, messages::noSuchOrder(id)};
+            case OrderCancel::NotOpen:
+                break;
+        }
+        throw CommandExit{kRefused, messages::orderNotOpen(id, record->order(id)->state)};
+    } catch (const RecordError& error) {
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
+    }
+}
+
+int listOrders(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const SharedOptions shared;
+    shared.addTo(parser, false, true);
+    const QCommandLineOption openOption(QStringLiteral("open"), Cli::tr("Only the open orders."));
+    const QCommandLineOption doneOption(QStringLiteral("done"), Cli::tr("Only the orders done."));
+    const QCommandLineOption allOption(QStringLiteral("all"),
+                                       Cli::tr("Every order, cancelled ones too (the default)."));
+    const QCommandLineOption csvOption(QStringLiteral("csv"),
+                                       Cli::tr("Prints CSV (RFC 4180) with a header row."));
+    const QCommandLineOption json = jsonOption();
+    parser.addOptions({openOption, doneOption, allOption, csvOption, json});
+    parse(parser, shared, QStringLiteral("orders"),
+          Cli::tr("Lists the work orders, open ones first, in the order they were imported: "
+                  "id, state, MMSI, vessel, call sign, licence, radio model, radio serial "
+                  "number, note, the Set's row. Also: orders import FILE.csv, orders cancel ID, "
+                  "orders run --port PORT."),
+          arguments);
+    if (parser.isSet(csvOption) && parser.isSet(json)) {
+        throw CommandExit{kUsage, messages::csvOrJson()};
+    }
+    const int filters = int(parser.isSet(openOption)) + int(parser.isSet(doneOption)) +
+                        int(parser.isSet(allOption));
+    if (filters > 1) {
+        throw CommandExit{kUsage, messages::oneOrderFilter()};
+    }
+    std::optional<OrderState> only;
+    if (parser.isSet(openOption)) {
+        only = OrderState::Open;
+    } else if (parser.isSet(doneOption)) {
+        only = OrderState::Done;
+    }
+    const auto record = orderRecord(shared, parser);
+    QList<WorkOrder> orders;
+    OrderCounts counts;
+    try {
+        orders = record->orders();
+        counts = record->orderCounts();
+    } catch (const RecordError& error) {
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
+    }
+    DataStream out;
+    if (parser.isSet(csvOption)) {
+        out.write(csvHeadOf(kOrderColumns));
+    }
+    for (const WorkOrder& order : orders) {
+        if (only && order.state != *only) {
+            continue;
+        }
+        if (parser.isSet(csvOption)) {
+            out.write(csvLineOf(fieldsOf(order)));
+        } else if (parser.isSet(json)) {
+            out.writeJson(jsonOf(order));
+        } else {
+            QStringList fields = fieldsOf(order);
+            for (QString& field : fields) {
+                field = field.isEmpty() ? QStringLiteral("-") : withControlsEscaped(field);
+            }
+            out.writeLine(fields.join(u'\t'));
+        }
+    }
+    out.flush();
+    printHuman(messages::orderSummary(counts));
+    return kDone;
+}
+
+/// What `orders run` shows of its run: words on standard error, with --json one object a
+/// line on standard output; and the label and certificate of each order done.
+class OrderRunShow {
+public:
+    OrderRunShow(bool json, QString labelsTo, QString certificatesTo, Record& record)
+        : m_json(json),
+          m_labelsTo(std::move(labelsTo)),
+          m_certificatesTo(std::move(certificatesTo)),
+          m_record(record) {}
+
+    void operator()(const OrderRunEvent& event) {
+        using Kind = OrderRunEvent::Kind;
+        QJsonObject object{{QStringLiteral("event"), eventKey(event.kind)}};
+        switch (event.kind) {
+            case Kind::Waiting:
+                printStatus(messages::waitingForRadio(event.portName));
+                object.insert(QStringLiteral("port"), event.portName);
+                break;
+            case Kind::PortMissing:
+                printStatus(messages::waitingForPort(event.portName, event.reason));
+                object.insert(QStringLiteral("port"), event.portName);
+                object.insert(QStringLiteral("message"), event.reason);
+                break;
+            case Kind::RadioFound:
+                printHuman(messages::radioFound(event.mmsi));
+                object.insert(QStringLiteral("mmsi"), textOrNull(event.mmsi));
+                object.insert(QStringLiteral("radio_ms"), event.radioMs);
+                break;
+            case Kind::OrderClaimed:
+                printHuman(messages::orderClaimed(*event.order, event.position, event.total));
+                object = withKindOf(object, event.mmsi);
+                object.insert(QStringLiteral("order"), jsonOf(*event.order));
+                object.insert(QStringLiteral("position"), event.position);
+                object.insert(QStringLiteral("total"), event.total);
+                object.insert(QStringLiteral("radio_ms"), event.radioMs);
+                break;
+            case Kind::OrderDone:
+            case Kind::OrderOpenAgain:
+                object = outcome(event, object);
+                break;
+            case Kind::AlreadyDone:
+                printHuman(messages::alreadyDoneFor(event.order->job.vessel));
+                object.insert(QStringLiteral("mmsi"), event.mmsi);
+                object.insert(QStringLiteral("order"), jsonOf(*event.order));
+                break;
+            case Kind::OtherMmsi:
+                printHuman(messages::holdsAnotherMmsi(event.mmsi));
+                object.insert(QStringLiteral("mmsi"), event.mmsi);
+                break;
+            case Kind::DisconnectRadio:
+                printStatus(messages::disconnectThisRadio());
+                break;
+            case Kind::RadioGone:
+                printHuman(messages::radioGone());
+                break;
+        }
+        if (m_json) {
+            printJson(object);
+        }
+    }
+
+private:
+    static QString eventKey(OrderRunEvent::Kind kind) {
+        using Kind = OrderRunEvent::Kind;
+        switch (kind) {
+            case Kind::Waiting:
+                return QStringLiteral("waiting");
+            case Kind::PortMissing:
+                return QStringLiteral("port-missing");
+            case Kind::RadioFound:
+                return QStringLiteral("radio-found");
+            case Kind::OrderClaimed:
+                return QStringLiteral("order-claimed");
+            case Kind::OrderDone:
+            case Kind::OrderOpenAgain:
+                return QStringLiteral("outcome");
+            case Kind::AlreadyDone:
+                return QStringLiteral("already-done");
+            case Kind::OtherMmsi:
+                return QStringLiteral("other-mmsi");
+            case Kind::DisconnectRadio:
+                return QStringLiteral("disconnect-radio");
+            case Kind::RadioGone:
+                break;
+        }
+        return QStringLiteral("radio-gone");
+    }
+
+    QJsonObject outcome(const OrderRunEvent& event, QJsonObject object) {
+        const SetResult& set = *event.set;
+        QString message = messages::setOutcome(set);
+        if (const auto notRecorded = messages::setOutcomeNotRecorded(set)) {
+            message += QStringLiteral("\r\n\r\n") + *notRecorded;
+        }
+        const bool done = event.kind == OrderRunEvent::Kind::OrderDone;
+        printHuman(done ? messages::orderDone(*event.order, *set.recordRow)
+                        : messages::orderOpenAgain(*event.order, message));
+        const double seconds = static_cast<double>(event.radioMs) / 1000.0;
+        printHuman(messages::orderProgress(event.counts, seconds));
+        object.insert(QStringLiteral("id"), event.order->id);
+        object.insert(QStringLiteral("mmsi"), event.mmsi);
+        object.insert(QStringLiteral("result"), reportOf(set).result);
+        object.insert(QStringLiteral("state"),
+                      stateKey(done ? OrderState::Done : OrderState::Open));
+        object.insert(QStringLiteral("row"), rowOrNull(set.recordRow));
+        object.insert(QStringLiteral("recorded"), recordedOf(set));
+        object.insert(QStringLiteral("message"), message);
+        object.insert(QStringLiteral("done"), event.counts.done);
+        object.insert(QStringLiteral("total"), event.counts.total);
+        object.insert(QStringLiteral("radio_ms"), event.radioMs);
+        if (done) {
+            writePapers(*set.recordRow);
+        }
+        return object;
+    }
+
+    void writePapers(qint64 row) {
+        const std::optional<RecordEntry> entry = m_record.entry(row);
+        if (!entry) {
+            return;
+        }
+        for (const auto& [folder, page] : {std::pair{m_labelsTo, CertificatePage::Label},
+                                           std::pair{m_certificatesTo,
+                                                     CertificatePage::Certificate}}) {
+            if (folder.isEmpty()) {
+                continue;
+            }
+            const QString path = QDir(folder).filePath(certificateFileName(*entry, page));
+            if (const auto problem = writeCertificate(*entry, page, path)) {
+                printHuman(*problem);
+            } else {
+                printHuman(messages::certificateWritten(QDir::toNativeSeparators(path)));
+            }
+        }
+    }
+
+    bool m_json;
+    QString m_labelsTo;
+    QString m_certificatesTo;
+    Record& m_record;
+};
+
+int runOrderRun(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const RadioOptions options;
+    options.addTo(parser);
+    const QCommandLineOption yesOption(
+        QStringLiteral("yes"),
+        Cli::tr("Answers Yes to every question; an MMSI the workshop requires typed again is "
+                "still typed for each radio."));
+    const QCommandLineOption labelsOption(QStringLiteral("labels-to"),
+                                          Cli::tr("Writes the label of each order done into "
+                                                  "FOLDER (PDF)."),
+                                          QStringLiteral("FOLDER"));
+    const QCommandLineOption certificatesOption(
+        QStringLiteral("certificates-to"),
+        Cli::tr("Writes the certificate of each order done into FOLDER (PDF)."),
+        QStringLiteral("FOLDER"));
+    parser.addOptions({yesOption, labelsOption, certificatesOption});
+    parse(parser, options.shared, QStringLiteral("orders run"),
+          Cli::tr("Programs the open work orders radio after radio: waits for a radio on the "
+                  "port, sets the next order into a blank one as set does, and waits for it "
+                  "to be disconnected; until no open order is left."),
+          arguments);
+    RadioRun radio(parser, options.shared);
+    if (!radio.record()) {
+        throw CommandExit{kUsage, messages::nothingRecorded()};
+    }
+    OrderRunShow show(parser.isSet(options.json), parser.value(labelsOption),
+                      parser.value(certificatesOption), *radio.record());
+    ConsoleQuestions questions(parser.isSet(yesOption));
+    OrderRun* running = nullptr;
+    OrderRun run(radio.session(), *radio.record(), radio.portName(),
+                 [&](const OrderRunEvent& event) {
+                     show(event);
+                     // Nobody to answer the questions: every radio would end alike.
+                     if (event.kind == OrderRunEvent::Kind::OrderOpenAgain &&
+                         questions.hadNobodyToAsk()) {
+                         running->stop();
+                     }
+                 });
+    running = &run;
+    radio.whenAskedToEnd([&run] { run.stop(); });
+    const OrderRunEnd end = run.run(questions);
+    switch (end.kind) {
+        case OrderRunEnd::Kind::NoOrderLeft:
+            printHuman(messages::noOpenOrderLeft());
+            return kDone;
+        case OrderRunEnd::Kind::Stopped:
+            if (questions.hadNobodyToAsk()) {
+                printHuman(messages::noTerminalToAsk());
+                return kDeclined;
+            }
+            printHuman(messages::interrupted());
+            return kInterrupted;
+        case OrderRunEnd::Kind::RecordFailed:
+            break;
+    }
+    throw CommandExit{kRecordFailed, messages::recordProblem(*end.recordError)};
+}
 }  // namespace
 
 int runPorts(const QStringList& arguments) {
@@ -565,13 +958,14 @@ int runSet(const QStringList& arguments) {
     const QJsonObject jobJson = jsonOf(trimmedJob(job));
     ConsoleQuestions questions(parser.isSet(yesOption), job, jobOptions.again(parser));
     const auto printResult = [&](const QString& result, const QString& message,
-                                 const QJsonValue& recorded) {
+                                 const QJsonValue& recorded, const QJsonValue& row) {
         printHuman(message);
         if (parser.isSet(options.json)) {
             printJson(withKindOf({{QStringLiteral("port"), run.portName()},
                                   {QStringLiteral("mmsi"), digits},
                                   {QStringLiteral("result"), result},
                                   {QStringLiteral("recorded"), recorded},
+                                  {QStringLiteral("row"), row},
                                   {QStringLiteral("message"), message},
                                   {QStringLiteral("warnings"),
                                    QJsonArray::fromStringList(questions.answeredWarnings())},
@@ -581,7 +975,7 @@ int runSet(const QStringList& arguments) {
     };
 
     if (const auto failed = run.connect()) {
-        printResult(QStringLiteral("failed"), failed->message, QJsonValue());
+        printResult(QStringLiteral("failed"), failed->message, QJsonValue(), QJsonValue());
         return failed->exitCode;
     }
     const auto policy = parser.isSet(allowUnallocatedMidOption) ? UnallocatedMidPolicy::Ask
@@ -596,7 +990,7 @@ int runSet(const QStringList& arguments) {
         message += QStringLiteral("\r\n\r\n") + *notRecorded;
     }
     if (result.outcome == SetResult::Outcome::Failed) {
-        printResult(report.result, message, recordedOf(result));
+        printResult(report.result, message, recordedOf(result), rowOrNull(result.recordRow));
         return report.exitCode;
     }
     printHuman(message);
@@ -606,6 +1000,7 @@ int runSet(const QStringList& arguments) {
             {QStringLiteral("mmsi"), digits},
             {QStringLiteral("result"), report.result},
             {QStringLiteral("recorded"), recordedOf(result)},
+            {QStringLiteral("row"), rowOrNull(result.recordRow)},
             {QStringLiteral("message"), message},
             {QStringLiteral("warnings"), QJsonArray::fromStringList(questions.answeredWarnings())},
             {QStringLiteral("job"), jobJson}};
@@ -648,7 +1043,7 @@ int runHistory(const QStringList& arguments) {
         QStringLiteral("TEXT"));
     parser.addOptions({json, csvOption, sinceOption, mmsiOption, vesselOption});
     parse(parser, shared, QStringLiteral("history"),
-          Cli::tr("Prints the record, newest first: time, event, host, port, adapter's serial "
+          Cli::tr("Prints the record, newest first: row, time, event, host, port, adapter's serial "
                   "number, MMSI before, MMSI asked for, outcome, vessel, radio serial number; a "
                   "Set whose program died is "
                   "\"interrupted\"."),
@@ -760,6 +1155,23 @@ int runRecord(const QStringList& arguments) {
     }
     printHuman(messages::requirementsSet(codes));
     return kDone;
+}
+
+int runOrders(const QStringList& arguments) {
+    const QString subcommand = arguments.value(0);
+    if (subcommand == QLatin1String("import")) {
+        return importOrders(arguments.mid(1));
+    }
+    if (subcommand == QLatin1String("cancel")) {
+        return cancelOrder(arguments.mid(1));
+    }
+    if (subcommand == QLatin1String("run")) {
+        return runOrderRun(arguments.mid(1));
+    }
+    if (!subcommand.isEmpty() && !subcommand.startsWith(u'-')) {
+        throw CommandExit{kUsage, messages::unknownCommand(QStringLiteral("orders ") + subcommand)};
+    }
+    return listOrders(arguments);
 }
 
 int runCertificate(const QStringList& arguments) {

@@ -27,6 +27,7 @@ int runRead(const QStringList& arguments);
 int runSet(const QStringList& arguments);
 int runHistory(const QStringList& arguments);
 int runRecord(const QStringList& arguments);
+int runOrders(const QStringList& arguments);
 int runCertificate(const QStringList& arguments);
 
 }  // namespace pelora::cli

@@ -5,13 +5,41 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <utility>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
 
 #include "record_export.h"
 
 namespace pelora::cli {
 
+namespace {
+// Whether the last thing on the terminal is a status line, which the next text replaces.
+bool g_statusShown = false;
+}  // namespace
+
+void printStatus(const QString& text) {
+    if (isatty(fileno(stderr)) == 0) {
+        printHuman(text);
+        return;
+    }
+    QTextStream err(stderr);
+    // Back to the line's start, the line cleared.
+    err << "\r\x1b[K" << text;
+    g_statusShown = true;
+}
+
 void printHuman(const QString& text, bool endLine) {
     QTextStream err(stderr);
+    if (std::exchange(g_statusShown, false)) {
+        err << '\n';
+    }
     QString plain = text;
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     // Messages carry names from other benches, USB descriptors and the radio: only their

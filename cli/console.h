@@ -12,6 +12,9 @@ namespace pelora::cli {
 /// Writes @p text for the operator on standard error, line breaks as the console has them;
 /// every control character but line breaks and TABs, and every bidirectional control, escaped.
 void printHuman(const QString& text, bool endLine = true);
+/// Writes @p text for the operator on standard error as a line that the next status line
+/// replaces on a terminal (one line that updates); elsewhere a line of its own.
+void printStatus(const QString& text);
 /// Writes one line of data on standard output.
 void printData(const QString& line);
 /// Writes @p bytes on standard output as they are.

@@ -77,11 +77,19 @@ std::optional<JobAnswer> ConsoleQuestions::askJob(const JobRequest& request) {
         }
         return JobAnswer{m_job, std::nullopt};
     }
-    const std::optional<QString> again = readLineAfter(messages::retypePrompt() + u' ');
+    const std::optional<QString> again = retypedMmsi();
     if (!again) {
         return std::nullopt;
     }
     return JobAnswer{m_job, again};
+}
+
+std::optional<QString> ConsoleQuestions::retypedMmsi() {
+    if (!hasTerminal()) {
+        m_nobodyToAsk = true;
+        return std::nullopt;
+    }
+    return readLineAfter(messages::retypePrompt() + u' ');
 }
 
 }  // namespace pelora::cli

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "order_run.h"
 #include "session.h"
 
 namespace pelora::cli {
@@ -13,13 +14,17 @@ namespace pelora::cli {
 /// The job's details come from the options. The MMSI is typed a second time on the terminal
 /// unless --yes was given (a script's number comes from a database, not from typing), or taken
 /// from --mmsi-again when given.
-class ConsoleQuestions : public SetQuestions {
+///
+/// For the Sets of `orders run` the job is the order's; the MMSI typed again, where the
+/// workshop requires it, is typed on the terminal for each radio, --yes or not.
+class ConsoleQuestions : public SetQuestions, public OrderQuestions {
 public:
-    ConsoleQuestions(bool assumeYes, JobDetails job, std::optional<QString> mmsiAgain)
+    ConsoleQuestions(bool assumeYes, JobDetails job = {}, std::optional<QString> mmsiAgain = {})
         : m_assumeYes(assumeYes), m_job(std::move(job)), m_mmsiAgain(std::move(mmsiAgain)) {}
 
     bool confirm(const Question& question) override;
     std::optional<JobAnswer> askJob(const JobRequest& request) override;
+    std::optional<QString> retypedMmsi() override;
 
     /// True when a question found nobody to ask.
     [[nodiscard]] bool hadNobodyToAsk() const { return m_nobodyToAsk; }

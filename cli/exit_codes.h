@@ -17,6 +17,7 @@ enum ExitCode : int {
                              ///< or how the Set ended could not be entered in its row
     kNotExpected = 8,        ///< read --expect: the radio holds another MMSI, or none
     kCertificateFailed = 9,  ///< the certificate's file could not be written
+    kImportRefused = 10,     ///< orders import: a line of the file is refused; nothing added
     kInterrupted = 130,      ///< Ctrl-C, SIGTERM, SIGHUP: the port is closed, nothing more was sent
 };
 

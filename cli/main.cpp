@@ -20,7 +20,8 @@ namespace {
 bool makesCertificate(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
-        if (argument == "certificate" || argument.startsWith("--certificate")) {
+        if (argument == "certificate" || argument.startsWith("--certificate") ||
+            argument.startsWith("--labels-to")) {
             return true;
         }
     }
@@ -55,6 +56,9 @@ Command commandNamed(const QString& name) {
     }
     if (name == QLatin1String("record")) {
         return runRecord;
+    }
+    if (name == QLatin1String("orders")) {
+        return runOrders;
     }
     if (name == QLatin1String("certificate")) {
         return runCertificate;

@@ -144,6 +144,12 @@ bool Link::GotoCpMode() {
     return !CpModeTimeOut;
 }
 
+bool Link::answersSync(quint32 waitMs) {
+    setCmdOkFlag(false);
+    SendString(SpecialCommandLine(cmd::kSync));
+    return pumpUntil(Timeout_Set(waitMs), [this] { return m_cmdOkFlag; });
+}
+
 void Link::Timer1Timer() {
     CpModeTimeOut = true;
     emit wake();

@@ -75,6 +75,10 @@ public:
     /// Brings the radio into CP mode: "#CMDSY" twice, then waits up to 5 s for "#CMDOK".
     /// @throws PortError, SequenceEnded as SendString.
     [[nodiscard]] bool GotoCpMode();
+    /// Sends "#CMDSY" once and waits up to @p waitMs for "#CMDOK": whether a radio answers
+    /// on the line at all, asked often and briefly where a bench waits for the next radio.
+    /// @throws PortError, SequenceEnded as SendString.
+    [[nodiscard]] bool answersSync(quint32 waitMs);
 
     // Receive path ----------------------------------------------------------------------
 

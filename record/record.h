@@ -13,6 +13,7 @@
 #include "record_error.h"
 #include "record_location.h"
 #include "unentered_outcomes.h"
+#include "work_order.h"
 #include "workstation.h"
 
 namespace pelora {
@@ -113,6 +114,32 @@ public:
     [[nodiscard]] QList<JobRequirement> requiredDetails();
     // Replaces what the workshop requires; an empty list requires nothing.
     void requireDetails(const QList<JobRequirement>& required);
+
+    // Work orders. On a server, adding and cancelling them is the owner's; a bench claims,
+    // gives back and completes them through the owner's functions.
+    /// A claim older than this is given back: its run ended without finishing the order.
+    static constexpr qint64 kClaimAgeMs = 10 * 60 * 1000;
+    /// Adds @p orders as open orders, all in one transaction, in their order.
+    void addOrders(const QList<WorkOrder>& orders);
+    /// Every order: the open ones first, then those in progress, done and cancelled, each
+    /// in the order they were added.
+    [[nodiscard]] QList<WorkOrder> orders();
+    [[nodiscard]] std::optional<WorkOrder> order(qint64 id);
+    /// The newest order of @p mmsi that is not cancelled, if there is one.
+    [[nodiscard]] std::optional<WorkOrder> orderOf(const QString& mmsi);
+    [[nodiscard]] OrderCounts orderCounts();
+    /// Where @p order stands in the list, from 1, cancelled orders not counted.
+    [[nodiscard]] int orderPosition(qint64 order);
+    /// Claims for this run the first open order, or one whose claim is older than
+    /// @p claimAgeMs, skipping those another bench is claiming; none when there is none.
+    [[nodiscard]] std::optional<WorkOrder> claimOrder(qint64 claimAgeMs = kClaimAgeMs);
+    /// Gives an order this run claimed back, open again; @p attemptRow is the Set that did
+    /// not write it, if one began.
+    void releaseOrder(qint64 order, std::optional<qint64> attemptRow);
+    /// Marks an order this run claimed as done by the Set of row @p setRow, which must be a
+    /// Set of this run that the read-back confirmed with the order's MMSI.
+    void completeOrder(qint64 order, qint64 setRow);
+    OrderCancel cancelOrder(qint64 order);
 
 private:
     /// A Set's completion not yet taken by the record, with the time since the Set ended and

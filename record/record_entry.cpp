@@ -167,4 +167,24 @@ QString detailFor(const JobDetails& job, JobRequirement requirement) {
     return {};
 }
 
+QList<JobRequirement> missingDetails(const JobDetails& job, const QList<JobRequirement>& required) {
+    QList<JobRequirement> missing;
+    for (const JobRequirement requirement : required) {
+        if (requirement != JobRequirement::Retype && detailFor(job, requirement).isEmpty()) {
+            missing.append(requirement);
+        }
+    }
+    return missing;
+}
+
+QList<JobRequirement> overlongDetails(const JobDetails& job) {
+    QList<JobRequirement> overlong;
+    for (const JobRequirement requirement : allJobRequirements()) {
+        if (detailFor(job, requirement).size() > kJobDetailMaxLength) {
+            overlong.append(requirement);
+        }
+    }
+    return overlong;
+}
+
 }  // namespace pelora

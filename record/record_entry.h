@@ -58,6 +58,11 @@ enum class JobRequirement { Retype, Vessel, CallSign, Licence, RadioModel, Radio
 [[nodiscard]] QStringList requirementCodes();
 /// The detail that @p requirement asks for; empty for Retype, which is no detail.
 [[nodiscard]] QString detailFor(const JobDetails& job, JobRequirement requirement);
+/// The details among @p required that @p job leaves empty; Retype, which is no detail, never.
+[[nodiscard]] QList<JobRequirement> missingDetails(const JobDetails& job,
+                                                   const QList<JobRequirement>& required);
+/// The details of @p job longer than kJobDetailMaxLength.
+[[nodiscard]] QList<JobRequirement> overlongDetails(const JobDetails& job);
 
 /// A Set about to be sent: committed before the first byte of the write.
 struct SetIntent {

@@ -33,6 +33,9 @@ const QStringList kColumns = {
     QStringLiteral("radio serial"),
     QStringLiteral("technician"),
     QStringLiteral("note"),
+    // Last, so that the columns before keep their places: the row's id, by which orders,
+    // certificates and people refer to it.
+    QStringLiteral("id"),
 };
 
 // The characters with which a spreadsheet begins a formula.
@@ -119,6 +122,7 @@ void forEachField(const RecordEntry& entry, Each&& each) {
     each(entry.job.radioSerial);
     each(entry.job.technician);
     each(entry.job.note);
+    each(QString::number(entry.id));
 }
 
 // Appends the fields that @p forEach hands out to @p line as one CSV line in UTF-8.
@@ -149,13 +153,21 @@ QStringList exportFields(const RecordEntry& entry) {
 }
 
 QByteArray csvHead() {
-    QByteArray head("\xEF\xBB\xBF");
-    appendCsvFields(head, [](const auto& each) {
-        for (const QString& column : kColumns) {
-            each(column);
+    return csvHeadOf(kColumns);
+}
+
+QByteArray csvHeadOf(const QStringList& columns) {
+    return "\xEF\xBB\xBF" + csvLineOf(columns);
+}
+
+QByteArray csvLineOf(const QStringList& fields) {
+    QByteArray line;
+    appendCsvFields(line, [&fields](const auto& each) {
+        for (const QString& field : fields) {
+            each(field);
         }
     });
-    return head;
+    return line;
 }
 
 QByteArray csvLine(const RecordEntry& entry) {

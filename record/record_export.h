@@ -12,7 +12,7 @@ namespace pelora {
 /// "version", "process", "port", "usb vendor id", "usb product id", "usb serial number",
 /// "mmsi before", "mmsi asked for", "wc", "ec", "outcome", "error", "completed", "usb chip",
 /// "usb location", "vessel", "call sign", "licence", "radio model", "radio serial",
-/// "technician", "note".
+/// "technician", "note", "id".
 [[nodiscard]] QStringList exportColumns();
 /// The fields of @p entry in the order of exportColumns(), as text; times in ISO 8601 UTC.
 [[nodiscard]] QStringList exportFields(const RecordEntry& entry);
@@ -27,6 +27,11 @@ namespace pelora {
 [[nodiscard]] QByteArray csvLine(const RecordEntry& entry);
 /// Appends csvLine() of @p entry to @p line, which a long export reuses for every row.
 void appendCsvLine(QByteArray& line, const RecordEntry& entry);
+
+/// Any other table as CSV alike: the byte-order mark and the header row of @p columns, then
+/// the line of @p fields each row, harmless to a spreadsheet in the same way.
+[[nodiscard]] QByteArray csvHeadOf(const QStringList& columns);
+[[nodiscard]] QByteArray csvLineOf(const QStringList& fields);
 
 /// @p text with its control characters written out, for a line on a terminal: TAB, LF and CR
 /// as \t, \n and \r, the others as \x and two hex digits (\x1b), and the bidirectional

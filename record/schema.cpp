@@ -61,6 +61,100 @@ QStringList serverRightsOfBenches() {
     };
 }
 
+// The work orders that the benches sharing a record take one at a time. On a server a bench
+// reads them and claims, gives back and completes an order only through the owner's
+// functions, which hold it to the orders of its own run and, for a completion, to a Set of
+// that run that the read-back confirmed with the order's MMSI. Importing and cancelling
+// orders are the owner's.
+QStringList workOrders(const Database& database) {
+    QStringList statements{
+        QStringLiteral("CREATE TABLE work_orders ("
+                       "%1, "
+                       "mmsi TEXT NOT NULL, "
+                       "vessel TEXT NOT NULL, "
+                       "call_sign TEXT NOT NULL, "
+                       "licence TEXT NOT NULL, "
+                       "radio_model TEXT NOT NULL, "
+                       "radio_serial TEXT NOT NULL, "
+                       "note TEXT NOT NULL, "
+                       "state TEXT NOT NULL, "
+                       "imported_at TEXT NOT NULL, "
+                       "claimed_by TEXT NOT NULL DEFAULT '', "
+                       "claimed_host TEXT NOT NULL DEFAULT '', "
+                       "claimed_process_id BIGINT NOT NULL DEFAULT 0, "
+                       "claimed_at TEXT, "
+                       "set_row BIGINT)")
+            .arg(idColumn(database)),
+        QStringLiteral("CREATE INDEX work_orders_by_state ON work_orders (state, id)"),
+        QStringLiteral("CREATE INDEX work_orders_by_mmsi ON work_orders (mmsi)"),
+    };
+    if (!database.isServer()) {
+        return statements;
+    }
+    const QString claimedAge = QStringLiteral(
+        "to_char((clock_timestamp() - make_interval(secs => greatest(claim_age_ms, 0) / "
+        "1000.0)) AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')");
+    const QString runOf = QStringLiteral("encode(sha256(convert_to(run_key, 'UTF8')), 'hex')");
+    // Each made in the tables' own schema, running with the owner's rights.
+    const auto ownersFunction = [](const QString& signature, const QString& body) {
+        return QStringLiteral("DO $do$ BEGIN EXECUTE format($function$"
+                              "CREATE FUNCTION %1 LANGUAGE plpgsql SECURITY DEFINER "
+                              "SET search_path = %I, pg_temp AS $body$ %2 $body$$function$, "
+                              "current_schema()); END $do$")
+            .arg(signature, body);
+    };
+    statements += {
+        QStringLiteral("ALTER TABLE work_orders ALTER COLUMN imported_at SET DEFAULT ") +
+            kServerNow,
+        // The first open order, or one whose claim is older than a run takes for a radio,
+        // skipping the orders that other benches are claiming at this moment.
+        ownersFunction(
+            QStringLiteral("claim_order(run_key TEXT, run_host TEXT, run_process BIGINT, "
+                           "claim_age_ms BIGINT) RETURNS BIGINT"),
+            QStringLiteral("DECLARE claimed BIGINT; BEGIN "
+                           "SELECT id INTO claimed FROM work_orders WHERE state = 'open' "
+                           "OR (state = 'in progress' AND claimed_at < %1) "
+                           "ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED; "
+                           "IF claimed IS NOT NULL THEN "
+                           "UPDATE work_orders SET state = 'in progress', claimed_by = %2, "
+                           "claimed_host = run_host, claimed_process_id = run_process, "
+                           "claimed_at = %3 WHERE id = claimed; "
+                           "END IF; RETURN claimed; END")
+                .arg(claimedAge, runOf, kServerNow)),
+        ownersFunction(
+            QStringLiteral("release_order(order_id BIGINT, run_key TEXT, attempt_row BIGINT) "
+                           "RETURNS INTEGER"),
+            QStringLiteral("DECLARE released INTEGER; BEGIN "
+                           "UPDATE work_orders SET state = 'open', claimed_by = '', "
+                           "claimed_host = '', claimed_process_id = 0, claimed_at = NULL, "
+                           "set_row = coalesce(attempt_row, set_row) "
+                           "WHERE id = order_id AND state = 'in progress' AND claimed_by = %1; "
+                           "GET DIAGNOSTICS released = ROW_COUNT; RETURN released; END")
+                .arg(runOf)),
+        ownersFunction(
+            QStringLiteral("complete_order(order_id BIGINT, run_key TEXT, confirmed_row BIGINT) "
+                           "RETURNS INTEGER"),
+            QStringLiteral("DECLARE completed INTEGER; BEGIN "
+                           "UPDATE work_orders o SET state = 'done', set_row = confirmed_row "
+                           "WHERE o.id = order_id AND o.state = 'in progress' "
+                           "AND o.claimed_by = %1 AND EXISTS (SELECT 1 FROM events e "
+                           "WHERE e.id = confirmed_row AND e.event = 'set' "
+                           "AND e.outcome = 'confirmed' AND e.mmsi_requested = o.mmsi "
+                           "AND e.run_id = o.claimed_by); "
+                           "GET DIAGNOSTICS completed = ROW_COUNT; RETURN completed; END")
+                .arg(runOf)),
+        QStringLiteral("REVOKE ALL ON work_orders FROM PUBLIC"),
+        QStringLiteral("GRANT SELECT ON work_orders TO PUBLIC"),
+    };
+    for (const QLatin1String function : {QLatin1String("claim_order"),
+                                         QLatin1String("release_order"),
+                                         QLatin1String("complete_order")}) {
+        statements += {QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(function),
+                       QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO PUBLIC").arg(function)};
+    }
+    return statements;
+}
+
 QString jobColumn(const QString& name) {
     return QStringLiteral("ALTER TABLE events ADD COLUMN %1 TEXT NOT NULL DEFAULT ''").arg(name);
 }
@@ -170,6 +264,8 @@ QList<Step> migrations(const Database& database) {
         // three-letter pieces where the database can have it. A server decides itself; the
         // benches only read the index, which needs no right of theirs.
         database.isServer() ? Step{{serverTextIndex()}} : Step{{}, fileTextIndex()},
+        // 7 -> 8: the work orders of a fleet, which the benches take radio after radio.
+        {workOrders(database)},
     };
 }
 

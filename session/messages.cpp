@@ -349,6 +349,154 @@ QString sameMmsiRecorded(const QString& digits, const PriorWrite& earlier) {
                         "Write it into this radio too?");
 }
 
+QString orderFileNotText() {
+    return Messages::tr("The file is neither UTF-8 nor Shift_JIS text.");
+}
+
+QString unclosedQuote() { return Messages::tr("A quoted field is not closed."); }
+
+QString noOrders() {
+    return Messages::tr("No orders: a header row and one line an order are needed.");
+}
+
+QString unknownOrderColumn(const QString& columns) {
+    return Messages::tr("Unknown column; the columns are %1.").arg(columns);
+}
+
+QString repeatedOrderColumn() { return Messages::tr("The column is named twice."); }
+
+QString noMmsiColumn() { return Messages::tr("The header names no MMSI column."); }
+
+QString moreFieldsThanColumns(qsizetype columns) {
+    return Messages::tr("More fields than the %1 columns of the header.").arg(columns);
+}
+
+QString sameMmsiInFile(int firstLine) {
+    return Messages::tr("The same MMSI as line %1.").arg(firstLine);
+}
+
+QString mmsiWrittenBefore(const PriorWrite& earlier) {
+    return Messages::tr("The record holds a Set of this MMSI: row %1, %2.")
+        .arg(earlier.id)
+        .arg(recordStatus(earlier.status));
+}
+
+QString mmsiOrderedBefore(const WorkOrder& order) {
+    return Messages::tr("The record holds this MMSI as order %1, %2.")
+        .arg(order.id)
+        .arg(orderState(order.state));
+}
+
+QString orderFileUnreadable(const QString& path, const QString& reason) {
+    return Messages::tr("Cannot read %1: %2").arg(path, reason);
+}
+
+QString ordersImported(int count) {
+    return Messages::tr("Orders added: %1.").arg(count);
+}
+
+QString nothingImported(int problems) {
+    return Messages::tr("Nothing was imported; problems: %1.").arg(problems);
+}
+
+QString orderState(OrderState state) {
+    switch (state) {
+        case OrderState::Open:
+            return Messages::tr("open", "a work order");
+        case OrderState::InProgress:
+            return Messages::tr("in progress", "a work order");
+        case OrderState::Done:
+            return Messages::tr("done", "a work order");
+        case OrderState::Cancelled:
+            break;
+    }
+    return Messages::tr("cancelled", "a work order");
+}
+
+QString orderSummary(const OrderCounts& counts) {
+    return Messages::tr("%1 of %2 done, %3 in progress")
+        .arg(counts.done)
+        .arg(counts.total)
+        .arg(counts.inProgress);
+}
+
+QString noSuchOrder(qint64 id) { return Messages::tr("There is no order %1.").arg(id); }
+
+QString orderNotOpen(qint64 id, OrderState state) {
+    return Messages::tr("The order %1 is %2: only an open order can be cancelled.")
+        .arg(id)
+        .arg(orderState(state));
+}
+
+QString orderCancelled(qint64 id) { return Messages::tr("The order %1 is cancelled.").arg(id); }
+
+QString notAnOrderId(const QString& text) {
+    return Messages::tr("Not the number of an order: %1").arg(text);
+}
+
+QString orderImportUsage() {
+    return Messages::tr("Name the CSV file: pelora-mmsi orders import FILE.csv");
+}
+
+QString oneOrderFilter() { return Messages::tr("Give one of --open, --done and --all."); }
+
+QString waitingForRadio(const QString& portName) {
+    return Messages::tr("Waiting for a radio on %1…").arg(portName);
+}
+
+QString waitingForPort(const QString& portName, const QString& reason) {
+    return Messages::tr("Waiting for the port %1 to come back (%2)…").arg(portName, reason);
+}
+
+QString radioFound(const QString& mmsi) {
+    return mmsi.isEmpty() ? Messages::tr("A radio without an MMSI answers.")
+                          : Messages::tr("A radio that holds the MMSI %1 answers.").arg(mmsi);
+}
+
+QString orderClaimed(const WorkOrder& order, int position, int total) {
+    const MmsiClass number = ClassifyMmsi(order.mmsi);
+    const QString kind =
+        number.country ? shipStation(*number.country) : notAShipStation(number.kind);
+    return Messages::tr("Order %1 of %2: MMSI %3 (%4), vessel \"%5\", call sign \"%6\"")
+        .arg(position)
+        .arg(total)
+        .arg(order.mmsi, kind, order.job.vessel, order.job.callSign);
+}
+
+QString orderDone(const WorkOrder& order, qint64 row) {
+    return Messages::tr("Done: %1 for \"%2\", row %3 of the record.")
+        .arg(order.mmsi, order.job.vessel)
+        .arg(row);
+}
+
+QString orderOpenAgain(const WorkOrder& order, const QString& why) {
+    return Messages::tr("The order of %1 for \"%2\" is open again: %3")
+        .arg(order.mmsi, order.job.vessel, why);
+}
+
+QString alreadyDoneFor(const QString& vessel) {
+    return Messages::tr("This radio is already done for %1: nothing was written.").arg(vessel);
+}
+
+QString holdsAnotherMmsi(const QString& mmsi) {
+    return Messages::tr("This radio holds the MMSI %1, which is no order done: nothing was "
+                        "written.")
+        .arg(mmsi);
+}
+
+QString disconnectThisRadio() { return Messages::tr("Disconnect this radio."); }
+
+QString radioGone() { return Messages::tr("The radio is gone."); }
+
+QString noOpenOrderLeft() { return Messages::tr("No open order is left."); }
+
+QString orderProgress(const OrderCounts& counts, double secondsPerRadio) {
+    return Messages::tr("%1 of %2 done; %3 s for this radio")
+        .arg(counts.done)
+        .arg(counts.total)
+        .arg(secondsPerRadio, 0, 'f', 1);
+}
+
 QString certificateTitle() { return Messages::tr("Certificate of MMSI programming"); }
 
 QString certificateLine(CertificateLine line) {
@@ -752,8 +900,14 @@ Commands:
                                        the certificate, or label, of a confirmed Set
   history [--csv|--json] [--since DATE] [--mmsi DIGITS]
                                        the record, newest first; interrupted Sets marked
+  orders [--open|--done|--all] [--csv|--json]
+                                       the work orders, open ones first
+  orders import FILE.csv               adds a fleet's list of work orders, all or none
+  orders cancel ID                     cancels an open work order
+  orders run --port DEVICE [--yes] [--labels-to FOLDER] [--certificates-to FOLDER] [--json]
+                                       programs the open orders radio after radio
   read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
-  read, set and history take --record FILE|postgresql://USER@HOST:PORT/DB (or the
+  read, set, history and orders take --record FILE|postgresql://USER@HOST:PORT/DB (or the
   environment variable PELORA_RECORD) and --no-record; the default record is a file in the
   user's data folder. A server's password comes from PGPASSWORD or ~/.pgpass.
   Every command takes --language ja|en.
@@ -773,6 +927,7 @@ Exit status:
      or how the Set ended could not be entered in its row; --json's result is the radio's)
   8  read --expect: the radio holds another MMSI, or none
   9  certificate: the file could not be written
+  10  orders import: a line of the file is refused, nothing was added
   130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;
        during a Set's writes, once the last of them is out
 

@@ -10,6 +10,7 @@
 #include "record_error.h"
 #include "record_location.h"
 #include "usb_adapter.h"
+#include "work_order.h"
 
 /// @file
 /// Everything the programs say to the operator, in one place, in English; the Japanese
@@ -147,6 +148,52 @@ enum class CertificateLine {
 [[nodiscard]] QString notADate();
 [[nodiscard]] QString notAnMmsiFilter();
 [[nodiscard]] QString csvOrJson();
+
+// Work orders: a fleet's list, imported once and programmed radio after radio.
+[[nodiscard]] QString orderFileNotText();
+[[nodiscard]] QString unclosedQuote();
+[[nodiscard]] QString noOrders();
+/// A header that names no column; @p columns lists those there are.
+[[nodiscard]] QString unknownOrderColumn(const QString& columns);
+[[nodiscard]] QString repeatedOrderColumn();
+[[nodiscard]] QString noMmsiColumn();
+[[nodiscard]] QString moreFieldsThanColumns(qsizetype columns);
+[[nodiscard]] QString sameMmsiInFile(int firstLine);
+/// An MMSI of an order file that the record holds as written by a Set.
+[[nodiscard]] QString mmsiWrittenBefore(const PriorWrite& earlier);
+/// An MMSI of an order file that the record holds as another order.
+[[nodiscard]] QString mmsiOrderedBefore(const WorkOrder& order);
+[[nodiscard]] QString orderFileUnreadable(const QString& path, const QString& reason);
+[[nodiscard]] QString ordersImported(int count);
+[[nodiscard]] QString nothingImported(int problems);
+/// "open", "in progress", "done", "cancelled" in the operator's language.
+[[nodiscard]] QString orderState(OrderState state);
+/// "12 of 30 done, 1 in progress".
+[[nodiscard]] QString orderSummary(const OrderCounts& counts);
+[[nodiscard]] QString noSuchOrder(qint64 id);
+[[nodiscard]] QString orderNotOpen(qint64 id, OrderState state);
+[[nodiscard]] QString orderCancelled(qint64 id);
+[[nodiscard]] QString notAnOrderId(const QString& text);
+[[nodiscard]] QString orderImportUsage();
+[[nodiscard]] QString oneOrderFilter();
+// The bench's loop over the orders.
+[[nodiscard]] QString waitingForRadio(const QString& portName);
+[[nodiscard]] QString waitingForPort(const QString& portName, const QString& reason);
+/// A radio found on the port: what it holds (@p mmsi, empty for none).
+[[nodiscard]] QString radioFound(const QString& mmsi);
+/// The order claimed for a blank radio: MMSI, kind and country, vessel, call sign and where
+/// it stands in the list.
+[[nodiscard]] QString orderClaimed(const WorkOrder& order, int position, int total);
+[[nodiscard]] QString orderDone(const WorkOrder& order, qint64 row);
+/// An order given back after a Set that did not write it; @p why says how the Set ended.
+[[nodiscard]] QString orderOpenAgain(const WorkOrder& order, const QString& why);
+[[nodiscard]] QString alreadyDoneFor(const QString& vessel);
+[[nodiscard]] QString holdsAnotherMmsi(const QString& mmsi);
+[[nodiscard]] QString disconnectThisRadio();
+[[nodiscard]] QString radioGone();
+[[nodiscard]] QString noOpenOrderLeft();
+/// Orders done of all, and the time a radio took.
+[[nodiscard]] QString orderProgress(const OrderCounts& counts, double secondsPerRadio);
 
 // The command-line tool.
 [[nodiscard]] QString alreadySet(const QString& mmsi);

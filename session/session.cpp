@@ -18,6 +18,8 @@ constexpr qint32 kWakeBaudRate = 1200;
 constexpr qint32 kLinkBaudRate = 57600;
 constexpr quint32 kSettleMs = 50;
 constexpr qsizetype kMmsiDigits = 9;
+// A radio that is there answers the handshake within a few milliseconds.
+constexpr quint32 kProbeWaitMs = 150;
 
 // Under Wine a connect has hung when the record opened while the port woke; on Windows the
 // record is ready before the port is touched.
@@ -205,10 +207,6 @@ ConnectResult::Outcome Session::connectSequence(const QString& portName) {
         setState(ConnectionState::Disconnected);
     });
     m_lostReason.clear();
-    ComPortSetup(portName, kWakeBaudRate);
-    m_link.WaitSlp(kSettleMs);
-    ComPortSetup(portName, kLinkBaudRate);
-    m_link.WaitSlp(kSettleMs);
     enterCpMode(portName);
     if (m_state != ConnectionState::Connected) {
         return ConnectResult::Outcome::NoCpMode;
@@ -228,11 +226,19 @@ ConnectResult::Outcome Session::connectSequence(const QString& portName) {
                : ConnectResult::Outcome::HoldsMmsi;
 }
 
-void Session::enterCpMode(const QString& portName) {
+void Session::wakeAndOpen(const QString& portName) {
+    ComPortSetup(portName, kWakeBaudRate);
+    m_link.WaitSlp(kSettleMs);
+    ComPortSetup(portName, kLinkBaudRate);
+    m_link.WaitSlp(kSettleMs);
     ComPort1.open(portName, kLinkBaudRate);
     m_link.attach(&ComPort1.device(), [this] { return ComPort1.driverOutputQueue(); });
     ComPort1.raiseDtrAndRts();
     m_link.WaitSlp(kSettleMs);
+}
+
+void Session::enterCpMode(const QString& portName) {
+    wakeAndOpen(portName);
     if (!m_link.GotoCpMode()) {
         return;
     }
@@ -240,6 +246,25 @@ void Session::enterCpMode(const QString& portName) {
     m_fields.clear();
     m_lastMmsiAnswer.reset();
     setState(ConnectionState::Connected);
+}
+
+ProbeResult Session::probe(const QString& portName) {
+    return runCommand<ProbeResult>(ConnectionState::Connecting, [&] {
+        m_portName = portName;
+        if (isConnected()) {
+            return ProbeResult{ProbeResult::Outcome::Answers, {}};
+        }
+        setState(ConnectionState::Connecting);
+        const auto closed = qScopeGuard([this] {
+            closePort();
+            setState(ConnectionState::Disconnected);
+        });
+        m_lostReason.clear();
+        wakeAndOpen(portName);
+        const bool answers = m_link.answersSync(kProbeWaitMs);
+        return ProbeResult{answers ? ProbeResult::Outcome::Answers : ProbeResult::Outcome::Silent,
+                           {}};
+    });
 }
 
 ReadResult Session::read() {
@@ -416,21 +441,17 @@ std::optional<SetResult> Session::takeJob(const QString& digits, SetQuestions& q
     }
     job = trimmedJob(answer->details);
     QStringList missing;
-    for (const JobRequirement requirement : request.required) {
-        const bool given = requirement == JobRequirement::Retype
-                               ? answer->retypedMmsi.has_value()
-                               : !detailFor(job, requirement).isEmpty();
-        if (!given) {
-            missing.append(requirementCode(requirement));
-        }
+    if (request.isRequired(JobRequirement::Retype) && !answer->retypedMmsi) {
+        missing.append(requirementCode(JobRequirement::Retype));
+    }
+    for (const JobRequirement requirement : missingDetails(job, request.required)) {
+        missing.append(requirementCode(requirement));
     }
     if (!missing.isEmpty()) {
         return refused(Refusal::DetailsMissing, missing.join(QLatin1String(", ")));
     }
-    for (const JobRequirement requirement : allJobRequirements()) {
-        if (detailFor(job, requirement).size() > kJobDetailMaxLength) {
-            return refused(Refusal::DetailTooLong, requirementCode(requirement));
-        }
+    if (const QList<JobRequirement> overlong = overlongDetails(job); !overlong.isEmpty()) {
+        return refused(Refusal::DetailTooLong, requirementCode(overlong.first()));
     }
     return std::nullopt;
 }

@@ -60,6 +60,17 @@ struct ConnectResult {
     std::optional<RecordError> notRecorded;
 };
 
+/// Whether a radio answers on a port, asked without connecting.
+struct ProbeResult {
+    enum class Outcome {
+        Answers,  ///< a radio answered the handshake
+        Silent,   ///< the port opened, nothing answered
+        Failed,   ///< see failure: the port is not there or failed, or the probe was stopped
+    };
+    Outcome outcome = Outcome::Failed;
+    CommandFailure failure;  ///< for Failed
+};
+
 /// How a Read ended.
 struct ReadResult {
     enum class Outcome {
@@ -214,6 +225,10 @@ public:
     /// DTR and RTS, brings the radio into CP mode and reads the MMSI field and counters twice.
     /// Anything but Blank or HoldsMmsi leaves the port closed.
     ConnectResult connectTo(const QString& portName);
+    /// Wakes the radio on @p portName as connectTo() does and asks once, briefly, whether it
+    /// answers the handshake; the port is closed again. For a bench that waits for the next
+    /// radio: a connect waits five seconds for a radio that is not there.
+    ProbeResult probe(const QString& portName);
     /// Reads the MMSI field and counters twice.
     ReadResult read();
     /// Closes the port. False, and nothing closed, while a command runs: stop() ends it.
@@ -260,6 +275,8 @@ private:
     void ComPortSetup(const QString& portName, qint32 baudRate);
     [[nodiscard]] ConnectResult::Outcome connectSequence(const QString& portName);
     void enterCpMode(const QString& portName);
+    /// Opens the port at the link's rate with DTR and RTS raised, after the wake touches.
+    void wakeAndOpen(const QString& portName);
     void readTwice();
     /// Runs @p command as the one command under way; its port error or ended sequence
     /// becomes @p result's failure. @p during is the state while it runs.

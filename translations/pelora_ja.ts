@@ -103,10 +103,6 @@
         <translation>船名または呼出符号に TEXT を含む設定のみ。</translation>
     </message>
     <message>
-        <source>Prints the record, newest first: time, event, host, port, adapter&apos;s serial number, MMSI before, MMSI asked for, outcome, vessel, radio serial number; a Set whose program died is &quot;interrupted&quot;.</source>
-        <translation>記録を新しい順に出力します: 時刻、種類、ホスト、ポート、アダプターのシリアル番号、設定前のMMSI、指定したMMSI、結果、船名、無線機の製造番号。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
-    </message>
-    <message>
         <source>Requires nothing of a Set any more.</source>
         <translation>設定に何も必須としないようにします。</translation>
     </message>
@@ -133,6 +129,50 @@
     <message>
         <source>Lists the serial ports present: device, label, chip, serial number and USB location, TAB-separated; then the USB serial adapters without a working port, with what to do.</source>
         <translation>接続されているシリアルポートを一覧表示します: デバイス、名前、チップ、シリアル番号、USBの場所をTABで区切って。続けて、使えるポートのないUSBシリアルアダプターと、その対処を表示します。</translation>
+    </message>
+    <message>
+        <source>Adds the work orders of a CSV file (UTF-8 or Shift_JIS) with a header row naming its columns: mmsi, vessel, call_sign, licence, radio_model, radio_serial, note. Nothing is added unless every line is good.</source>
+        <translation>CSVファイル（UTF-8 または Shift_JIS）の作業指示を追加します。見出し行で列を指定します: mmsi、vessel、call_sign、licence、radio_model、radio_serial、note。すべての行が正しいときだけ追加します。</translation>
+    </message>
+    <message>
+        <source>Cancels the open work order ID.</source>
+        <translation>未着手の作業指示 ID を取り消します。</translation>
+    </message>
+    <message>
+        <source>Only the open orders.</source>
+        <translation>未着手の作業指示だけ。</translation>
+    </message>
+    <message>
+        <source>Only the orders done.</source>
+        <translation>完了した作業指示だけ。</translation>
+    </message>
+    <message>
+        <source>Every order, cancelled ones too (the default).</source>
+        <translation>取り消したものも含むすべての作業指示（既定）。</translation>
+    </message>
+    <message>
+        <source>Lists the work orders, open ones first, in the order they were imported: id, state, MMSI, vessel, call sign, licence, radio model, radio serial number, note, the Set&apos;s row. Also: orders import FILE.csv, orders cancel ID, orders run --port PORT.</source>
+        <translation>作業指示を、未着手のものから取り込んだ順に表示します: ID、状態、MMSI、船名、呼出符号、免許番号、無線機の型式、無線機の製造番号、備考、設定の行。ほかに: orders import FILE.csv、orders cancel ID、orders run --port PORT。</translation>
+    </message>
+    <message>
+        <source>Answers Yes to every question; an MMSI the workshop requires typed again is still typed for each radio.</source>
+        <translation>すべての質問に「はい」と答えます。工場がMMSIの再入力を必須としている場合は、無線機ごとに再入力します。</translation>
+    </message>
+    <message>
+        <source>Writes the label of each order done into FOLDER (PDF).</source>
+        <translation>完了した作業指示ごとのラベルを FOLDER に書き出します（PDF）。</translation>
+    </message>
+    <message>
+        <source>Writes the certificate of each order done into FOLDER (PDF).</source>
+        <translation>完了した作業指示ごとの証明書を FOLDER に書き出します（PDF）。</translation>
+    </message>
+    <message>
+        <source>Programs the open work orders radio after radio: waits for a radio on the port, sets the next order into a blank one as set does, and waits for it to be disconnected; until no open order is left.</source>
+        <translation>未着手の作業指示を無線機ごとに順に設定します: ポートに無線機がつながるのを待ち、MMSIが未設定の無線機に次の作業指示を set と同じように設定し、無線機が外されるのを待ちます。未着手の作業指示がなくなるまで続けます。</translation>
+    </message>
+    <message>
+        <source>Prints the record, newest first: row, time, event, host, port, adapter&apos;s serial number, MMSI before, MMSI asked for, outcome, vessel, radio serial number; a Set whose program died is &quot;interrupted&quot;.</source>
+        <translation>記録を新しい順に出力します: 行番号、時刻、種類、ホスト、ポート、アダプターのシリアル番号、設定前のMMSI、設定したMMSI、結果、船名、無線機の製造番号。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
     </message>
 </context>
 <context>
@@ -646,96 +686,6 @@ Write it into this radio too?</source>
         <translation>無線機のMMSIは %1 で、%2 ではありません。</translation>
     </message>
     <message>
-        <source>Usage: pelora-mmsi COMMAND [OPTIONS]
-
-Reads, and sets once, the MMSI of a marine radio on a serial port.
-
-Commands:
-  ports [--json]                       the serial ports present: device, TAB, label
-  read --port DEVICE [--expect DIGITS] [--json]
-                                       the radio&apos;s MMSI, or &quot;blank&quot;
-  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
-      [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
-      [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
-      [--certificate FILE.pdf]
-                                       writes the MMSI into a radio that has none
-  record require [LIST|--none]         what the record requires of every Set
-  certificate --row ID --out FILE.pdf [--label]
-                                       the certificate, or label, of a confirmed Set
-  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
-                                       the record, newest first; interrupted Sets marked
-  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
-  read, set and history take --record FILE|postgresql://USER@HOST:PORT/DB (or the
-  environment variable PELORA_RECORD) and --no-record; the default record is a file in the
-  user&apos;s data folder. A server&apos;s password comes from PGPASSWORD or ~/.pgpass.
-  Every command takes --language ja|en.
-  pelora-mmsi COMMAND --help           the options of one command
-
-Exit status:
-  0  done (for set: the read-back shows the digits)
-  1  usage error
-  2  the port could not be opened, or was lost
-  3  the radio did not enter CP mode, or did not answer
-  4  refused, nothing written (entry checks, a MID no country holds, radio already set,
-     unusable counter, same MMSI)
-  5  written, but the read-back does not show the digits
-  6  declined, nothing written (a question answered No, or no --yes and no terminal)
-  7  the record could not be read or written, or this machine&apos;s setting refuses the one
-     asked for (for read: the MMSI is printed all the same; for set: nothing was written,
-     or how the Set ended could not be entered in its row; --json&apos;s result is the radio&apos;s)
-  8  read --expect: the radio holds another MMSI, or none
-  9  certificate: the file could not be written
-  130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;
-       during a Set&apos;s writes, once the last of them is out
-
-Data goes to standard output, messages to standard error.
-</source>
-        <translation>使い方: pelora-mmsi コマンド [オプション]
-
-シリアルポートに接続した船舶無線機のMMSIを読み出し、一度だけ設定します。
-
-コマンド:
-  ports [--json]                       接続されているシリアルポート: デバイス、TAB、名前
-  read --port DEVICE [--expect DIGITS] [--json]
-                                       無線機のMMSI、または &quot;blank&quot;
-  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
-      [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
-      [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
-      [--certificate FILE.pdf]
-                                       MMSIが未設定の無線機にMMSIを書き込みます
-  record require [LIST|--none]         すべての設定に必須とする項目
-  certificate --row ID --out FILE.pdf [--label]
-                                       確認済みの設定の証明書、またはラベル
-  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
-                                       記録を新しい順に表示（中断した設定に印）
-  read と set では --port の代わりに --simulate [--simulate-mmsi DIGITS] も使えます。
-  read、set、history は --record FILE|postgresql://USER@HOST:PORT/DB（または環境変数
-  PELORA_RECORD）と --no-record を受け付けます。既定の記録はユーザーのデータフォルダーの
-  ファイルです。サーバーのパスワードは PGPASSWORD または ~/.pgpass から取ります。
-  どのコマンドでも --language ja|en が使えます。
-  pelora-mmsi コマンド --help           各コマンドのオプション
-
-終了コード:
-  0  完了（set: 読み出しで数字を確認済み）
-  1  使い方の誤り
-  2  ポートを開けない、または接続が切れた
-  3  無線機がCPモードに入らない、または応答しない
-  4  拒否、書き込みなし（入力チェック、どの国のものでもないMID、設定済みの無線機、
-     使えないカウンタ、同じMMSI）
-  5  書き込んだが、読み出しで数字を確認できない
-  6  取りやめ、書き込みなし（質問に「いいえ」、または --yes も端末もない）
-  7  記録を読み書きできない、またはこのコンピューターの設定が指定の記録を拒否した
-     （read: MMSIはそれでも表示する。set: 何も書き込んでいないか、設定の結果を記録の行に
-     書き込めなかった。--json の result は無線機の結果）
-  8  read --expect: 無線機のMMSIが違う、または未設定
-  9  certificate: ファイルを書き込めない
-  130  中断（Ctrl-C、SIGTERM、SIGHUP）: ポートを閉じ、それ以上は何も送信していません。
-       Setの書き込み中は、最後の書き込みが出てから
-
-データは標準出力に、メッセージは標準エラー出力に出します。
-</translation>
-    </message>
-    <message>
         <source>No such port is present now: plug the adapter in and choose its port again (pelora-mmsi ports also lists adapters whose driver does not work).</source>
         <translation>このポートは現在ありません。アダプターを接続し、ポートを選び直してください（ドライバーが動作していないアダプターは pelora-mmsi ports でも表示されます）。</translation>
     </message>
@@ -862,6 +812,260 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>Label written to %1.</source>
         <translation>ラベルを %1 に書き出しました。</translation>
+    </message>
+    <message>
+        <source>The file is neither UTF-8 nor Shift_JIS text.</source>
+        <translation>ファイルが UTF-8 でも Shift_JIS でもありません。</translation>
+    </message>
+    <message>
+        <source>A quoted field is not closed.</source>
+        <translation>引用符で囲んだ項目が閉じていません。</translation>
+    </message>
+    <message>
+        <source>No orders: a header row and one line an order are needed.</source>
+        <translation>作業指示がありません: 見出し行と、作業指示ごとに1行が必要です。</translation>
+    </message>
+    <message>
+        <source>Unknown column; the columns are %1.</source>
+        <translation>不明な列です。列は %1 です。</translation>
+    </message>
+    <message>
+        <source>The column is named twice.</source>
+        <translation>同じ列が2回あります。</translation>
+    </message>
+    <message>
+        <source>The header names no MMSI column.</source>
+        <translation>見出し行にMMSIの列がありません。</translation>
+    </message>
+    <message>
+        <source>More fields than the %1 columns of the header.</source>
+        <translation>見出し行の %1 列より項目が多すぎます。</translation>
+    </message>
+    <message>
+        <source>The same MMSI as line %1.</source>
+        <translation>%1 行目と同じMMSIです。</translation>
+    </message>
+    <message>
+        <source>The record holds a Set of this MMSI: row %1, %2.</source>
+        <translation>記録にこのMMSIの設定があります: 行 %1、%2。</translation>
+    </message>
+    <message>
+        <source>The record holds this MMSI as order %1, %2.</source>
+        <translation>記録にこのMMSIの作業指示 %1 があります（%2）。</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 を読めません: %2</translation>
+    </message>
+    <message>
+        <source>Orders added: %1.</source>
+        <translation>作業指示を追加しました: %1 件。</translation>
+    </message>
+    <message>
+        <source>Nothing was imported; problems: %1.</source>
+        <translation>何も取り込んでいません。問題: %1 件。</translation>
+    </message>
+    <message>
+        <source>open</source>
+        <comment>a work order</comment>
+        <translation>未着手</translation>
+    </message>
+    <message>
+        <source>in progress</source>
+        <comment>a work order</comment>
+        <translation>作業中</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <comment>a work order</comment>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <comment>a work order</comment>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done, %3 in progress</source>
+        <translation>%2 件中 %1 件完了、%3 件作業中</translation>
+    </message>
+    <message>
+        <source>There is no order %1.</source>
+        <translation>作業指示 %1 はありません。</translation>
+    </message>
+    <message>
+        <source>The order %1 is %2: only an open order can be cancelled.</source>
+        <translation>作業指示 %1 は%2です。取り消せるのは未着手の作業指示だけです。</translation>
+    </message>
+    <message>
+        <source>The order %1 is cancelled.</source>
+        <translation>作業指示 %1 を取り消しました。</translation>
+    </message>
+    <message>
+        <source>Not the number of an order: %1</source>
+        <translation>作業指示の番号ではありません: %1</translation>
+    </message>
+    <message>
+        <source>Name the CSV file: pelora-mmsi orders import FILE.csv</source>
+        <translation>CSVファイルを指定してください: pelora-mmsi orders import FILE.csv</translation>
+    </message>
+    <message>
+        <source>Give one of --open, --done and --all.</source>
+        <translation>--open、--done、--all のどれか一つを指定してください。</translation>
+    </message>
+    <message>
+        <source>Waiting for a radio on %1…</source>
+        <translation>%1 に無線機がつながるのを待っています…</translation>
+    </message>
+    <message>
+        <source>Waiting for the port %1 to come back (%2)…</source>
+        <translation>ポート %1 が戻るのを待っています（%2）…</translation>
+    </message>
+    <message>
+        <source>A radio without an MMSI answers.</source>
+        <translation>MMSIが未設定の無線機が応答しました。</translation>
+    </message>
+    <message>
+        <source>A radio that holds the MMSI %1 answers.</source>
+        <translation>MMSI %1 が設定された無線機が応答しました。</translation>
+    </message>
+    <message>
+        <source>Order %1 of %2: MMSI %3 (%4), vessel &quot;%5&quot;, call sign &quot;%6&quot;</source>
+        <translation>作業指示 %1/%2: MMSI %3（%4）、船名「%5」、呼出符号「%6」</translation>
+    </message>
+    <message>
+        <source>Done: %1 for &quot;%2&quot;, row %3 of the record.</source>
+        <translation>完了: %1（船名「%2」）、記録の行 %3。</translation>
+    </message>
+    <message>
+        <source>The order of %1 for &quot;%2&quot; is open again: %3</source>
+        <translation>%1（船名「%2」）の作業指示は未着手に戻りました: %3</translation>
+    </message>
+    <message>
+        <source>This radio is already done for %1: nothing was written.</source>
+        <translation>この無線機は %1 の設定が完了しています。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>This radio holds the MMSI %1, which is no order done: nothing was written.</source>
+        <translation>この無線機には、完了した作業指示のものではないMMSI %1 が設定されています。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>Disconnect this radio.</source>
+        <translation>この無線機を外してください。</translation>
+    </message>
+    <message>
+        <source>The radio is gone.</source>
+        <translation>無線機が外されました。</translation>
+    </message>
+    <message>
+        <source>No open order is left.</source>
+        <translation>未着手の作業指示はもうありません。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done; %3 s for this radio</source>
+        <translation>%2 件中 %1 件完了。この無線機は %3 秒</translation>
+    </message>
+    <message>
+        <source>Usage: pelora-mmsi COMMAND [OPTIONS]
+
+Reads, and sets once, the MMSI of a marine radio on a serial port.
+
+Commands:
+  ports [--json]                       the serial ports present: device, TAB, label
+  read --port DEVICE [--expect DIGITS] [--json]
+                                       the radio&apos;s MMSI, or &quot;blank&quot;
+  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
+      [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
+      [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
+      [--certificate FILE.pdf]
+                                       writes the MMSI into a radio that has none
+  record require [LIST|--none]         what the record requires of every Set
+  certificate --row ID --out FILE.pdf [--label]
+                                       the certificate, or label, of a confirmed Set
+  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
+                                       the record, newest first; interrupted Sets marked
+  orders [--open|--done|--all] [--csv|--json]
+                                       the work orders, open ones first
+  orders import FILE.csv               adds a fleet&apos;s list of work orders, all or none
+  orders cancel ID                     cancels an open work order
+  orders run --port DEVICE [--yes] [--labels-to FOLDER] [--certificates-to FOLDER] [--json]
+                                       programs the open orders radio after radio
+  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
+  read, set, history and orders take --record FILE|postgresql://USER@HOST:PORT/DB (or the
+  environment variable PELORA_RECORD) and --no-record; the default record is a file in the
+  user&apos;s data folder. A server&apos;s password comes from PGPASSWORD or ~/.pgpass.
+  Every command takes --language ja|en.
+  pelora-mmsi COMMAND --help           the options of one command
+
+Exit status:
+  0  done (for set: the read-back shows the digits)
+  1  usage error
+  2  the port could not be opened, or was lost
+  3  the radio did not enter CP mode, or did not answer
+  4  refused, nothing written (entry checks, a MID no country holds, radio already set,
+     unusable counter, same MMSI)
+  5  written, but the read-back does not show the digits
+  6  declined, nothing written (a question answered No, or no --yes and no terminal)
+  7  the record could not be read or written (for set: nothing was written, or how the
+     Set ended could not be entered in its row; --json&apos;s result is the radio&apos;s)
+  8  read --expect: the radio holds another MMSI, or none
+  9  certificate: the file could not be written
+  10  orders import: a line of the file is refused, nothing was added
+  130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;
+       during a Set&apos;s writes, once the last of them is out
+
+Data goes to standard output, messages to standard error.
+</source>
+        <translation>使い方: pelora-mmsi コマンド [オプション]
+
+シリアルポートに接続した船舶無線機のMMSIを読み出し、一度だけ設定します。
+
+コマンド:
+  ports [--json]                       接続されているシリアルポート: デバイス、TAB、名前
+  read --port DEVICE [--expect DIGITS] [--json]
+                                       無線機のMMSI、または &quot;blank&quot;
+  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
+      [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
+      [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
+      [--certificate FILE.pdf]
+                                       MMSIが未設定の無線機にMMSIを書き込みます
+  record require [LIST|--none]         すべての設定に必須とする項目
+  certificate --row ID --out FILE.pdf [--label]
+                                       確認済みの設定の証明書、またはラベル
+  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
+                                       記録を新しい順に表示（中断した設定に印）
+  orders [--open|--done|--all] [--csv|--json]
+                                       作業指示（未着手のものから）
+  orders import FILE.csv               船団の作業指示一覧を追加（全部か、何も追加しない）
+  orders cancel ID                     未着手の作業指示を取り消し
+  orders run --port DEVICE [--yes] [--labels-to FOLDER] [--certificates-to FOLDER] [--json]
+                                       未着手の作業指示を無線機ごとに順に設定
+  read と set では --port の代わりに --simulate [--simulate-mmsi DIGITS] も使えます。
+  read、set、history、orders は --record FILE|postgresql://USER@HOST:PORT/DB（または環境変数
+  PELORA_RECORD）と --no-record を受け付けます。既定の記録はユーザーのデータフォルダーの
+  ファイルです。サーバーのパスワードは PGPASSWORD または ~/.pgpass から取ります。
+  どのコマンドでも --language ja|en が使えます。
+  pelora-mmsi コマンド --help           各コマンドのオプション
+
+終了コード:
+  0  完了（set: 読み出しで数字を確認済み）
+  1  使い方の誤り
+  2  ポートを開けない、または接続が切れた
+  3  無線機がCPモードに入らない、または応答しない
+  4  拒否、書き込みなし（入力チェック、どの国のものでもないMID、設定済みの無線機、
+     使えないカウンタ、同じMMSI）
+  5  書き込んだが、読み出しで数字を確認できない
+  6  取りやめ、書き込みなし（質問に「いいえ」、または --yes も端末もない）
+  7  記録を読み書きできない（set: 何も書き込んでいないか、設定の結果を記録の行に
+     書き込めなかった。--json の result は無線機の結果）
+  8  read --expect: 無線機のMMSIが違う、または未設定
+  9  certificate: ファイルを書き込めない
+  10  orders import: ファイルの行が拒否された。何も追加していない
+  130  中断（Ctrl-C、SIGTERM、SIGHUP）: ポートを閉じ、それ以上は何も送信していません。
+       Setの書き込み中は、最後の書き込みが出てから
+
+データは標準出力に、メッセージは標準エラー出力に出します。
+</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@ namespace pelora {
 namespace {
 
 enum Column {
+    Row,
     Time,
     Bench,
     Port,
@@ -21,6 +22,7 @@ enum Column {
 
 // In English, as the sources have them; headerData() shows them in the operator's language.
 constexpr const char* kHeaders[ColumnCount] = {
+    QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Row"),
     QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Time"),
     QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Bench"),
     QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Port"),
@@ -34,6 +36,8 @@ constexpr const char* kHeaders[ColumnCount] = {
 
 QString cellText(const RecordEntry& entry, int column) {
     switch (column) {
+        case Row:
+            return QString::number(entry.id);
         case Time:
             return entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         case Bench:

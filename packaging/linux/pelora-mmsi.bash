@@ -26,6 +26,9 @@ _pelora_mmsi() {
         --record)
             _filedir
             return ;;
+        --labels-to | --certificates-to)
+            _filedir -d
+            return ;;
         --language)
             COMPREPLY=($(compgen -W "ja en" -- "$cur"))
             return ;;
@@ -33,11 +36,26 @@ _pelora_mmsi() {
             return ;;
     esac
 
-    local commands="ports read set history"
+    # orders has commands of its own: import, cancel and run.
+    local subcommand=""
+    if [[ $command == orders ]]; then
+        for ((i++; i < cword; i++)); do
+            case ${words[i]} in
+                -*) ;;
+                *) subcommand=${words[i]}; break ;;
+            esac
+        done
+    fi
+
+    local commands="ports read set history orders"
     if [[ -z $command ]]; then
         COMPREPLY=($(compgen -W "$commands --help --version --language" -- "$cur"))
+    elif [[ $command == orders && -z $subcommand && $cur != -* ]]; then
+        COMPREPLY=($(compgen -W "import cancel run" -- "$cur"))
+    elif [[ $command == orders && $subcommand == import && $cur != -* ]]; then
+        _filedir csv
     elif [[ $cur == -* && " $commands " == *" $command "* ]]; then
-        COMPREPLY=($(compgen -W '$(_parse_help "$1" "$command --help")' -- "$cur"))
+        COMPREPLY=($(compgen -W '$(_parse_help "$1" "$command $subcommand --help")' -- "$cur"))
     fi
 } &&
     complete -F _pelora_mmsi pelora-mmsi

@@ -620,13 +620,15 @@ private slots:
             }
             const QList<QByteArray> fields = line.split(args.contains("--csv") ? ',' : '\t');
             if (!args.contains("--csv")) {
-                QCOMPARE(fields.value(4), QByteArray("A12BC3D4"));  // the adapter's serial number
+                // The row's id first, then the adapter's serial number after the port.
+                QVERIFY(fields.value(0).toLongLong() > 0);
+                QCOMPARE(fields.value(5), QByteArray("A12BC3D4"));
             }
             // A Set's line shows its MMSI asked for; a connect's, its event.
-            const QByteArray asked = fields.value(args.contains("--csv") ? 11 : 6);
+            const QByteArray asked = fields.value(args.contains("--csv") ? 11 : 7);
             firstFields.append(QString::fromUtf8(args.contains("--csv")
                                                      ? fields.value(0).left(2)
-                                                     : (asked == "-" ? fields.value(1) : asked)));
+                                                     : (asked == "-" ? fields.value(2) : asked)));
         }
         if (args.contains("--vessel")) {
             // The line names the vessel and the radio's serial number after the outcome.
@@ -653,9 +655,9 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out.count('\n'), 1);
         const QList<QByteArray> fields = run.out.trimmed().split('\t');
-        QCOMPARE(fields.size(), 10);
-        QCOMPARE(fields.at(2), QByteArray("bench\\x1b[2J\\n1"));
-        QCOMPARE(fields.at(3), QByteArray("COM3\\tX"));
+        QCOMPARE(fields.size(), 11);
+        QCOMPARE(fields.at(3), QByteArray("bench\\x1b[2J\\n1"));
+        QCOMPARE(fields.at(4), QByteArray("COM3\\tX"));
     }
 
     // The same-MMSI question names another bench's host, port and vessel: on the terminal

@@ -60,7 +60,10 @@ check() {
     failures=$((failures + 1))
 }
 
-check "pelora-mmsi " = ports read set history --help --version --language
+check "pelora-mmsi " = ports read set history orders --help --version --language
+check "pelora-mmsi orders " = import cancel run
+check "pelora-mmsi orders run --" has --port --yes --labels-to --certificates-to --json --record
+check "pelora-mmsi orders --" has --open --done --all --csv --json
 check "pelora-mmsi s" = set
 check "pelora-mmsi set --" has --port --mmsi --yes --dry-run --allow-unallocated-mid --json \
     --simulate --simulate-mmsi --record --no-record --language

@@ -3,6 +3,7 @@
 // server that tests/windows/run.sh started on this machine, once in the clear and once over
 // TLS with the server's certificate checked.
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -30,6 +31,20 @@ const PortIdentity kAdapter{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("0403
 SetIntent setOf(const QString& mmsi, const QString& before = {}) {
     return {kAdapter, before, mmsi, QStringLiteral("01"),
             before.isEmpty() ? QString() : QStringLiteral("01"), {}};
+}
+
+WorkOrder orderOf(const QString& mmsi) {
+    WorkOrder order;
+    order.mmsi = mmsi;
+    order.job.vessel = QStringLiteral("Vessel ") + mmsi.right(3);
+    return order;
+}
+
+// This bench in another run of the program.
+Workstation anotherRun() {
+    Workstation run = Workstation::current();
+    run.runKey = Workstation::newRunKey();
+    return run;
 }
 
 // Waits until the clock has moved on, so that the next row is later than everything before.
@@ -646,6 +661,107 @@ private slots:
         }
         QCOMPARE(ids.size(), entries.size());
         QCOMPARE(writers.size(), 2);
+    }
+
+    // Work orders: two runs claiming in turn take each order once, in the list's order; the
+    // last claim finds none. Orders are added by the owner, as a workshop's office does.
+    void eachClaimTakesTheNextOrderOnce() {
+        const auto owner = Record::open(RecordLocation::parse(m_ownerAddress));
+        owner->addOrders({orderOf(QStringLiteral("211000101")),
+                          orderOf(QStringLiteral("211000102")),
+                          orderOf(QStringLiteral("211000103"))});
+        const auto first = openRecord();
+        const auto second = openRecord(anotherRun());
+        QStringList claimed;
+        for (Record* bench : {first.get(), second.get(), first.get()}) {
+            const std::optional<WorkOrder> order = bench->claimOrder();
+            QVERIFY(order);
+            QCOMPARE(order->state, OrderState::InProgress);
+            claimed.append(order->mmsi);
+        }
+        QCOMPARE(claimed, QStringList({QStringLiteral("211000101"), QStringLiteral("211000102"),
+                                       QStringLiteral("211000103")}));
+        QVERIFY(!second->claimOrder());
+        const OrderCounts counts = first->orderCounts();
+        QCOMPARE(counts.total, 3);
+        QCOMPARE(counts.inProgress, 3);
+        QCOMPARE(first->orderPosition(first->orders().at(1).id), 2);
+    }
+
+    // An order is done only by a Set of its own run that the read-back confirmed with the
+    // order's MMSI; a Set that did not write it gives it back, naming the Set's row.
+    void anOrderIsDoneOnlyByItsRunsConfirmedSet() {
+        const QString mmsi = QStringLiteral("211000201");
+        Record::open(RecordLocation::parse(m_ownerAddress))->addOrders({orderOf(mmsi)});
+        const auto bench = openRecord();
+        const auto other = openRecord(anotherRun());
+        qint64 id = bench->claimOrder()->id;
+
+        const qint64 failed = bench->beginSet(setOf(mmsi));
+        bench->completeSet(failed, SetOutcome::NotConfirmed);
+        const qint64 wrongMmsi = bench->beginSet(setOf(QStringLiteral("211000299")));
+        bench->completeSet(wrongMmsi, SetOutcome::Confirmed);
+        const qint64 othersSet = other->beginSet(setOf(mmsi));
+        other->completeSet(othersSet, SetOutcome::Confirmed);
+        for (const qint64 row : {failed, wrongMmsi, othersSet}) {
+            QVERIFY_THROWS_EXCEPTION(RecordError, bench->completeOrder(id, row));
+        }
+        // Nor can another run give it back or complete it.
+        other->releaseOrder(id, othersSet);
+        QVERIFY_THROWS_EXCEPTION(RecordError, other->completeOrder(id, othersSet));
+        QCOMPARE(bench->order(id)->state, OrderState::InProgress);
+
+        bench->releaseOrder(id, failed);
+        QCOMPARE(bench->order(id)->state, OrderState::Open);
+        QCOMPARE(bench->order(id)->setRow, failed);
+
+        id = bench->claimOrder()->id;
+        const qint64 confirmed = bench->beginSet(setOf(mmsi));
+        bench->completeSet(confirmed, SetOutcome::Confirmed);
+        bench->completeOrder(id, confirmed);
+        QCOMPARE(bench->order(id)->state, OrderState::Done);
+        QCOMPARE(bench->order(id)->setRow, confirmed);
+        QCOMPARE(bench->orderOf(mmsi)->id, id);
+        QVERIFY(!bench->claimOrder());
+    }
+
+    // A claim whose run ended without finishing the order is given back once it is older
+    // than a run takes for a radio; the run that lost it can no longer give it back.
+    void aClaimOlderThanItsAgeIsTakenByAnotherRun() {
+        Record::open(RecordLocation::parse(m_ownerAddress))
+            ->addOrders({orderOf(QStringLiteral("211000301"))});
+        const auto ended = openRecord();
+        const qint64 id = ended->claimOrder()->id;
+        const auto bench = openRecord(anotherRun());
+        QVERIFY(!bench->claimOrder());
+        std::optional<WorkOrder> taken;
+        QDeadlineTimer deadline(5000);
+        while (!taken && !deadline.hasExpired()) {
+            taken = bench->claimOrder(1);
+        }
+        QVERIFY(taken);
+        QCOMPARE(taken->id, id);
+        ended->releaseOrder(id, std::nullopt);
+        QCOMPARE(bench->order(id)->state, OrderState::InProgress);
+    }
+
+    // Only an open order is cancelled; a cancelled one is neither claimed nor counted.
+    void onlyAnOpenOrderIsCancelled() {
+        const auto owner = Record::open(RecordLocation::parse(m_ownerAddress));
+        owner->addOrders({orderOf(QStringLiteral("211000401")),
+                          orderOf(QStringLiteral("211000402"))});
+        const QList<WorkOrder> orders = owner->orders();
+        const auto bench = openRecord();
+        QCOMPARE(bench->claimOrder()->id, orders.at(0).id);
+        QCOMPARE(owner->cancelOrder(orders.at(0).id), OrderCancel::NotOpen);
+        QCOMPARE(owner->cancelOrder(orders.at(1).id), OrderCancel::Cancelled);
+        QCOMPARE(owner->cancelOrder(orders.at(1).id), OrderCancel::NotOpen);
+        QCOMPARE(owner->cancelOrder(orders.at(1).id + 100), OrderCancel::NoSuchOrder);
+        QVERIFY(!bench->claimOrder());
+        QCOMPARE(bench->orderCounts().total, 1);
+        QVERIFY(!bench->orderOf(QStringLiteral("211000402")));
+        // The list: the order in progress, then the cancelled one.
+        QCOMPARE(bench->orders().at(1).state, OrderState::Cancelled);
     }
 
 private:

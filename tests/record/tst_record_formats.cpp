@@ -186,6 +186,7 @@ private slots:
     // The byte-order mark first, so that a spreadsheet reads the file as UTF-8.
     void csvHasAHeaderRowAndCrLfLines() {
         RecordEntry entry;
+        entry.id = 17;
         entry.event = RecordEntry::Event::Set;
         entry.time = QDateTime(QDate(2024, 5, 1), QTime(9, 0, 0, 5), Qt::UTC);
         entry.host = QStringLiteral("bench-1");
@@ -205,10 +206,10 @@ private slots:
                  QByteArray("\xEF\xBB\xBFtime,event,host,user,version,process,port,usb vendor id,"
                             "usb product id,usb serial number,mmsi before,mmsi asked for,wc,ec,"
                             "outcome,error,completed,usb chip,usb location,vessel,call sign,"
-                            "licence,radio model,radio serial,technician,note\r\n"
+                            "licence,radio model,radio serial,technician,note,id\r\n"
                             "2024-05-01T09:00:00.005Z,set,bench-1,sato,1.0.0,4242,COM3,0403,6001,"
                             "A1,,211000013,01,,interrupted,,,FTDI FT232R,1-1.2,Sakura Maru,JD2345,"
-                            "LIC-42,RT-500,SN-1,Sato,spare\r\n"));
+                            "LIC-42,RT-500,SN-1,Sato,spare,17\r\n"));
     }
 
     void csvFieldsAreQuotedAsRfc4180Says_data() {
@@ -242,7 +243,7 @@ private slots:
         entry.host = field;
         entry.job.note = field;  // what a technician types is kept as harmless
         QCOMPARE(csvLine(entry),
-                 ",connect," + written + ",,,0,,,,,,,,,connected,,,,,,,,,,," + written + "\r\n");
+                 ",connect," + written + ",,,0,,,,,,,,,connected,,,,,,,,,,," + written + ",0\r\n");
     }
 
     void controlCharactersAreEscapedForATerminal_data() {

@@ -182,6 +182,14 @@ private slots:
             "'h', 'u', 'v', 1, 'p', '', '', '', '', '', '', '', '')");
         QTest::newRow("change what is required")
             << QStringLiteral("INSERT INTO required_details (requirement) VALUES ('vessel')");
+        QTest::newRow("mark an order done")
+            << QStringLiteral("UPDATE work_orders SET state = 'done', set_row = %1");
+        QTest::newRow("add an order") << QStringLiteral(
+            "INSERT INTO work_orders (mmsi, vessel, call_sign, licence, radio_model, "
+            "radio_serial, note, state) VALUES ('211000099', '', '', '', '', '', '', 'open')");
+        QTest::newRow("replace the claiming function") << QStringLiteral(
+            "CREATE OR REPLACE FUNCTION claim_order(run_key TEXT, run_host TEXT, "
+            "run_process BIGINT, claim_age_ms BIGINT) RETURNS BIGINT LANGUAGE sql AS 'SELECT 1'");
         QTest::newRow("replace the completing function") << QStringLiteral(
             "CREATE OR REPLACE FUNCTION complete_set(set_id BIGINT, run_key "
             "TEXT, set_outcome TEXT, set_error TEXT, ended_ms_ago BIGINT) "

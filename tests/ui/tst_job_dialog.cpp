@@ -150,8 +150,8 @@ private slots:
         session.form.findChild<QAction*>(QString::fromLatin1(control::kShowRecordAction))->trigger();
         auto* table =
             session.form.findChild<QTableView*>(QString::fromLatin1(control::kRecordTable));
-        QCOMPARE(table->model()->index(0, 7).data().toString(), QStringLiteral("Sakura Maru"));
-        QCOMPARE(table->model()->index(0, 8).data().toString(), QStringLiteral("SN-1"));
+        QCOMPARE(table->model()->index(0, 8).data().toString(), QStringLiteral("Sakura Maru"));
+        QCOMPARE(table->model()->index(0, 9).data().toString(), QStringLiteral("SN-1"));
         auto* filter = session.form.findChild<QLineEdit*>(QString::fromLatin1(control::kRecordFilter));
         QTest::keyClicks(filter, "jd23");
         QCOMPARE(table->model()->rowCount(), 1);

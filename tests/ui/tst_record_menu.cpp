@@ -134,10 +134,10 @@ private slots:
         auto* table = window->findChild<QTableView*>(QString::fromLatin1(control::kRecordTable));
         auto* filter = window->findChild<QLineEdit*>(QString::fromLatin1(control::kRecordFilter));
         QCOMPARE(table->model()->rowCount(), 2);
-        QCOMPARE(table->model()->index(0, 2).data().toString(), session.radio.devicePath());
-        QCOMPARE(table->model()->index(0, 5).data().toString(), kMmsi);
-        QCOMPARE(table->model()->index(0, 6).data().toString(), QStringLiteral("confirmed"));
-        QCOMPARE(table->model()->index(1, 6).data().toString(), QStringLiteral("read"));
+        QCOMPARE(table->model()->index(0, 3).data().toString(), session.radio.devicePath());
+        QCOMPARE(table->model()->index(0, 6).data().toString(), kMmsi);
+        QCOMPARE(table->model()->index(0, 7).data().toString(), QStringLiteral("confirmed"));
+        QCOMPARE(table->model()->index(1, 7).data().toString(), QStringLiteral("read"));
 
         QTest::keyClicks(filter, "4310");
         QCOMPARE(table->model()->rowCount(), 1);
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(rows.rowCount(), 4);
         QVERIFY(!rows.canFetchMore({}));
         for (int row = 0; row < rows.rowCount(); ++row) {
-            QCOMPARE(rows.index(row, 4).data().toString(), QStringLiteral("431000001"));
+            QCOMPARE(rows.index(row, 5).data().toString(), QStringLiteral("431000001"));
         }
         QVERIFY(rows.problem().isEmpty());
     }

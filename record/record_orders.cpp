@@ -1,0 +1,266 @@
+// The record's work orders: a queue in the database that the benches sharing it take one
+// order at a time from.
+
+#include <QSqlQuery>
+
+#include "database.h"
+#include "record.h"
+
+namespace pelora {
+
+namespace {
+
+const QString kOrderColumns = QStringLiteral(
+    "id, mmsi, vessel, call_sign, licence, radio_model, radio_serial, note, state, set_row");
+
+const QString kOpen = QStringLiteral("open");
+const QString kInProgress = QStringLiteral("in progress");
+const QString kDone = QStringLiteral("done");
+const QString kCancelled = QStringLiteral("cancelled");
+
+// Open orders first, then those in progress, done and cancelled; each in the order added.
+const QString kListOrder = QStringLiteral(
+    " ORDER BY CASE state WHEN 'open' THEN 0 WHEN 'in progress' THEN 1 WHEN 'done' THEN 2 "
+    "ELSE 3 END, id");
+
+WorkOrder orderFrom(const QSqlQuery& row) {
+    WorkOrder order;
+    order.id = row.value(0).toLongLong();
+    order.mmsi = row.value(1).toString();
+    order.job = {row.value(2).toString(), row.value(3).toString(), row.value(4).toString(),
+                 row.value(5).toString(), row.value(6).toString(), QString(),
+                 row.value(7).toString()};
+    order.state = orderStateFromCode(row.value(8).toString());
+    if (!row.value(9).isNull()) {
+        order.setRow = row.value(9).toLongLong();
+    }
+    return order;
+}
+
+// A detail not given is stored as empty text, never as NULL.
+QVariant textOf(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QVariant rowOrNull(std::optional<qint64> row) {
+    return row ? QVariant(*row) : QVariant(QMetaType::fromType<qint64>());
+}
+
+}  // namespace
+
+QString orderStateCode(OrderState state) {
+    switch (state) {
+        case OrderState::Open:
+            return kOpen;
+        case OrderState::InProgress:
+            return kInProgress;
+        case OrderState::Done:
+            return kDone;
+        case OrderState::Cancelled:
+            break;
+    }
+    return kCancelled;
+}
+
+OrderState orderStateFromCode(const QString& code) {
+    for (const OrderState state :
+         {OrderState::Open, OrderState::InProgress, OrderState::Done, OrderState::Cancelled}) {
+        if (code == orderStateCode(state)) {
+            return state;
+        }
+    }
+    // A state of a newer program: not this one's to take.
+    return OrderState::Cancelled;
+}
+
+void Record::addOrders(const QList<WorkOrder>& orders) {
+    connect();
+    const bool server = m_database->isServer();
+    const QString importedAt = utcText(QDateTime::currentDateTimeUtc());
+    m_database->inWriteLock([&] {
+        for (const WorkOrder& order : orders) {
+            QVariantList values{textOf(order.mmsi),           textOf(order.job.vessel),
+                                textOf(order.job.callSign),   textOf(order.job.licence),
+                                textOf(order.job.radioModel), textOf(order.job.radioSerial),
+                                textOf(order.job.note),       kOpen};
+            // On a server the time is the server's.
+            if (!server) {
+                values.append(importedAt);
+            }
+            m_database->run(
+                QStringLiteral("INSERT INTO work_orders (mmsi, vessel, call_sign, licence, "
+                               "radio_model, radio_serial, note, state%1) VALUES "
+                               "(?, ?, ?, ?, ?, ?, ?, ?%2)")
+                    .arg(server ? QString() : QStringLiteral(", imported_at"),
+                         server ? QString() : QStringLiteral(", ?")),
+                values);
+        }
+    });
+}
+
+QList<WorkOrder> Record::orders() {
+    connect(RecordOpening::ExistingOnly);
+    QSqlQuery query = m_database->run(
+        QStringLiteral("SELECT %1 FROM work_orders").arg(kOrderColumns) + kListOrder);
+    QList<WorkOrder> orders;
+    while (query.next()) {
+        orders.append(orderFrom(query));
+    }
+    return orders;
+}
+
+std::optional<WorkOrder> Record::order(qint64 id) {
+    connect(RecordOpening::ExistingOnly);
+    QSqlQuery query = m_database->run(
+        QStringLiteral("SELECT %1 FROM work_orders WHERE id = ?").arg(kOrderColumns), {id},
+        Database::Rows::AllAtOnce);
+    return query.next() ? std::optional(orderFrom(query)) : std::nullopt;
+}
+
+std::optional<WorkOrder> Record::orderOf(const QString& mmsi) {
+    connect();
+    QSqlQuery query =
+        m_database->run(QStringLiteral("SELECT %1 FROM work_orders WHERE mmsi = ? AND state <> ? "
+                                       "ORDER BY id DESC LIMIT 1")
+                            .arg(kOrderColumns),
+                        {mmsi, kCancelled}, Database::Rows::AllAtOnce);
+    return query.next() ? std::optional(orderFrom(query)) : std::nullopt;
+}
+
+OrderCounts Record::orderCounts() {
+    connect();
+    QSqlQuery query = m_database->run(
+        QStringLiteral("SELECT state, count(*) FROM work_orders WHERE state <> ? GROUP BY state"),
+        {kCancelled}, Database::Rows::AllAtOnce);
+    OrderCounts counts;
+    while (query.next()) {
+        const int count = query.value(1).toInt();
+        counts.total += count;
+        switch (orderStateFromCode(query.value(0).toString())) {
+            case OrderState::Open:
+                counts.open += count;
+                break;
+            case OrderState::InProgress:
+                counts.inProgress += count;
+                break;
+            case OrderState::Done:
+                counts.done += count;
+                break;
+            case OrderState::Cancelled:
+                counts.total -= count;
+                break;
+        }
+    }
+    return counts;
+}
+
+int Record::orderPosition(qint64 order) {
+    connect();
+    return m_database
+        ->runForValue(
+            QStringLiteral("SELECT count(*) FROM work_orders WHERE id <= ? AND state <> ?"),
+            {order, kCancelled})
+        .toInt();
+}
+
+std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
+    connect();
+    std::optional<qint64> claimed;
+    if (m_database->isServer()) {
+        // Row locks: of two benches claiming at once, each gets another order.
+        const QVariant id =
+            m_database->runForValue(QStringLiteral("SELECT claim_order(?, ?, ?, ?)"),
+                                    {QString::fromLatin1(m_bench.runKey), textOf(m_bench.host),
+                                     m_bench.processId, claimAgeMs});
+        if (!id.isNull()) {
+            claimed = id.toLongLong();
+        }
+    } else {
+        // One writer at a time: the claim is a plain transaction.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        m_database->inWriteLock([&] {
+            QSqlQuery query = m_database->run(
+                QStringLiteral("SELECT id FROM work_orders WHERE state = ? "
+                               "OR (state = ? AND claimed_at < ?) ORDER BY id LIMIT 1"),
+                {kOpen, kInProgress, utcText(now.addMSecs(-claimAgeMs))},
+                Database::Rows::AllAtOnce);
+            if (!query.next()) {
+                return;
+            }
+            claimed = query.value(0).toLongLong();
+            m_database->run(
+                QStringLiteral("UPDATE work_orders SET state = ?, claimed_by = ?, "
+                               "claimed_host = ?, claimed_process_id = ?, claimed_at = ? "
+                               "WHERE id = ?"),
+                {kInProgress, m_bench.runId(), textOf(m_bench.host), m_bench.processId,
+                 utcText(now), *claimed});
+        });
+    }
+    return claimed ? order(*claimed) : std::nullopt;
+}
+
+void Record::releaseOrder(qint64 order, std::optional<qint64> attemptRow) {
+    connect();
+    if (m_database->isServer()) {
+        (void)m_database->runForValue(
+            QStringLiteral("SELECT release_order(?, ?, ?)"),
+            {order, QString::fromLatin1(m_bench.runKey), rowOrNull(attemptRow)});
+        return;
+    }
+    m_database->run(QStringLiteral("UPDATE work_orders SET state = ?, claimed_by = '', "
+                                   "claimed_host = '', claimed_process_id = 0, "
+                                   "claimed_at = NULL, set_row = coalesce(?, set_row) "
+                                   "WHERE id = ? AND state = ? AND claimed_by = ?"),
+                    {kOpen, rowOrNull(attemptRow), order, kInProgress, m_bench.runId()});
+}
+
+void Record::completeOrder(qint64 order, qint64 setRow) {
+    connect();
+    int completed = 0;
+    if (m_database->isServer()) {
+        completed = m_database
+                        ->runForValue(QStringLiteral("SELECT complete_order(?, ?, ?)"),
+                                      {order, QString::fromLatin1(m_bench.runKey), setRow})
+                        .toInt();
+    } else {
+        completed =
+            m_database
+                ->run(QStringLiteral(
+                          "UPDATE work_orders SET state = ?, set_row = ? WHERE id = ? "
+                          "AND state = ? AND claimed_by = ? AND EXISTS (SELECT 1 FROM events e "
+                          "WHERE e.id = ? AND e.event = 'set' AND e.outcome = 'confirmed' "
+                          "AND e.mmsi_requested = work_orders.mmsi AND e.run_id = ?)"),
+                      {kDone, setRow, order, kInProgress, m_bench.runId(), setRow, m_bench.runId()})
+                .numRowsAffected();
+    }
+    if (completed != 1) {
+        throw RecordError(RecordError::Kind::Other, location().description(),
+                          QStringLiteral("no order %1 of this program to complete with the "
+                                         "confirmed Set %2")
+                              .arg(order)
+                              .arg(setRow));
+    }
+}
+
+OrderCancel Record::cancelOrder(qint64 id) {
+    connect();
+    OrderCancel result = OrderCancel::NoSuchOrder;
+    m_database->inWriteLock([&] {
+        QSqlQuery query =
+            m_database->run(QStringLiteral("SELECT state FROM work_orders WHERE id = ?"), {id},
+                            Database::Rows::AllAtOnce);
+        if (!query.next()) {
+            return;
+        }
+        if (query.value(0).toString() != kOpen) {
+            result = OrderCancel::NotOpen;
+            return;
+        }
+        m_database->run(QStringLiteral("UPDATE work_orders SET state = ? WHERE id = ?"),
+                        {kCancelled, id});
+        result = OrderCancel::Cancelled;
+    });
+    return result;
+}
+
+}  // namespace pelora

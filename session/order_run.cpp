@@ -1,0 +1,221 @@
+#include "order_run.h"
+
+#include <QScopedValueRollback>
+#include <QTimer>
+
+#include "messages.h"
+#include "this_machine.h"
+
+namespace pelora {
+
+namespace {
+
+// A Set's questions for an order: its job is the order's, done by this bench's user.
+class JobOfOrder : public SetQuestions {
+public:
+    JobOfOrder(OrderQuestions& asked, const WorkOrder& order) : m_asked(asked), m_job(order.job) {
+        m_job.technician = technicianName();
+    }
+
+    bool confirm(const Question& question) override { return m_asked.confirm(question); }
+
+    std::optional<JobAnswer> askJob(const JobRequest& request) override {
+        if (!request.isRequired(JobRequirement::Retype)) {
+            return JobAnswer{m_job, std::nullopt};
+        }
+        const std::optional<QString> again = m_asked.retypedMmsi();
+        if (!again) {
+            return std::nullopt;
+        }
+        return JobAnswer{m_job, again};
+    }
+
+private:
+    OrderQuestions& m_asked;
+    JobDetails m_job;
+};
+
+// How often a port is asked for a radio, and a radio whether it is still there: a radio
+// connected or removed is noticed within a second and a half.
+constexpr int kPaceMs = 250;
+
+}  // namespace
+
+OrderRun::OrderRun(Session& session, Record& record, QString portName, Tell tell)
+    : m_session(session),
+      m_record(record),
+      m_portName(std::move(portName)),
+      m_tell(std::move(tell)) {}
+
+void OrderRun::stop() {
+    m_stopped = true;
+    if (m_pause) {
+        m_pause->quit();
+    }
+    m_session.stop();
+}
+
+void OrderRun::tell(OrderRunEvent event) {
+    event.portName = m_portName;
+    m_tell(event);
+}
+
+OrderRunEnd OrderRun::run(OrderQuestions& questions) {
+    try {
+        while (!m_stopped && anyOrderOpen()) {
+            if (waitForRadio() == Found::Stopped) {
+                break;
+            }
+            handleRadio(questions);
+            if (m_stopped || m_noOrderLeft) {
+                break;
+            }
+            waitForRadioToGo();
+        }
+    } catch (const RecordError& error) {
+        m_session.disconnectFromRadio();
+        return {OrderRunEnd::Kind::RecordFailed, error};
+    }
+    m_session.disconnectFromRadio();
+    return {m_stopped ? OrderRunEnd::Kind::Stopped : OrderRunEnd::Kind::NoOrderLeft, {}};
+}
+
+bool OrderRun::anyOrderOpen() {
+    m_noOrderLeft = m_record.orderCounts().open == 0;
+    return !m_noOrderLeft;
+}
+
+OrderRun::Found OrderRun::waitForRadio() {
+    tell({OrderRunEvent::Kind::Waiting});
+    QString missingSaid;
+    while (!m_stopped) {
+        const ProbeResult probe = m_session.probe(m_portName);
+        if (probe.outcome == ProbeResult::Outcome::Answers) {
+            m_sinceFound.start();
+            const ConnectResult connect = m_session.connectTo(m_portName);
+            if (connect.outcome == ConnectResult::Outcome::Blank ||
+                connect.outcome == ConnectResult::Outcome::HoldsMmsi) {
+                return Found::Radio;
+            }
+        } else if (probe.outcome == ProbeResult::Outcome::Failed &&
+                   probe.failure.kind == CommandFailure::Kind::PortFailed) {
+            // Said once, until the port is back.
+            const QString reason = messages::commandFailure(probe.failure);
+            if (reason != missingSaid) {
+                OrderRunEvent event{OrderRunEvent::Kind::PortMissing};
+                event.reason = reason;
+                tell(event);
+                missingSaid = reason;
+            }
+        } else if (!missingSaid.isEmpty()) {
+            missingSaid.clear();
+            tell({OrderRunEvent::Kind::Waiting});
+        }
+        // Orders that other benches finished meanwhile end the wait too.
+        if (m_stopped || !anyOrderOpen()) {
+            break;
+        }
+        pause(kPaceMs);
+    }
+    return Found::Stopped;
+}
+
+void OrderRun::handleRadio(OrderQuestions& questions) {
+    const QString held = m_session.storedMmsi();
+    OrderRunEvent found{OrderRunEvent::Kind::RadioFound};
+    found.mmsi = held;
+    found.radioMs = m_sinceFound.elapsed();
+    tell(found);
+    if (!held.isEmpty()) {
+        // Never written again: a radio of an order done came back, or one that is no order's.
+        const std::optional<WorkOrder> order = m_record.orderOf(held);
+        OrderRunEvent leftAlone{order && order->state == OrderState::Done
+                                    ? OrderRunEvent::Kind::AlreadyDone
+                                    : OrderRunEvent::Kind::OtherMmsi};
+        leftAlone.mmsi = held;
+        leftAlone.order = order;
+        tell(leftAlone);
+        return;
+    }
+    const std::optional<WorkOrder> order = m_record.claimOrder();
+    if (!order) {
+        m_noOrderLeft = true;
+        return;
+    }
+    OrderRunEvent claimed{OrderRunEvent::Kind::OrderClaimed};
+    claimed.order = order;
+    claimed.mmsi = order->mmsi;
+    claimed.position = m_record.orderPosition(order->id);
+    claimed.total = m_record.orderCounts().total;
+    claimed.radioMs = m_sinceFound.elapsed();
+    tell(claimed);
+    setOrder(*order, questions);
+}
+
+void OrderRun::setOrder(const WorkOrder& order, OrderQuestions& questions) {
+    // The order's number was checked at its import, and is checked and asked about again as
+    // any other Set's.
+    JobOfOrder asked(questions, order);
+    const SetResult result = m_session.set(order.mmsi, asked, UnallocatedMidPolicy::Refuse);
+    OrderRunEvent outcome{OrderRunEvent::Kind::OrderOpenAgain};
+    outcome.order = order;
+    outcome.mmsi = order.mmsi;
+    outcome.set = result;
+    const bool confirmed = result.outcome == SetResult::Outcome::Confirmed && result.recordRow;
+    if (confirmed) {
+        // The radio holds the number: the order must not go to another radio, whatever the
+        // record does now.
+        m_record.completeOrder(order.id, *result.recordRow);
+        outcome.kind = OrderRunEvent::Kind::OrderDone;
+    } else {
+        m_record.releaseOrder(order.id, result.recordRow);
+    }
+    if (result.outcome == SetResult::Outcome::Failed &&
+        result.failure.kind == CommandFailure::Kind::Ended &&
+        result.failure.endReason == SequenceEnded::Reason::Stopped) {
+        m_stopped = true;
+    }
+    outcome.counts = m_record.orderCounts();
+    outcome.radioMs = m_sinceFound.elapsed();
+    tell(outcome);
+}
+
+void OrderRun::waitForRadioToGo() {
+    if (!m_session.isConnected()) {
+        tell({OrderRunEvent::Kind::RadioGone});
+        return;
+    }
+    tell({OrderRunEvent::Kind::DisconnectRadio});
+    const QString left = m_session.storedMmsi();
+    while (!m_stopped && stillThere(left)) {
+        pause(kPaceMs);
+    }
+    m_session.disconnectFromRadio();
+    if (!m_stopped) {
+        tell({OrderRunEvent::Kind::RadioGone});
+    }
+}
+
+bool OrderRun::stillThere(const QString& mmsiLeft) {
+    bool answered = false;
+    const QMetaObject::Connection heard =
+        QObject::connect(&m_session, &Session::mmsiFieldAnswered, [&answered] { answered = true; });
+    const ReadResult read = m_session.read();
+    QObject::disconnect(heard);
+    // Another radio that answers (blank, or another MMSI) is a new one: the same radio is
+    // never taken for a new one, nor a new one for the same.
+    return read.outcome == ReadResult::Outcome::Done && answered &&
+           m_session.storedMmsi() == mmsiLeft;
+}
+
+void OrderRun::pause(int ms) {
+    if (m_stopped) {
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    const QScopedValueRollback<QPointer<QEventLoop>> pausing(m_pause, &loop);
+    loop.exec();
+}
+
+}  // namespace pelora

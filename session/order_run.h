@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "record.h"
+#include "session.h"
+
+/// @file
+/// A bench's run through the work orders, radio after radio: it waits for a radio, reads it,
+/// claims the next order for a blank one and sets it as any Set, then waits for the radio to
+/// go. The front ends only show what it tells them and answer the Set's questions.
+
+namespace pelora {
+
+/// What the run tells its front end, as it happens.
+struct OrderRunEvent {
+    enum class Kind {
+        Waiting,          ///< waiting for a radio on portName
+        PortMissing,      ///< the port is not there (the adapter unplugged): reason; waited for
+        RadioFound,       ///< a radio answers; mmsi is what it holds, empty for none
+        OrderClaimed,     ///< order claimed for the blank radio: position of total
+        OrderDone,        ///< the Set confirmed the order: set (row in set.recordRow)
+        OrderOpenAgain,   ///< the Set did not write the order: set says how it ended
+        AlreadyDone,      ///< the radio holds the MMSI of order, done: nothing written
+        OtherMmsi,        ///< the radio holds mmsi, which no order done has: nothing written
+        DisconnectRadio,  ///< waiting for the radio to go
+        RadioGone,        ///< the radio stopped answering, or another one answers
+    };
+    Kind kind = Kind::Waiting;
+    QString portName = {};
+    QString mmsi = {};
+    QString reason = {};
+    std::optional<WorkOrder> order = {};
+    int position = 0;
+    int total = 0;
+    std::optional<SetResult> set = {};
+    /// For OrderDone and OrderOpenAgain: the orders as they stand now.
+    OrderCounts counts = {};
+    /// For RadioFound, OrderClaimed, OrderDone and OrderOpenAgain: the time since the radio
+    /// first answered on the port.
+    qint64 radioMs = 0;
+};
+
+/// How a run ended.
+struct OrderRunEnd {
+    enum class Kind {
+        NoOrderLeft,   ///< no open order is left
+        Stopped,       ///< stop() between radios, or a Set ended by it
+        RecordFailed,  ///< the record could not be read or written: see recordError
+    };
+    Kind kind = Kind::NoOrderLeft;
+    std::optional<RecordError> recordError;
+};
+
+/// Answers the questions of a run's Sets: the confirmations as for any Set, and the MMSI
+/// typed again for each radio where the workshop requires it.
+class OrderQuestions {
+public:
+    virtual ~OrderQuestions() = default;
+    /// True to go on; false ends the Set with nothing sent.
+    [[nodiscard]] virtual bool confirm(const Question& question) = 0;
+    /// The MMSI typed again from the licence; none ends the Set with nothing sent.
+    [[nodiscard]] virtual std::optional<QString> retypedMmsi() = 0;
+};
+
+class OrderRun {
+public:
+    using Tell = std::function<void(const OrderRunEvent&)>;
+
+    /// A run on @p portName through @p session, which enters its Sets in the record whose
+    /// orders @p record takes; @p tell hears what happens.
+    OrderRun(Session& session, Record& record, QString portName, Tell tell);
+
+    /// Runs until no open order is left, stop() is called, or the record fails; @p questions
+    /// answers the questions of each Set.
+    OrderRunEnd run(OrderQuestions& questions);
+    /// Ends the run: at once between radios, once its writes are out during a Set.
+    void stop();
+
+private:
+    enum class Found { Radio, Stopped };
+    [[nodiscard]] Found waitForRadio();
+    /// The record's orders; none left ends the run.
+    [[nodiscard]] bool anyOrderOpen();
+    void handleRadio(OrderQuestions& questions);
+    void setOrder(const WorkOrder& order, OrderQuestions& questions);
+    void waitForRadioToGo();
+    [[nodiscard]] bool stillThere(const QString& mmsiLeft);
+    /// Waits @p ms, or less when stopped.
+    void pause(int ms);
+    void tell(OrderRunEvent event);
+
+    Session& m_session;
+    Record& m_record;
+    QString m_portName;
+    Tell m_tell;
+    bool m_stopped = false;
+    bool m_noOrderLeft = false;
+    QPointer<QEventLoop> m_pause;
+    QElapsedTimer m_sinceFound;
+};
+
+}  // namespace pelora

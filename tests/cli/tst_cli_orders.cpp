@@ -1,0 +1,490 @@
+// pelora-mmsi's work orders: a fleet's list imported whole or not at all, listed and
+// cancelled, and programmed radio after radio by `orders run` against radio-sim.
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+#include "cli_process.h"
+#include "fleet_sim.h"
+#include "postgres_cluster.h"
+#include "record_database.h"
+#include "record.h"
+#include "sim_process.h"
+
+using namespace pelora;
+
+namespace {
+
+constexpr int kImportRefused = 10;
+constexpr int kInterrupted = 130;
+
+QList<QJsonObject> jsonLines(const QByteArray& out) {
+    QList<QJsonObject> objects;
+    for (const QByteArray& line : out.split('\n')) {
+        if (!line.isEmpty()) {
+            objects.append(QJsonDocument::fromJson(line).object());
+        }
+    }
+    return objects;
+}
+
+QByteArray shiftJis(const QString& text) {
+    QStringEncoder encoder("Shift_JIS");
+    return encoder(text);
+}
+
+WorkOrder orderOf(const QString& mmsi, const QString& vessel = {}) {
+    WorkOrder order;
+    order.mmsi = mmsi;
+    order.job.vessel = vessel;
+    return order;
+}
+
+// What a record holds before an import: what the workshop requires, an order, a Set.
+struct Before {
+    QList<JobRequirement> required;
+    QString orderedMmsi = {};
+    QString writtenMmsi = {};
+};
+
+// `pelora-mmsi orders run --yes --json` as a bench runs it, its events read as they come.
+class BenchLoop {
+public:
+    BenchLoop(const QStringList& args, QObject* owner,
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+        : m_cli(new QProcess(owner)) {
+        endWithThisTest(*m_cli);
+        m_cli->setProcessEnvironment(environment);
+        m_cli->start(qEnvironmentVariable("PELORA_MMSI_CLI"),
+                     QStringList{"orders", "run", "--yes", "--json"} + args);
+        m_cli->closeWriteChannel();
+    }
+
+    // Waits until the run has told @p event @p count times; false after 30 s, or when the
+    // run ended first.
+    bool waitFor(const QString& event, qsizetype count = 1) {
+        const QDeadlineTimer deadline(30000);
+        while (events(event).size() < count && !deadline.hasExpired() &&
+               m_cli->state() != QProcess::NotRunning) {
+            m_cli->waitForReadyRead(100);
+        }
+        return events(event).size() >= count;
+    }
+
+    // The objects of @p event told so far.
+    QList<QJsonObject> events(const QString& event) {
+        m_out += m_cli->readAllStandardOutput();
+        QList<QJsonObject> found;
+        for (const QJsonObject& object : jsonLines(m_out)) {
+            if (object.value(QStringLiteral("event")).toString() == event) {
+                found.append(object);
+            }
+        }
+        return found;
+    }
+
+    // Waits for the run to end by itself.
+    CliRun finish() {
+        CliRun run = finishCli(*m_cli);
+        m_out += run.out;
+        return run;
+    }
+
+    // Ctrl-C, and how the run ended.
+    CliRun interrupt() {
+        ::kill(static_cast<pid_t>(m_cli->processId()), SIGINT);
+        CliRun run = finishCli(*m_cli);
+        m_out += run.out;
+        return run;
+    }
+
+private:
+    QProcess* m_cli;
+    QByteArray m_out;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Before)
+
+class TestCliOrders : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("LANGUAGE", "en"); }
+
+    // Each file is imported whole, or not at all with every problem said as FILE:LINE.
+    void aFileIsImportedWholeOrNotAtAll_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Before>("before");
+        QTest::addColumn<QStringList>("problems");  // "LINE: column: text", the file's path before
+        QTest::addColumn<int>("added");
+
+        QTest::newRow("English headers")
+            << QByteArray("mmsi,vessel,call_sign\n431000001,Sakura Maru,JA1\n"
+                          "431000002,Fuji Maru,JA2\n")
+            << Before{} << QStringList() << 2;
+        QTest::newRow("byte-order mark, Japanese headers in another order, CR LF")
+            << (QByteArray("\xEF\xBB\xBF") +
+                QStringLiteral("備考,船名,MMSI\r\n,桜丸,431000001\r\n予備,富士丸,431000002\r\n")
+                    .toUtf8())
+            << Before{} << QStringList() << 2;
+        QTest::newRow("Shift_JIS, as a Japanese Windows saves it")
+            << shiftJis(QStringLiteral("船名,MMSI,呼出符号\r\n桜丸,431000001,JA1\r\n"))
+            << Before{} << QStringList() << 1;
+        QTest::newRow("quoted fields with a comma and a line break")
+            << QByteArray("mmsi,vessel,note\n431000001,\"Maru, No. 2\",\"two\nlines\"\n"
+                          "431000002,\"Say \"\"Hi\"\"\",\n")
+            << Before{} << QStringList() << 2;
+        QTest::newRow("a line after a line break in a field")
+            << QByteArray("mmsi,note\n431000001,\"two\nlines\"\n43100000X,\n")
+            << Before{} << QStringList{"4: mmsi: '43100000X' is not a valid integer value"}
+            << 0;
+        QTest::newRow("wrong length")
+            << QByteArray("mmsi\n431000001\n43100001\n") << Before{}
+            << QStringList{"3: mmsi: The MMSI has the wrong number of digits. An MMSI has nine "
+                           "digits."}
+            << 0;
+        QTest::newRow("out of range")
+            << QByteArray("mmsi\n831000001\n") << Before{}
+            << QStringList{"2: mmsi: The MMSI is out of range. An MMSI lies between 200000000 "
+                           "and 799999999."}
+            << 0;
+        QTest::newRow("a MID no country holds")
+            << QByteArray("mmsi\n200000001\n") << Before{}
+            << QStringList{"2: mmsi: MID 200: not allocated to any country"} << 0;
+        QTest::newRow("the same MMSI twice")
+            << QByteArray("MMSI,vessel\n431000001,A\n431000002,B\n431000001,C\n") << Before{}
+            << QStringList{"4: MMSI: The same MMSI as line 2."} << 0;
+        QTest::newRow("a detail the workshop requires")
+            << QByteArray("mmsi,vessel\n431000001,A\n431000002,\n")
+            << Before{{JobRequirement::Vessel, JobRequirement::Retype,
+                       JobRequirement::Technician}}
+            << QStringList{"3: vessel: The record requires these of every Set: vessel"} << 0;
+        QTest::newRow("a required detail without its column")
+            << QByteArray("mmsi\n431000001\n") << Before{{JobRequirement::CallSign}}
+            << QStringList{"2: call_sign: The record requires these of every Set: call-sign"}
+            << 0;
+        QTest::newRow("a detail too long")
+            << QByteArray("mmsi,vessel\n431000001," + QByteArray(101, 'A') + "\n") << Before{}
+            << QStringList{"2: vessel: vessel is longer than 100 characters."} << 0;
+        QTest::newRow("an unknown column")
+            << QByteArray("mmsi,colour\n431000001,red\n") << Before{}
+            << QStringList{"1: colour: Unknown column; the columns are mmsi, vessel, call_sign, "
+                           "licence, radio_model, radio_serial, note."}
+            << 0;
+        QTest::newRow("a line longer than the header")
+            << QByteArray("mmsi,vessel\n431000001,A,B\n") << Before{}
+            << QStringList{"2: More fields than the 2 columns of the header."} << 0;
+        QTest::newRow("an empty file")
+            << QByteArray() << Before{}
+            << QStringList{"1: No orders: a header row and one line an order are needed."} << 0;
+        QTest::newRow("an MMSI that is an order already")
+            << QByteArray("mmsi\n431000001\n431000002\n") << Before{{}, "431000002", {}}
+            << QStringList{"3: mmsi: The record holds this MMSI as order 1, open."} << 0;
+        QTest::newRow("an MMSI written before")
+            << QByteArray("mmsi\n431000003\n") << Before{{}, {}, "431000003"}
+            << QStringList{"2: mmsi: The record holds a Set of this MMSI: row 1, confirmed."}
+            << 0;
+        QTest::newRow("several problems, each said")
+            << QByteArray("mmsi,vessel\n4310000,A\n431000001,\n431000001,C\n") << Before{}
+            << QStringList{"2: mmsi: The MMSI has the wrong number of digits. An MMSI has nine "
+                           "digits.",
+                           "4: mmsi: The same MMSI as line 3."}
+            << 0;
+    }
+    void aFileIsImportedWholeOrNotAtAll() {
+        QFETCH(QByteArray, file);
+        QFETCH(Before, before);
+        QFETCH(QStringList, problems);
+        QFETCH(int, added);
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        const QString path = folder.filePath(QStringLiteral("fleet.csv"));
+        {
+            QFile csv(path);
+            QVERIFY(csv.open(QIODevice::WriteOnly));
+            csv.write(file);
+        }
+        int ordersBefore = 0;
+        {
+            const auto prepared = Record::open(RecordLocation::file(record));
+            prepared->requireDetails(before.required);
+            if (!before.orderedMmsi.isEmpty()) {
+                prepared->addOrders({orderOf(before.orderedMmsi)});
+                ++ordersBefore;
+            }
+            if (!before.writtenMmsi.isEmpty()) {
+                const qint64 row = prepared->beginSet(
+                    {{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}}, {}, before.writtenMmsi,
+                     QStringLiteral("01"), {}, {}});
+                prepared->completeSet(row, SetOutcome::Confirmed);
+            }
+        }
+
+        const CliRun run = runCli({"orders", "import", path, "--record", record});
+        QStringList expected;
+        for (const QString& problem : problems) {
+            expected.append(path + u':' + problem);
+        }
+        expected.append(problems.isEmpty()
+                            ? QStringLiteral("Orders added: %1.").arg(added)
+                            : QStringLiteral("Nothing was imported; problems: %1.")
+                                  .arg(problems.size()));
+        QCOMPARE(run.err.trimmed().split(u'\n'), expected);
+        QCOMPARE(run.exitCode, problems.isEmpty() ? 0 : kImportRefused);
+        const QList<WorkOrder> orders = Record::open(RecordLocation::file(record))->orders();
+        QCOMPARE(orders.size(), ordersBefore + added);
+    }
+
+    // The list: open first, in the file's order, with the summary on standard error; JSON
+    // names the job's fields as set --json does; only an open order is cancelled.
+    void ordersAreListedAndCancelled() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        {
+            const auto prepared = Record::open(RecordLocation::file(record));
+            prepared->addOrders({orderOf(QStringLiteral("431000001"), QStringLiteral("A")),
+                                 orderOf(QStringLiteral("431000002"), QStringLiteral("B")),
+                                 orderOf(QStringLiteral("431000003"), QStringLiteral("C"))});
+            (void)prepared->claimOrder();
+        }
+        QCOMPARE(runCli({"orders", "cancel", "1", "--record", record}).exitCode, 4);
+        QCOMPARE(runCli({"orders", "cancel", "9", "--record", record}).exitCode, 1);
+        const CliRun cancelled = runCli({"orders", "cancel", "3", "--record", record});
+        QCOMPARE(cancelled.exitCode, 0);
+
+        const CliRun json = runCli({"orders", "--json", "--record", record});
+        QCOMPARE(json.exitCode, 0);
+        QCOMPARE(json.err.trimmed(), QStringLiteral("0 of 2 done, 1 in progress"));
+        const QList<QJsonObject> rows = jsonLines(json.out);
+        QCOMPARE(rows.size(), 3);
+        QStringList states;
+        for (const QJsonObject& row : rows) {
+            states.append(row.value(QStringLiteral("state")).toString());
+        }
+        QCOMPARE(states, QStringList({"open", "in-progress", "cancelled"}));
+        QCOMPARE(rows.at(0).value(QStringLiteral("id")).toInt(), 2);
+        QCOMPARE(rows.at(0).value(QStringLiteral("vessel")).toString(), QStringLiteral("B"));
+        QVERIFY(rows.at(0).contains(QStringLiteral("call_sign")));
+        QVERIFY(rows.at(0).value(QStringLiteral("row")).isNull());
+
+        const CliRun open = runCli({"orders", "--open", "--csv", "--record", record});
+        QCOMPARE(open.out, QByteArray("\xEF\xBB\xBFid,state,mmsi,vessel,call_sign,licence,"
+                                      "radio_model,radio_serial,note,row\r\n"
+                                      "2,open,431000002,B,,,,,,\r\n"));
+    }
+
+    // A blank radio on the bench: the next order is claimed and set as `set` sets a number,
+    // done with its row, whose job is the order's; the run then waits for the radio to go,
+    // and Ctrl-C there ends it with the radio left alone.
+    void anOrderIsSetIntoABlankRadio() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        {
+            WorkOrder order = orderOf(QStringLiteral("431000001"), QStringLiteral("Sakura Maru"));
+            order.job.callSign = QStringLiteral("JA1");
+            Record::open(RecordLocation::file(record))->addOrders({order, orderOf("431000002")});
+        }
+        SimProcess sim({QStringLiteral("--trace")});
+        BenchLoop loop({"--port", sim.path, "--record", record, "--labels-to", folder.path()},
+                       this);
+        QVERIFY(loop.waitFor(QStringLiteral("disconnect-radio")));
+        QCOMPARE(loop.interrupt().exitCode, kInterrupted);
+        const QList<QJsonObject> outcomes = loop.events(QStringLiteral("outcome"));
+        QCOMPARE(outcomes.size(), 1);
+        const QJsonObject& outcome = outcomes.first();
+        QCOMPARE(outcome.value(QStringLiteral("result")).toString(), QStringLiteral("confirmed"));
+        QCOMPARE(outcome.value(QStringLiteral("state")).toString(), QStringLiteral("done"));
+        const qint64 row = outcome.value(QStringLiteral("row")).toInteger();
+
+        const auto after = Record::open(RecordLocation::file(record));
+        const WorkOrder done = *after->order(1);
+        QCOMPARE(done.state, OrderState::Done);
+        QCOMPARE(done.setRow, row);
+        const RecordEntry entry = *after->entry(row);
+        QCOMPARE(entry.mmsiRequested, QStringLiteral("431000001"));
+        QCOMPARE(entry.job.vessel, QStringLiteral("Sakura Maru"));
+        QCOMPARE(entry.job.callSign, QStringLiteral("JA1"));
+        QCOMPARE(after->order(2)->state, OrderState::Open);
+        // The MMSI and its counter, once.
+        while (sim.process.waitForReadyRead(200)) {
+        }
+        QCOMPARE(sim.traceCount(" RX #CEPWR"), 2);
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("MMSI-431000001-label.pdf"))));
+    }
+
+    // A fleet on the bench, radio after radio: three blank radios and, among them, one
+    // already set. The three orders are done, each by its own radio with its own row holding
+    // its job; the set radio is left alone; no radio is written twice; the run ends when no
+    // open order is left.
+    void aFleetIsProgrammedRadioAfterRadio() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        Record::open(RecordLocation::file(record))
+            ->addOrders({orderOf("431000001", "Sakura Maru"), orderOf("431000002", "Fuji Maru"),
+                         orderOf("431000003", "Asahi Maru")});
+        FleetSim fleet;
+        QObject owner;
+        BenchLoop loop({"--port", fleet.path, "--record", record}, &owner);
+        QVERIFY(loop.waitFor(QStringLiteral("waiting")));
+        const QList<QByteArray> radios = {{}, "211999999", {}, {}};
+        for (qsizetype i = 0; i < radios.size(); ++i) {
+            QVERIFY(fleet.plug(radios.at(i)));
+            QVERIFY(loop.waitFor(QStringLiteral("disconnect-radio"), i + 1));
+            QVERIFY(fleet.unplug());
+            if (i + 1 < radios.size()) {
+                QVERIFY(loop.waitFor(QStringLiteral("radio-gone"), i + 1));
+            }
+        }
+        const QList<QJsonObject> leftAlone = loop.events(QStringLiteral("other-mmsi"));
+        QCOMPARE(leftAlone.size(), 1);
+        QCOMPARE(leftAlone.first().value(QStringLiteral("mmsi")).toString(),
+                 QStringLiteral("211999999"));
+        const CliRun end = loop.finish();
+        QCOMPARE(end.exitCode, 0);
+
+        QVERIFY(fleet.terminate() == 0);
+        QCOMPARE(fleet.unpluggedRadios(),
+                 QStringList({"mmsi=431000001 wc=01 ec=00 writes=2",
+                              "mmsi=211999999 wc=00 ec=00 writes=0",
+                              "mmsi=431000002 wc=01 ec=00 writes=2",
+                              "mmsi=431000003 wc=01 ec=00 writes=2"}));
+        const auto after = Record::open(RecordLocation::file(record));
+        for (const WorkOrder& order : after->orders()) {
+            QCOMPARE(order.state, OrderState::Done);
+            const RecordEntry row = *after->entry(*order.setRow);
+            QCOMPARE(row.status, RecordEntry::Status::Confirmed);
+            QCOMPARE(row.mmsiRequested, order.mmsi);
+            QCOMPARE(row.job.vessel, order.job.vessel);
+        }
+    }
+
+    // A radio taken away in the middle of its Set: the order is open again with the row of
+    // that Set, which says how it ended, and the next radio takes it.
+    void aRadioLostMidSetGivesItsOrderToTheNext() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        Record::open(RecordLocation::file(record))
+            ->addOrders({orderOf("431000001", "Sakura Maru")});
+        FleetSim fleet({QStringLiteral("--trace")});
+        QObject owner;
+        BenchLoop loop({"--port", fleet.path, "--record", record}, &owner);
+        QVERIFY(fleet.plug());
+        QVERIFY(fleet.waitForTrace(" RX #CEPWR", 30000));
+        QVERIFY(fleet.unplug());
+        QVERIFY(loop.waitFor(QStringLiteral("outcome")));
+        const QJsonObject lost = loop.events(QStringLiteral("outcome")).first();
+        QCOMPARE(lost.value(QStringLiteral("state")).toString(), QStringLiteral("open"));
+        const qint64 lostRow = lost.value(QStringLiteral("row")).toInteger();
+        {
+            const auto during = Record::open(RecordLocation::file(record));
+            QCOMPARE(during->order(1)->state, OrderState::Open);
+            QCOMPARE(during->order(1)->setRow, lostRow);
+            QCOMPARE(during->entry(lostRow)->status, RecordEntry::Status::NotConfirmed);
+        }
+        QVERIFY(loop.waitFor(QStringLiteral("radio-gone")));
+        QVERIFY(fleet.plug());
+        QVERIFY(loop.waitFor(QStringLiteral("outcome"), 2));
+        const QJsonObject done = loop.events(QStringLiteral("outcome")).at(1);
+        QCOMPARE(done.value(QStringLiteral("state")).toString(), QStringLiteral("done"));
+        QVERIFY(fleet.unplug());
+        QCOMPARE(loop.finish().exitCode, 0);
+        const auto after = Record::open(RecordLocation::file(record));
+        QCOMPARE(after->order(1)->setRow, done.value(QStringLiteral("row")).toInteger());
+    }
+
+    // Ctrl-C while a radio's writes go out: the whole write plan goes out, then the run ends
+    // without the read-back; the order is open again with the row of that Set, failed.
+    void ctrlCDuringTheWritesLetsThemAllGoOut() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        Record::open(RecordLocation::file(record))->addOrders({orderOf("431000001")});
+        FleetSim fleet({QStringLiteral("--trace")});
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), qEnvironmentVariable("SLOW_RADIO_WRITES"));
+        // A sanitizer's runtime would refuse to come second.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           QStringLiteral("verify_asan_link_order=0"));
+        QObject owner;
+        BenchLoop loop({"--port", fleet.path, "--record", record}, &owner, environment);
+        QVERIFY(fleet.plug());
+        QVERIFY(fleet.waitForTrace(" RX #CEPWR", 30000));
+        const CliRun run = loop.interrupt();
+        QCOMPARE(run.exitCode, kInterrupted);
+        while (fleet.process.waitForReadyRead(200)) {
+        }
+        const QStringList received = fleet.receivedLines();
+        QCOMPARE(received.filter(QStringLiteral("#CEPWR")).size(), 2);
+        QVERIFY(received.last().startsWith(QLatin1String("#CEPWR")));
+
+        const auto after = Record::open(RecordLocation::file(record));
+        const WorkOrder order = *after->order(1);
+        QCOMPARE(order.state, OrderState::Open);
+        QVERIFY(order.setRow);
+        QCOMPARE(after->entry(*order.setRow)->status, RecordEntry::Status::Failed);
+    }
+
+    // A port that is not there (the adapter unplugged) is said and waited for; Ctrl-C ends
+    // the wait with nothing sent.
+    void aPortThatIsNotThereIsWaitedFor() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        Record::open(RecordLocation::file(record))->addOrders({orderOf("431000001")});
+        BenchLoop loop({"--port", folder.filePath(QStringLiteral("ttyUSB9")), "--record", record},
+                       this);
+        QVERIFY(loop.waitFor(QStringLiteral("port-missing")));
+        QCOMPARE(loop.interrupt().exitCode, kInterrupted);
+        QCOMPARE(Record::open(RecordLocation::file(record))->order(1)->state, OrderState::Open);
+    }
+
+    // Two benches on one server, a blank radio on each: each takes another order, and
+    // each order is done once, by its own radio.
+    void twoBenchesOnOneServerTakeEachOrderOnce() {
+        qputenv("PGPASSWORD", PostgresCluster::kPassword);
+        PostgresCluster cluster;
+        QString error;
+        QVERIFY2(cluster.start(&error), qPrintable(error));
+        const QString database = createRecordDatabase(cluster, &error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        Record::open(RecordLocation::parse(cluster.ownerUrl(database)))
+            ->addOrders({orderOf("431000001"), orderOf("431000002"), orderOf("431000003")});
+
+        SimProcess radio1({});
+        SimProcess radio2({});
+        BenchLoop bench1({"--port", radio1.path, "--record", cluster.url(database)}, this);
+        BenchLoop bench2({"--port", radio2.path, "--record", cluster.url(database)}, this);
+        QVERIFY(bench1.waitFor(QStringLiteral("disconnect-radio")));
+        QVERIFY(bench2.waitFor(QStringLiteral("disconnect-radio")));
+        QCOMPARE(bench1.interrupt().exitCode, kInterrupted);
+        QCOMPARE(bench2.interrupt().exitCode, kInterrupted);
+
+        QStringList written;
+        for (SimProcess* radio : {&radio1, &radio2}) {
+            const CliRun read = runCli({"read", "--port", radio->path, "--no-record"});
+            written.append(QString::fromLatin1(read.out.trimmed()));
+        }
+        written.sort();
+        QCOMPARE(written, QStringList({"431000001", "431000002"}));
+        const auto record = Record::open(RecordLocation::parse(cluster.url(database)));
+        const QList<WorkOrder> orders = record->orders();
+        QCOMPARE(orders.size(), 3);
+        QCOMPARE(orders.at(0).state, OrderState::Open);
+        QCOMPARE(orders.at(0).mmsi, QStringLiteral("431000003"));
+        for (const WorkOrder& done : orders.mid(1)) {
+            QCOMPARE(done.state, OrderState::Done);
+            QCOMPARE(record->entry(*done.setRow)->mmsiRequested, done.mmsi);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliOrders)
+#include "tst_cli_orders.moc"
