@@ -42,13 +42,14 @@ void ExchangeRing::received(QByteArrayView bytes) {
 }
 
 Exchange* ExchangeRing::lineAwaitingLf() {
-    if (m_entries.isEmpty()) {
-        return nullptr;
+    // The link may have sent a reply between the CR and its LF.
+    for (qsizetype back = 1; back <= m_entries.size(); ++back) {
+        Exchange& entry = m_entries[(m_oldest + m_entries.size() - back) % m_entries.size()];
+        if (entry.direction == Exchange::Direction::Received) {
+            return entry.bytes.endsWith(CR) ? &entry : nullptr;
+        }
     }
-    Exchange& newest = m_entries[(m_oldest + m_entries.size() - 1) % m_entries.size()];
-    const bool awaits = newest.direction == Exchange::Direction::Received &&
-                        newest.bytes.endsWith(CR);
-    return awaits ? &newest : nullptr;
+    return nullptr;
 }
 
 void ExchangeRing::add(Exchange exchange) {

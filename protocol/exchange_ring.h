@@ -43,7 +43,7 @@ public:
 
 private:
     void add(Exchange exchange);
-    /// The last entry, when it is a received line that ended at a CR with no LF after it yet.
+    /// The newest received line, when it ended at a CR with no LF after it yet.
     [[nodiscard]] Exchange* lineAwaitingLf();
 
     QList<Exchange> m_entries;

@@ -210,6 +210,8 @@ private slots:
         }
         QTest::newRow("a line split at every byte") << bytes << L{"<" + kBlankAnswer};
         QTest::newRow("CR and LF in two reads") << L{"#CMDOK\r", "\n"} << L{"<#CMDOK\r\n"};
+        QTest::newRow("CR and LF in two reads, the reply between them")
+            << L{"#CMDSY\r", "\n"} << L{"<#CMDSY\r\n", ">#CMDOK\r\n"};
         QTest::newRow("non-ASCII bytes")
             << L{"#\x80\xFF\xE3\x81\x82\r"} << L{"<#\x80\xFF\xE3\x81\x82\r", ">" + kSumMismatch};
         QTest::newRow("control characters and a backslash")
