@@ -2,6 +2,7 @@
 // for the cause, on a pseudo-terminal standing in for the adapter's port.
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -100,6 +101,35 @@ private slots:
         QVERIFY2(run.err.endsWith(QStringLiteral("\n\nThe port is in use by pelora-mmsi (%1): close "
                                                  "that program.\n")
                                       .arg(holderId)),
+                 qPrintable(run.err));
+    }
+
+    // A program that only has the port open, seen first in /proc, is named after the one
+    // holding the port's lock, which is the one to close.
+    void everyProgramWithThePortOpenIsNamedTheLockHolderFirst() {
+        Terminal port;
+        QVERIFY(!port.path.isEmpty());
+        QProcess listener;
+        endWithThisTest(listener);
+        listener.start("sh", {"-c", "exec 3<>\"$0\"; exec sleep 60", port.path});
+        QVERIFY(listener.waitForStarted());
+        const qint64 listenerId = listener.processId();
+        const QString device = QFileInfo(port.path).canonicalFilePath();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo(QStringLiteral("/proc/%1/fd/3").arg(listenerId)).symLinkTarget() == device,
+            5000);
+        QProcess* holder = startEnglishCli({"read", "--port", port.path}, this);
+        QVERIFY(holder->waitForStarted());
+        const qint64 holderId = holder->processId();
+        QVERIFY(port.waitFor("#CMDSY"));
+        const CliRun run = runEnglishCli({"read", "--port", port.path});
+        ::kill(static_cast<pid_t>(holderId), SIGINT);
+        QVERIFY(holder->waitForFinished());
+        QCOMPARE(run.exitCode, kPortFailed);
+        QVERIFY2(run.err.endsWith(QStringLiteral("\n\nThe port is in use by pelora-mmsi (%1), "
+                                                 "sleep (%2): close that program.\n")
+                                      .arg(holderId)
+                                      .arg(listenerId)),
                  qPrintable(run.err));
     }
 
