@@ -28,5 +28,7 @@ int runSet(const QStringList& arguments);
 int runHistory(const QStringList& arguments);
 int runRecord(const QStringList& arguments);
 int runCertificate(const QStringList& arguments);
+int runDoctor(const QStringList& arguments);
+int runSupportReport(const QStringList& arguments);
 
 }  // namespace pelora::cli

@@ -23,7 +23,7 @@ _pelora_mmsi() {
             local IFS=$'\n'
             COMPREPLY=($(compgen -W "$ports" -- "$cur"))
             return ;;
-        --record)
+        --record | --trace | --out)
             _filedir
             return ;;
         --language)
@@ -33,7 +33,7 @@ _pelora_mmsi() {
             return ;;
     esac
 
-    local commands="ports read set history"
+    local commands="ports read set history doctor support-report"
     if [[ -z $command ]]; then
         COMPREPLY=($(compgen -W "$commands --help --version --language" -- "$cur"))
     elif [[ $cur == -* && " $commands " == *" $command "* ]]; then

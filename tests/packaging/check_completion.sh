@@ -60,8 +60,8 @@ check() {
     failures=$((failures + 1))
 }
 
-check "pelora-mmsi " = ports read set history --help --version --language
-check "pelora-mmsi s" = set
+check "pelora-mmsi " = ports read set history doctor support-report --help --version --language
+check "pelora-mmsi s" = set support-report
 check "pelora-mmsi set --" has --port --mmsi --yes --dry-run --allow-unallocated-mid --json \
     --simulate --simulate-mmsi --record --no-record --language
 check "pelora-mmsi --language ja set --d" = --dry-run
