@@ -134,14 +134,19 @@ QList<Check> recordChecks(const RecordLocation& location) {
     try {
         record->prepare();
         checks.append(ok(Checkup::tr("The record: %1.").arg(location.description())));
+        if (location.kind() == RecordLocation::Kind::Server) {
+            checks.append(securityCheck(record->connectionSecurity()));
+            const QDateTime here = QDateTime::currentDateTimeUtc();
+            if (const std::optional<QDateTime> server = record->serverTime()) {
+                checks.append(clockCheck(here, *server));
+            }
+        }
     } catch (const RecordError& error) {
         checks.append(problem(Checkup::tr("The record cannot be used: %1.").arg(location.description()),
                               messages::recordProblem(error)));
     }
     if (location.kind() == RecordLocation::Kind::File) {
         checks.append(fileChecks(location.filePath()));
-    } else {
-        checks.append(securityCheck(record->connectionSecurity()));
     }
     return checks;
 }
