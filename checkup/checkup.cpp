@@ -75,6 +75,10 @@ QList<Check> portChecks() {
 }
 
 Check radioCheck(const QString& portName) {
+    if (const std::optional<PortError> refused = os::accessProblem(portName)) {
+        return problem(Checkup::tr("Port %1 cannot be opened by this user.").arg(portName),
+                       messages::portError(*refused));
+    }
     Session session;
     const ConnectResult result = session.connectTo(portName);
     session.disconnectFromRadio();

@@ -54,6 +54,10 @@
         <translation>ポート %1: %2。</translation>
     </message>
     <message>
+        <source>Port %1 cannot be opened by this user.</source>
+        <translation>このユーザーはポート %1 を開けません。</translation>
+    </message>
+    <message>
         <source>Port %1 cannot be opened by this user: %2.</source>
         <translation>このユーザーはポート %1 を開けません: %2。</translation>
     </message>

@@ -131,6 +131,8 @@ private slots:
                                       .arg(holderId)
                                       .arg(listenerId)),
                  qPrintable(run.err));
+        listener.kill();
+        QVERIFY(listener.waitForFinished());
     }
 
     // A port owned by the dialout group, 0660, as udev makes an adapter's port, opened by a
@@ -165,6 +167,23 @@ private slots:
         QVERIFY2(run.err.endsWith("\n\nAdd your user to the dialout group (sudo usermod -aG "
                                   "dialout nobody) and log in again\n"),
                  qPrintable(run.err));
+
+        // The check-up says the same, as a problem, without opening the port.
+        QProcess doctor;
+        endWithThisTest(doctor);
+        doctor.setProcessEnvironment(environment);
+        doctor.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--",
+                                 qEnvironmentVariable("PELORA_MMSI_CLI"), "--language", "en",
+                                 "doctor", "--port", port.path, "--no-record"});
+        const CliRun checked = finishCli(doctor);
+        QCOMPARE(checked.exitCode, 10);
+        const QString line = QStringLiteral("problem: Port %1 cannot be opened by this user. ")
+                                 .arg(port.path);
+        QVERIFY2(QString::fromUtf8(checked.out).contains(line), checked.out.constData());
+        QVERIFY2(QString::fromUtf8(checked.out).contains(
+                     "Add your user to the dialout group (sudo usermod -aG dialout nobody) and "
+                     "log in again\n"),
+                 checked.out.constData());
     }
 };
 
