@@ -17,8 +17,8 @@ enum ExitCode : int {
                              ///< or how the Set ended could not be entered in its row
     kNotExpected = 8,        ///< read --expect: the radio holds another MMSI, or none
     kCertificateFailed = 9,  ///< the certificate's file could not be written
-    kBenchProblem = 10,      ///< doctor: a check found a problem
-    kReportFailed = 11,      ///< support-report: the file could not be written
+    kBenchProblem = 11,      ///< doctor: a check found a problem
+    kReportFailed = 12,      ///< support-report: the file could not be written
     kInterrupted = 130,      ///< Ctrl-C, SIGTERM, SIGHUP: the port is closed, nothing more was sent
 };
 

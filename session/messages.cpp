@@ -768,8 +768,8 @@ Exit status:
      Set ended could not be entered in its row; --json's result is the radio's)
   8  read --expect: the radio holds another MMSI, or none
   9  certificate: the file could not be written
-  10  doctor: a check found a problem
-  11  support-report: the file could not be written
+  11  doctor: a check found a problem
+  12  support-report: the file could not be written
   130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;
        during a Set's writes, once the last of them is out
 

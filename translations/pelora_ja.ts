@@ -837,8 +837,8 @@ Exit status:
      Set ended could not be entered in its row; --json&apos;s result is the radio&apos;s)
   8  read --expect: the radio holds another MMSI, or none
   9  certificate: the file could not be written
-  10  doctor: a check found a problem
-  11  support-report: the file could not be written
+  11  doctor: a check found a problem
+  12  support-report: the file could not be written
   130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;
        during a Set&apos;s writes, once the last of them is out
 
@@ -885,8 +885,8 @@ Data goes to standard output, messages to standard error.
      書き込めなかった。--json の result は無線機の結果）
   8  read --expect: 無線機のMMSIが違う、または未設定
   9  certificate: ファイルを書き込めない
-  10  doctor: 点検で問題が見つかった
-  11  support-report: ファイルを書き込めない
+  11  doctor: 点検で問題が見つかった
+  12  support-report: ファイルを書き込めない
   130  中断（Ctrl-C、SIGTERM、SIGHUP）: ポートを閉じ、それ以上は何も送信していません。
        Setの書き込み中は、最後の書き込みが出てから
 

@@ -287,7 +287,7 @@ private slots:
         QVERIFY2(text.contains(": " + messages::interrupted()), qPrintable(text));
     }
 
-    // The check-up ends with exit status 10 exactly when one of its lines is a problem.
+    // The check-up ends with exit status 11 exactly when one of its lines is a problem.
     void doctorExitsWith10OnAProblem_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("expectedLine");
@@ -322,7 +322,7 @@ private slots:
             return line.startsWith("problem: ");
         });
         QVERIFY(anyProblem || !problem);
-        QCOMPARE(run.exitCode, anyProblem ? 10 : 0);
+        QCOMPARE(run.exitCode, anyProblem ? 11 : 0);
     }
 
     void silentRadioEndsWithCode3AfterTheCpModeWait() {
