@@ -63,6 +63,12 @@ Command commandNamed(const QString& name) {
     if (name == QLatin1String("certificate")) {
         return runCertificate;
     }
+    if (name == QLatin1String("doctor")) {
+        return runDoctor;
+    }
+    if (name == QLatin1String("support-report")) {
+        return runSupportReport;
+    }
     return nullptr;
 }
 

@@ -183,7 +183,7 @@ void Session::ComPortSetup(const QString& portName, qint32 baudRate) {
 }
 
 ConnectResult Session::connectTo(const QString& portName) {
-    return runCommand<ConnectResult>(ConnectionState::Connecting, [&] {
+    ConnectResult ended = runCommand<ConnectResult>(ConnectionState::Connecting, [&] {
         ConnectResult result;
         result.outcome = connectSequence(portName);
         result.portName = portName;
@@ -192,6 +192,12 @@ ConnectResult Session::connectTo(const QString& portName) {
         }
         return result;
     });
+    const QString problem = messages::connectProblem(ended);
+    noteOutcome(QStringLiteral("connect ") + portName,
+                !problem.isEmpty()       ? problem
+                : storedMmsi().isEmpty() ? QStringLiteral("blank")
+                                         : QStringLiteral("MMSI ") + storedMmsi());
+    return ended;
 }
 
 ConnectResult::Outcome Session::connectSequence(const QString& portName) {
@@ -268,12 +274,16 @@ ProbeResult Session::probe(const QString& portName) {
 }
 
 ReadResult Session::read() {
-    return runCommand<ReadResult>(ConnectionState::Busy, [this] {
+    const ReadResult ended = runCommand<ReadResult>(ConnectionState::Busy, [this] {
         readTwice();
         ReadResult result;
         result.outcome = ReadResult::Outcome::Done;
         return result;
     });
+    noteOutcome(QStringLiteral("read"), ended.outcome == ReadResult::Outcome::Done
+                                            ? QStringLiteral("done")
+                                            : messages::commandFailure(ended.failure));
+    return ended;
 }
 
 void Session::readTwice() {
@@ -346,9 +356,19 @@ void Session::onEepromAnswer(const RxFields& fields) {
 
 SetResult Session::set(const QString& digits, SetQuestions& questions,
                        UnallocatedMidPolicy unallocatedMid, bool dryRun) {
-    return runCommand<SetResult>(ConnectionState::Busy, [&] {
+    const SetResult result = runCommand<SetResult>(ConnectionState::Busy, [&] {
         return checkAndAsk(digits, questions, unallocatedMid, dryRun);
     });
+    noteOutcome(QStringLiteral("set ") + digits, messages::setOutcome(result));
+    return result;
+}
+
+void Session::noteOutcome(const QString& command, const QString& outcome) {
+    // A window left open for weeks keeps the latest, as the link keeps its latest lines.
+    if (m_outcomes.size() == kOutcomesKept) {
+        m_outcomes.removeFirst();
+    }
+    m_outcomes.append({QDateTime::currentDateTime(), command, outcome});
 }
 
 SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,

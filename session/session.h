@@ -15,6 +15,7 @@
 #include "mmsi_fields.h"
 #include "record.h"
 #include "record_thread.h"
+#include "trace.h"
 
 /// @file
 /// A connection to one radio and the commands on it: connect, Read, Set and disconnect, for
@@ -206,6 +207,9 @@ public:
     /// The MMSI the radio holds as nine digits, empty when blank or not answered.
     [[nodiscard]] QString storedMmsi() const;
     [[nodiscard]] Link& link() { return m_link; }
+    static constexpr qsizetype kOutcomesKept = 500;
+    /// The last connects, Reads and Sets of this session and how each ended, oldest first.
+    [[nodiscard]] const QList<CommandOutcome>& outcomes() const { return m_outcomes; }
 
     /// Enters every connect that reaches CP mode and every Set in the record at @p location;
     /// none when it is off. The record is opened and written on a thread of its own while the
@@ -289,6 +293,7 @@ private:
     void setState(ConnectionState state);
     void onEepromAnswer(const RxFields& fields);
     void onDeviceLost(const QString& portName, const QString& reason);
+    void noteOutcome(const QString& command, const QString& outcome);
     [[nodiscard]] SetResult checkAndAsk(const QString& digits, SetQuestions& questions,
                                         UnallocatedMidPolicy unallocatedMid, bool dryRun);
     [[nodiscard]] std::optional<SetResult> takeJob(const QString& digits, SetQuestions& questions,
@@ -343,6 +348,7 @@ private:
     bool m_stopAfterWrites = false;
     /// What the system said when the port's device went away, for a command it ended.
     QString m_lostReason;
+    QList<CommandOutcome> m_outcomes;
 };
 
 }  // namespace pelora

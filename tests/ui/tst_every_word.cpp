@@ -234,8 +234,10 @@ Control* named(QWidget& window, const char* name) {
     return window.findChild<Control*>(QString::fromLatin1(name));
 }
 
-// The texts of the main window, or of the boxes that @p act on it opens.
-Texts mainWindow(const RecordLocation& record, const std::function<void(TForm1&)>& act = nullptr) {
+// The texts of the main window, or of the boxes that @p act on it opens; file dialogs are
+// answered with @p paths.
+Texts mainWindow(const RecordLocation& record, const std::function<void(TForm1&)>& act = nullptr,
+                 const QStringList& paths = {}) {
     Texts texts;
     TForm1 form({}, record);
     form.show();
@@ -243,7 +245,7 @@ Texts mainWindow(const RecordLocation& record, const std::function<void(TForm1&)
         walk(form, form.objectName(), texts);
         return texts;
     }
-    ModalWalker boxes(texts);
+    ModalWalker boxes(texts, paths);
     act(form);
     return texts;
 }
@@ -367,6 +369,17 @@ private:
         QTest::newRow("About box") << Opening([](Fixture& fixture) {
             return mainWindow(RecordLocation::file(fixture.recordPath),
                               [](TForm1& form) { action(form, control::kAboutAction)->trigger(); });
+        });
+        QTest::newRow("check of this bench") << Opening([](Fixture& fixture) {
+            return mainWindow(RecordLocation::file(fixture.recordPath), [](TForm1& form) {
+                action(form, control::kCheckupAction)->trigger();
+            });
+        });
+        QTest::newRow("support report saved") << Opening([](Fixture& fixture) {
+            return mainWindow(
+                RecordLocation::file(fixture.recordPath),
+                [](TForm1& form) { action(form, control::kSupportReportAction)->trigger(); },
+                {fixture.newPath(QStringLiteral("report.txt"))});
         });
         QTest::newRow("Connect with no port chosen") << Opening([](Fixture&) {
             return mainWindow(RecordLocation::off(),
