@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
@@ -9,6 +10,10 @@
 #include "mmsi_entry.h"
 #include "mmsi_kind.h"
 #include "usb_adapter.h"
+
+// The steps of the connect, the Read and the Set and how each ended; off by default:
+// QT_LOGGING_RULES="pelora.session.debug=true".
+Q_LOGGING_CATEGORY(lcSession, "pelora.session", QtWarningMsg)
 
 namespace pelora {
 
@@ -129,6 +134,7 @@ Result Session::runCommand(ConnectionState during, Command&& command) {
     } catch (const SequenceEnded& ended) {
         result.failure = failureOf(ended);
     }
+    qCDebug(lcSession).noquote() << "command ended:" << messages::commandFailure(result.failure);
     return result;
 }
 
@@ -157,6 +163,16 @@ ConnectResult Session::connectTo(const QString& portName) {
         if (isConnected()) {
             result.notRecorded = recordConnect();
         }
+        const QString problem = messages::connectProblem(result);
+        qCDebug(lcSession).noquote()
+            << "connect ended:"
+            << (!problem.isEmpty()      ? problem
+                : storedMmsi().isEmpty() ? QStringLiteral("the radio holds no MMSI")
+                                         : QStringLiteral("the radio holds %1").arg(storedMmsi()));
+        if (result.notRecorded) {
+            qCDebug(lcSession).noquote()
+                << "connect not recorded:" << messages::recordProblem(*result.notRecorded);
+        }
         return result;
     });
 }
@@ -174,6 +190,7 @@ ConnectResult::Outcome Session::connectSequence(const QString& portName) {
         setState(ConnectionState::Disconnected);
     });
     m_lostReason.clear();
+    qCDebug(lcSession).noquote() << "waking the radio on" << portName;
     ComPortSetup(portName, kWakeBaudRate);
     m_link.WaitSlp(kSettleMs);
     ComPortSetup(portName, kLinkBaudRate);
@@ -203,8 +220,10 @@ void Session::enterCpMode(const QString& portName) {
     ComPort1.raiseDtrAndRts();
     m_link.WaitSlp(kSettleMs);
     if (!m_link.GotoCpMode()) {
+        qCDebug(lcSession) << "CP mode not entered";
         return;
     }
+    qCDebug(lcSession) << "CP mode entered";
     // Nothing read from an earlier radio is ever written into this one.
     m_fields.clear();
     m_lastMmsiAnswer.reset();
@@ -261,6 +280,7 @@ void Session::setState(ConnectionState state) {
 }
 
 void Session::onDeviceLost(const QString& portName, const QString& reason) {
+    qCDebug(lcSession).noquote() << "port lost:" << portName << reason;
     m_lostReason = reason;
     m_link.detach(SequenceEnded::Reason::DeviceLost);
     setState(ConnectionState::Disconnected);
@@ -290,9 +310,11 @@ void Session::onEepromAnswer(const RxFields& fields) {
 
 SetResult Session::set(const QString& digits, SetQuestions& questions,
                        UnallocatedMidPolicy unallocatedMid, bool dryRun) {
-    return runCommand<SetResult>(ConnectionState::Busy, [&] {
+    const SetResult result = runCommand<SetResult>(ConnectionState::Busy, [&] {
         return checkAndAsk(digits, questions, unallocatedMid, dryRun);
     });
+    qCDebug(lcSession).noquote() << "Set of" << digits << "ended:" << messages::setOutcome(result);
+    return result;
 }
 
 SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
@@ -443,6 +465,8 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
         }
         seenRow = begun.unseenWrite->newestId;
     }
+    qCDebug(lcSession) << "writes begin; record row" << row.value_or(-1) << "counters WC"
+                       << writes.nextWC << "EC" << writes.nextEC.value_or(QByteArray("-"));
     // From the first write on, however the Set ends is written into its row.
     try {
         {
@@ -461,6 +485,8 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
             throw SequenceEnded(SequenceEnded::Reason::Stopped);
         }
         const bool confirmed = readBackConfirms(writes.mmsiField);
+        qCDebug(lcSession) << "read-back" << (confirmed ? "confirms" : "does not confirm")
+                           << "the MMSI";
         SetResult result;
         result.outcome = confirmed ? SetResult::Outcome::Confirmed : SetResult::Outcome::NotConfirmed;
         result.recordError =
