@@ -25,7 +25,8 @@ enum class CertificatePage { Certificate, Label };
 
 /// Writes @p page of the Set @p entry to @p path as PDF, in the operator's language, with its
 /// fonts embedded. Only a certifiable entry gets one; another is refused with the reason. Needs a
-/// QGuiApplication. pelora-mmsi's own (cli/application.h) loads the certificate module for it.
+/// QGuiApplication. pelora-mmsi has its own, in cli/application.cpp: the same, through the
+/// certificate module that it loads only when it makes a page.
 /// @return what went wrong, for the operator; none once the file is written.
 [[nodiscard]] std::optional<QString> writeCertificate(const RecordEntry& entry,
                                                       CertificatePage page, const QString& path);

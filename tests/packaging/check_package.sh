@@ -30,7 +30,7 @@ echo "Built $(basename "$deb")"
 contents=$(dpkg-deb --contents "$deb" | awk '{ print $6 }')
 icon_sizes=(16 24 32 48 64 128 256)
 expected=(./usr/bin/PELORA_MMSI ./usr/bin/pelora-mmsi ./usr/bin/radio-sim
-    ./usr/lib/pelora-mmsi/pelora-mmsi-certificates.so
+    "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/pelora-mmsi/pelora-mmsi-certificates.so"
     "./usr/share/applications/$app_id.desktop" "./usr/share/metainfo/$app_id.metainfo.xml")
 for size in "${icon_sizes[@]}"; do
     expected+=("./usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
