@@ -572,6 +572,16 @@ QString labelWritten(const QString& path) {
     return Messages::tr("Label written to %1.").arg(path);
 }
 
+QString certificateModuleNotLoaded(const QString& path, const QString& reason) {
+    return Messages::tr("The certificate could not be made: its module %1 could not be loaded: %2")
+        .arg(path, reason);
+}
+
+QString certificateModuleNotLoaded() {
+    return Messages::tr("The certificate could not be made: its module was not loaded at the "
+                        "program's start.");
+}
+
 QString certificateUsage() {
     return Messages::tr("Give the row with --row ID and the file with --out FILE.pdf.");
 }

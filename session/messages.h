@@ -129,6 +129,10 @@ enum class CertificateLine {
 [[nodiscard]] QString supportReportNotWritten(const QString& path, const QString& reason);
 /// pelora-mmsi support-report without --out.
 [[nodiscard]] QString noReportFileGiven();
+/// pelora-mmsi's certificate module @p path could not be loaded, for @p reason.
+[[nodiscard]] QString certificateModuleNotLoaded(const QString& path, const QString& reason);
+/// pelora-mmsi was asked for a certificate by a command line that did not load its module.
+[[nodiscard]] QString certificateModuleNotLoaded();
 [[nodiscard]] QString certificateUsage();
 /// How a Set ended that was cut off after its writes, as its row says.
 [[nodiscard]] QString setEndedBeforeReadBack();

@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
@@ -9,6 +10,10 @@
 #include "mmsi_entry.h"
 #include "mmsi_kind.h"
 #include "usb_adapter.h"
+
+// The steps of the connect, the Read and the Set and how each ended; off by default:
+// QT_LOGGING_RULES="pelora.session.debug=true".
+Q_LOGGING_CATEGORY(lcSession, "pelora.session", QtWarningMsg)
 
 namespace pelora {
 
@@ -162,6 +167,7 @@ Result Session::runCommand(ConnectionState during, Command&& command) {
     } catch (const SequenceEnded& ended) {
         result.failure = failureOf(ended);
     }
+    qCDebug(lcSession).noquote() << "command ended:" << messages::commandFailure(result.failure);
     return result;
 }
 
@@ -189,6 +195,16 @@ ConnectResult Session::connectTo(const QString& portName) {
         result.portName = portName;
         if (isConnected()) {
             result.notRecorded = recordConnect();
+        }
+        const QString problem = messages::connectProblem(result);
+        qCDebug(lcSession).noquote()
+            << "connect ended:"
+            << (!problem.isEmpty()      ? problem
+                : storedMmsi().isEmpty() ? QStringLiteral("the radio holds no MMSI")
+                                         : QStringLiteral("the radio holds %1").arg(storedMmsi()));
+        if (result.notRecorded) {
+            qCDebug(lcSession).noquote()
+                << "connect not recorded:" << messages::recordProblem(*result.notRecorded);
         }
         return result;
     });
@@ -233,6 +249,7 @@ ConnectResult::Outcome Session::connectSequence(const QString& portName) {
 }
 
 void Session::wakeAndOpen(const QString& portName) {
+    qCDebug(lcSession).noquote() << "waking the radio on" << portName;
     ComPortSetup(portName, kWakeBaudRate);
     m_link.WaitSlp(kSettleMs);
     ComPortSetup(portName, kLinkBaudRate);
@@ -246,8 +263,10 @@ void Session::wakeAndOpen(const QString& portName) {
 void Session::enterCpMode(const QString& portName) {
     wakeAndOpen(portName);
     if (!m_link.GotoCpMode()) {
+        qCDebug(lcSession) << "CP mode not entered";
         return;
     }
+    qCDebug(lcSession) << "CP mode entered";
     // Nothing read from an earlier radio is ever written into this one.
     m_fields.clear();
     m_lastMmsiAnswer.reset();
@@ -327,6 +346,7 @@ void Session::setState(ConnectionState state) {
 }
 
 void Session::onDeviceLost(const QString& portName, const QString& reason) {
+    qCDebug(lcSession).noquote() << "port lost:" << portName << reason;
     m_lostReason = reason;
     m_link.detach(SequenceEnded::Reason::DeviceLost);
     setState(ConnectionState::Disconnected);
@@ -359,6 +379,7 @@ SetResult Session::set(const QString& digits, SetQuestions& questions,
     const SetResult result = runCommand<SetResult>(ConnectionState::Busy, [&] {
         return checkAndAsk(digits, questions, unallocatedMid, dryRun);
     });
+    qCDebug(lcSession).noquote() << "Set of" << digits << "ended:" << messages::setOutcome(result);
     noteOutcome(QStringLiteral("set ") + digits, messages::setOutcome(result));
     return result;
 }
@@ -515,6 +536,8 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
         }
         seenRow = begun.unseenWrite->newestId;
     }
+    qCDebug(lcSession) << "writes begin; record row" << row.value_or(-1) << "counters WC"
+                       << writes.nextWC << "EC" << writes.nextEC.value_or(QByteArray("-"));
     // From the first write on, however the Set ends is written into its row.
     try {
         {
@@ -533,6 +556,8 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
             throw SequenceEnded(SequenceEnded::Reason::Stopped);
         }
         const bool confirmed = readBackConfirms(writes);
+        qCDebug(lcSession) << "read-back" << (confirmed ? "confirms" : "does not confirm")
+                           << "what was written";
         SetResult result;
         result.outcome = confirmed ? SetResult::Outcome::Confirmed : SetResult::Outcome::NotConfirmed;
         result.recordError =

@@ -816,6 +816,14 @@ Write it into this radio too?</source>
         <translation>証明書を %1 に書き出しました。</translation>
     </message>
     <message>
+        <source>The certificate could not be made: its module %1 could not be loaded: %2</source>
+        <translation>証明書を作れませんでした: そのモジュール %1 を読み込めませんでした: %2</translation>
+    </message>
+    <message>
+        <source>The certificate could not be made: its module was not loaded at the program&apos;s start.</source>
+        <translation>証明書を作れませんでした: そのモジュールがプログラムの起動時に読み込まれていません。</translation>
+    </message>
+    <message>
         <source>Give the row with --row ID and the file with --out FILE.pdf.</source>
         <translation>行を --row ID で、ファイルを --out FILE.pdf で指定してください。</translation>
     </message>

@@ -509,6 +509,22 @@ private slots:
         }
     }
 
+    // Run as root without a login session, Qt's own warnings (XDG_RUNTIME_DIR not set) never
+    // reach the console: standard error holds the program's messages alone.
+    void noneOfQtsWarningsWithoutALoginSession() {
+        const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&runtimeDir] {
+            if (!runtimeDir.isEmpty()) {
+                qputenv("XDG_RUNTIME_DIR", runtimeDir);
+            }
+        });
+        const CliRun run = runCli({"read", "--simulate-mmsi", "431234560"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("431234560\n"));
+        QCOMPARE(run.err, QString());
+    }
+
     // ports lists every serial port the system has, by the name the program opens it by.
     void portsListsThePortsPresent() {
         const CliRun run = runCli({"ports", "--json"});
