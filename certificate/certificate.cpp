@@ -161,11 +161,6 @@ QString certificateQrText(const RecordEntry& entry) {
            QLatin1String(";ROW:") + QString::number(entry.id);
 }
 
-QString certificateFileName(const RecordEntry& entry, CertificatePage page) {
-    const QString suffix = page == CertificatePage::Label ? QStringLiteral("-label") : QString();
-    return QStringLiteral("MMSI-%1%2.pdf").arg(entry.mmsiRequested, suffix);
-}
-
 std::optional<QString> writeCertificate(const RecordEntry& entry, CertificatePage page,
                                         const QString& path) {
     if (!isCertifiable(entry)) {

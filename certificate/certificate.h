@@ -17,7 +17,10 @@ enum class CertificatePage { Certificate, Label };
 }
 
 /// The file name offered for @p page of @p entry, from its MMSI: "MMSI-….pdf", "MMSI-…-label.pdf".
-[[nodiscard]] QString certificateFileName(const RecordEntry& entry, CertificatePage page);
+[[nodiscard]] inline QString certificateFileName(const RecordEntry& entry, CertificatePage page) {
+    const QString suffix = page == CertificatePage::Label ? QStringLiteral("-label") : QString();
+    return QStringLiteral("MMSI-%1%2.pdf").arg(entry.mmsiRequested, suffix);
+}
 
 /// What the QR code of @p entry holds: "MMSI:…;VESSEL:…;CALLSIGN:…;ROW:…", with a backslash
 /// before any backslash, ";" or ":" inside a value.

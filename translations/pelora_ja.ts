@@ -322,7 +322,7 @@
     </message>
     <message>
         <source>Prints the record, newest first: row, time, event, host, port, adapter&apos;s serial number, MMSI before, MMSI asked for, outcome, vessel, radio serial number; a Set whose program died is &quot;interrupted&quot;.</source>
-        <translation>記録を新しい順に出力します: 行番号、時刻、種類、ホスト、ポート、アダプターのシリアル番号、設定前のMMSI、設定したMMSI、結果、船名、無線機の製造番号。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
+        <translation>記録を新しい順に出力します: 行番号、時刻、種類、ホスト、ポート、アダプターのシリアル番号、設定前のMMSI、指定したMMSI、結果、船名、無線機の製造番号。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
     </message>
 </context>
 <context>
@@ -1310,6 +1310,10 @@ Data goes to standard output, messages to standard error.
 </context>
 <context>
     <name>pelora::RecordTableModel</name>
+    <message>
+        <source>Row</source>
+        <translation>行番号</translation>
+    </message>
     <message>
         <source>Time</source>
         <translation>時刻</translation>
