@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include "eeprom_map.h"
 #include "errors.h"
 #include "messages.h"
 #include "mmsi_access.h"
@@ -361,14 +362,14 @@ void Session::onEepromAnswer(const RxFields& fields) {
     if (!isConnected()) {
         return;
     }
+    if (m_readBackAnswers) {
+        noteReadBackAnswer(fields);
+    }
     const auto answer = ApplyEepromAnswer(m_fields, fields);
     if (!answer) {
         return;
     }
     m_lastMmsiAnswer = answer;
-    if (m_mmsiAnswerSeen) {
-        m_mmsiAnswerSeen = answer->data;
-    }
     emit mmsiFieldAnswered(*answer);
 }
 
@@ -582,16 +583,27 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
     }
 }
 
+void Session::noteReadBackAnswer(const RxFields& fields) {
+    const QByteArray& address = fields[1];
+    const QByteArray& data = fields[3];
+    if (address == EpAddr_Mmsi) {
+        m_readBackAnswers->mmsiField = data;
+    } else if (address == EpAddr_WC) {
+        m_readBackAnswers->wc = data;
+    } else if (address == EpAddr_EC) {
+        m_readBackAnswers->ec = data;
+    }
+}
+
 bool Session::readBackConfirms(const MmsiWritePlan& writes) {
-    m_mmsiAnswerSeen = QByteArray();
-    auto forget = qScopeGuard([this] { m_mmsiAnswerSeen.reset(); });
-    // The counters still hold the values sent; only the radio's own answers may match them,
-    // and a counter it leaves unanswered is not known to be anything.
-    m_fields.SMmsi_WC.clear();
-    m_fields.SMmsi_EC.clear();
+    // The fields still hold the values sent: only the radio's own answers may confirm them,
+    // and a field it leaves unanswered is not confirmed.
+    m_readBackAnswers.emplace();
+    auto forget = qScopeGuard([this] { m_readBackAnswers.reset(); });
     GetMmsiInfo(m_link);
-    return m_mmsiAnswerSeen == writes.mmsiField && m_fields.SMmsi_WC == writes.nextWC &&
-           (!writes.nextEC || m_fields.SMmsi_EC == *writes.nextEC);
+    const ReadBackAnswers& answered = *m_readBackAnswers;
+    return answered.mmsiField == writes.mmsiField && answered.wc == writes.nextWC &&
+           (!writes.nextEC || answered.ec == *writes.nextEC);
 }
 
 // The record ------------------------------------------------------------------------------

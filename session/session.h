@@ -305,6 +305,7 @@ private:
                                             bool dryRun, SetQuestions& questions, qint64 seenRow);
     /// True when the radio answers the MMSI field and every counter exactly as @p writes sent them.
     [[nodiscard]] bool readBackConfirms(const MmsiWritePlan& writes);
+    void noteReadBackAnswer(const RxFields& fields);
 
     // The record
     /// Enters in @p record the outcomes that earlier runs kept for it, on the record's thread.
@@ -340,8 +341,14 @@ private:
     std::future<ConnectRow> m_connectRow;
     /// The last answer for the MMSI field on this connection, if any.
     std::optional<MmsiFieldAnswer> m_lastMmsiAnswer;
-    /// The data of the last answer for the MMSI field since a Set's read-back began.
-    std::optional<QByteArray> m_mmsiAnswerSeen;
+    /// What the radio itself answered for each field since a Set's read-back began; the
+    /// fields keep the values sent until an answer replaces them.
+    struct ReadBackAnswers {
+        std::optional<QByteArray> mmsiField;
+        std::optional<QByteArray> wc;
+        std::optional<QByteArray> ec;
+    };
+    std::optional<ReadBackAnswers> m_readBackAnswers;
     /// While a Set's writes go out, a stop waits for the last one, so that a radio never
     /// holds a new MMSI with an old counter.
     bool m_writesUnderWay = false;

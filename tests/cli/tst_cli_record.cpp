@@ -529,7 +529,7 @@ private slots:
             qputenv("XDG_RUNTIME_DIR", runtimeDir);
         }
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.err, QStringLiteral("Certificate written to %1.\n").arg(label));
+        QCOMPARE(run.err, QStringLiteral("Label written to %1.\n").arg(label));
         QCOMPARE(qrCodesOn(label), qr);
         // 62 x 29 mm, in whole points
         QVERIFY(outputOf("pdfinfo", {label}).contains(QLatin1String("176 x 82 pts")));

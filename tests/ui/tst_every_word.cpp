@@ -198,8 +198,14 @@ private:
             files->reject();
             return;
         }
-        files->selectFile(m_paths.takeFirst());
-        QMetaObject::invokeMethod(files, "accept");  // protected, yet a slot
+        // Typed, as an operator would: selectFile() cannot go into a folder that does not exist
+        // and would leave the name offered in the working folder selected instead.
+        auto* typed = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        Q_ASSERT(typed);
+        typed->setText(m_paths.takeFirst());
+        // Queued, so that this poll returns first: a box the file dialog opened while it
+        // accepts would be walked (and fail the test) rather than wait for this poll forever.
+        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);  // protected, a slot
     }
 
     Texts& m_texts;
