@@ -161,7 +161,8 @@ private slots:
         session.boxes.expect({Button::Yes, Button::Yes, Button::Ok});
         session.clickSet();
         QCOMPARE(session.boxes.texts().last(),
-                 QString("MMSIの設定を確認できませんでした。\r\n無線機の状態を確認してください。"));
+                 messages::withExchangesKept(QString(
+                     "MMSIの設定を確認できませんでした。\r\n無線機の状態を確認してください。")));
         QCOMPARE(session.boxes.seen().last().icon, QMessageBox::Warning);
         QVERIFY(!session.boxes.texts().contains(messages::mmsiSet()));
         QCOMPARE(session.row(), kRowBlank);  // the read-back found the field still blank
