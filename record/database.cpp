@@ -191,16 +191,56 @@ void Database::openServer() {
     if (const auto timeout = defaultConnectTimeoutSeconds()) {
         options.append(QStringLiteral("connect_timeout=%1").arg(*timeout));
     }
+    if (const auto mode = defaultSslMode()) {
+        options.append(QStringLiteral("sslmode=%1").arg(*mode));
+    }
     database.setConnectOptions(options.join(u';'));
     if (!database.open()) {
         throw connectFailure(database.lastError());
     }
+    refusePlainTextUnlessAsked();
     limitServerWaits();
+    lookOnlyInTheRecordsSchema();
 }
 
 void Database::limitServerWaits() {
     run(QStringLiteral("SET lock_timeout = %1").arg(kLockTimeoutMs));
     run(QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs));
+}
+
+// The statements name the record's tables and its function without a schema: they are found
+// in the schema that holds the tables (the first of the login's search path that does, or where
+// a new record's tables are made), after pg_catalog and before pg_temp, never in a schema that
+// a bench may create in ahead of it (one named after its login, say).
+void Database::lookOnlyInTheRecordsSchema() {
+    run(QStringLiteral(
+        "SELECT pg_catalog.set_config('search_path', pg_catalog.format('%I, pg_temp', place), "
+        "false) FROM (SELECT COALESCE((SELECT s.name FROM pg_catalog.unnest("
+        "pg_catalog.current_schemas(false)) WITH ORDINALITY AS s(name, position) "
+        "WHERE EXISTS (SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+        "ON n.oid OPERATOR(pg_catalog.=) c.relnamespace WHERE n.nspname OPERATOR(pg_catalog.=) "
+        "s.name AND c.relname OPERATOR(pg_catalog.=) 'schema_version') ORDER BY s.position "
+        "LIMIT 1), pg_catalog.current_schema()) AS place) AS record WHERE place IS NOT NULL"));
+}
+
+// libpq's own default (prefer) falls back to plain text, which anyone on the network can force:
+// a record's server is reached over TLS unless PGSSLMODE says otherwise.
+std::optional<QString> Database::defaultSslMode() {
+    if (!qEnvironmentVariableIsEmpty("PGSSLMODE")) {
+        return std::nullopt;
+    }
+    return QStringLiteral("require");
+}
+
+// PGSSLMODE=prefer or allow would let a connection fall back to plain text unnoticed: only
+// disable, which says so, may.
+void Database::refusePlainTextUnlessAsked() {
+    void* connection = serverConnection();
+    if (libpq::securityOf(connection) == ConnectionSecurity::NotEncrypted &&
+        libpq::sslModeOf(connection) != "disable") {
+        QSqlDatabase::database(m_connectionName, false).close();
+        throw error(RecordError::Kind::NotEncrypted, {});
+    }
 }
 
 bool Database::stillAnswers() {
@@ -277,6 +317,23 @@ QVariant Database::runForValue(const QString& sql, const QVariantList& values) {
     return value;
 }
 
+QByteArray Database::runForValueUnseen(const QByteArray& sql, const QList<QByteArray>& values) {
+    Q_ASSERT(isServer());
+    libpq::Answer answer;
+    const Answer ran = await([&] {
+        answer = libpq::runApart(serverConnection(), sql, values);
+        return answer.ok;
+    });
+    if (ran == Answer::None) {
+        throw noAnswer();
+    }
+    if (ran == Answer::Failed) {
+        throw failure(QSqlError(QStringLiteral("the statement failed"), answer.message,
+                                QSqlError::StatementError, QString::fromLatin1(answer.sqlState)));
+    }
+    return answer.value;
+}
+
 void Database::inWriteLock(const std::function<void()>& work) {
     if (isServer()) {
         run(QStringLiteral("BEGIN"));
@@ -286,11 +343,26 @@ void Database::inWriteLock(const std::function<void()>& work) {
     }
     try {
         work();
-        run(QStringLiteral("COMMIT"));
+        commit();
     } catch (...) {
         QSqlQuery rollback(QSqlDatabase::database(m_connectionName, false));
         (void)await([&rollback] { return rollback.exec(QStringLiteral("ROLLBACK")); });
         throw;
+    }
+}
+
+// PostgreSQL answers the COMMIT of a transaction that something inside it failed (a statement
+// whose failure the driver only logged) with a rollback, and no error: the driver's commit
+// tells the two apart, so that a row reported written is one the server keeps.
+void Database::commit() {
+    QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
+    switch (await([&database] { return database.commit(); })) {
+        case Answer::Done:
+            return;
+        case Answer::Failed:
+            throw failure(database.lastError());
+        case Answer::None:
+            throw noAnswer();
     }
 }
 
@@ -373,6 +445,11 @@ RecordError Database::serverFailure(const QSqlError& sqlError) {
 RecordError Database::connectFailure(const QSqlError& sqlError) const {
     switch (pingServer(m_location.serverUrl())) {
         case ServerAnswer::Accepts:
+            // A server that answers in plain text but not over TLS, which was asked for.
+            if (const auto mode = defaultSslMode();
+                mode && pingServer(m_location.serverUrl(), *mode) != ServerAnswer::Accepts) {
+                return error(RecordError::Kind::NotEncrypted, textOf(sqlError));
+            }
             return error(RecordError::Kind::LoginRefused, textOf(sqlError));
         case ServerAnswer::Rejects:
         case ServerAnswer::Silent:

@@ -41,6 +41,10 @@ public:
     /// Runs one statement that returns a value (INSERT ... RETURNING) to its end, and returns
     /// the first column of its first row. Throws RecordError, also when there is no row.
     QVariant runForValue(const QString& sql, const QVariantList& values);
+    /// On a server: runs @p sql, which returns one value, with @p values for its $1, $2, ...
+    /// sent beside its text, so that no other login can read them (runForValue()'s bound values
+    /// are written into the statement that the server shows). Throws RecordError.
+    QByteArray runForValueUnseen(const QByteArray& sql, const QList<QByteArray>& values);
     /// The RecordError for @p error, which a statement met while its rows were read.
     [[nodiscard]] RecordError failure(const QSqlError& error);
     /// Runs @p work in a transaction that no other program writes in meanwhile, and commits.
@@ -65,6 +69,12 @@ private:
     void refuseUnsafeFile(const QString& path) const;
     void openServer();
     void limitServerWaits();
+    void lookOnlyInTheRecordsSchema();
+    /// The sslmode that the programs give libpq: require, unless PGSSLMODE says another.
+    [[nodiscard]] static std::optional<QString> defaultSslMode();
+    void refusePlainTextUnlessAsked();
+    /// Commits the transaction begun with BEGIN; throws RecordError when it was rolled back.
+    void commit();
     [[nodiscard]] bool stillAnswers();
     enum class Answer { Done, Failed, None };
     /// Runs @p statement, which talks to the database: on a server, within the deadline.

@@ -22,7 +22,7 @@ const QString kColumns = QStringLiteral(
     "id, event, recorded_at, host, os_user, program_version, process_id, port_name, "
     "usb_vendor_id, usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, ec, "
     "outcome, error, completed_at, usb_chip, usb_location, vessel, call_sign, licence, "
-    "radio_model, radio_serial, technician, note, run_id");
+    "radio_model, radio_serial, technician, note, run_id, login, client_address");
 
 constexpr RecordEntry::Status kCompletedStatuses[] = {
     RecordEntry::Status::Confirmed, RecordEntry::Status::NotConfirmed, RecordEntry::Status::Failed,
@@ -257,6 +257,8 @@ RecordEntry entryFrom(const QSqlQuery& row) {
                  row.value(23).toString(), row.value(24).toString(), row.value(25).toString(),
                  row.value(26).toString()};
     entry.runId = row.value(27).toString();
+    entry.login = row.value(28).toString();
+    entry.clientAddress = row.value(29).toString();
     return entry;
 }
 
@@ -359,6 +361,7 @@ void Record::addConnect(const ConnectEvent& event) {
 
 qint64 Record::beginSet(const SetIntent& intent) {
     connect();
+    refuseUnverifiedServer();
     return insert(RecordEntry::Event::Set, intent.port, intent.mmsiBefore, intent.mmsiRequested,
                   intent.wcToWrite, intent.ecToWrite, intent.job);
 }
@@ -369,6 +372,7 @@ Record::SetBegun Record::beginSetUnlessWritten(const SetIntent& intent, qint64 s
     std::optional<qint64> inserted;
     try {
         m_database->inWriteLock([&] {
+            refuseUnverifiedServer();
             begun.unseenWrite = findEarlierWrite(intent.mmsiRequested, seenRow);
             if (!begun.unseenWrite) {
                 inserted =
@@ -387,7 +391,24 @@ Record::SetBegun Record::beginSetUnlessWritten(const SetIntent& intent, qint64 s
         throw;
     }
     begun.row = inserted.value_or(0);
+    begun.inPlainText = m_database->security() == ConnectionSecurity::NotEncrypted;
     return begun;
+}
+
+void Record::refuseUnverifiedServer() {
+    if (!m_database->isServer() ||
+        m_database->security() == ConnectionSecurity::EncryptedVerified) {
+        return;
+    }
+    const bool required =
+        m_database
+            ->runForValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM required_details "
+                                         "WHERE requirement = ?)"),
+                          {requirementCode(JobRequirement::VerifiedServer)})
+            .toBool();
+    if (required) {
+        throw RecordError(RecordError::Kind::ServerNotVerified, location().description(), {});
+    }
 }
 
 qint64 Record::insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
@@ -453,11 +474,12 @@ int Record::write(const Completion& completion) {
     const QString outcome = statusCode(completedStatus(completion.outcome));
     if (m_database->isServer()) {
         // A bench may not change rows itself: the owner's function does it for the run that
-        // holds the key.
+        // holds the key, which no other login may see.
         return m_database
-            ->runForValue(QStringLiteral("SELECT complete_set(?, ?, ?, ?, ?)"),
-                          {completion.row, QString::fromLatin1(m_bench.runKey), outcome,
-                           text(completion.error), completion.sinceEnd.elapsed()})
+            ->runForValueUnseen(
+                "SELECT complete_set($1::BIGINT, $2::TEXT, $3::TEXT, $4::TEXT, $5::BIGINT)",
+                {QByteArray::number(completion.row), m_bench.runKey, outcome.toUtf8(),
+                 completion.error.toUtf8(), QByteArray::number(completion.sinceEnd.elapsed())})
             .toInt();
     }
     const QDateTime ended =

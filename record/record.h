@@ -62,6 +62,8 @@ public:
     struct SetBegun {
         qint64 row = 0;
         std::optional<PriorWrite> unseenWrite;
+        /// Whether the row went to a server over a connection that is not encrypted.
+        bool inPlainText = false;
     };
     /// Commits the row of a Set about to be sent, unless the record holds a Set of the same
     /// MMSI that may have put it into a radio and is newer than the row @p seenRow (0: none was
@@ -120,6 +122,9 @@ private:
     void connect();
     void connect(RecordOpening opening);
     void retryKept();
+    /// Throws ServerNotVerified when the workshop requires a verified server of every bench
+    /// and this connection did not check the server's certificate and name.
+    void refuseUnverifiedServer();
     qint64 insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
                   const QString& mmsiRequested, const QString& wc, const QString& ec,
                   const JobDetails& job);

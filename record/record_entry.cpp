@@ -85,6 +85,7 @@ constexpr RequirementName kRequirementNames[] = {
     {JobRequirement::RadioSerial, "radio-serial"},
     {JobRequirement::Technician, "technician"},
     {JobRequirement::Note, "note"},
+    {JobRequirement::VerifiedServer, "verified-server"},
 };
 
 }  // namespace
@@ -148,9 +149,14 @@ QString detailFor(const JobDetails& job, JobRequirement requirement) {
         case JobRequirement::Note:
             return job.note;
         case JobRequirement::Retype:
+        case JobRequirement::VerifiedServer:
             break;
     }
     return {};
+}
+
+bool isJobDetail(JobRequirement requirement) {
+    return requirement != JobRequirement::Retype && requirement != JobRequirement::VerifiedServer;
 }
 
 }  // namespace pelora

@@ -48,15 +48,29 @@ inline constexpr qsizetype kJobDetailMaxLength = 100;
 [[nodiscard]] JobDetails trimmedJob(JobDetails job);
 
 /// The details a workshop can require of every Set, with "retype" (the MMSI typed a second
-/// time), by the names the record keeps them under: "retype", "vessel", "call-sign",
-/// "licence", "radio-model", "radio-serial", "technician", "note".
-enum class JobRequirement { Retype, Vessel, CallSign, Licence, RadioModel, RadioSerial, Technician, Note };
+/// time) and "verified-server" (a bench's connection to the record's server checks the
+/// server's certificate and name), by the names the record keeps them under: "retype",
+/// "vessel", "call-sign", "licence", "radio-model", "radio-serial", "technician", "note",
+/// "verified-server".
+enum class JobRequirement {
+    Retype,
+    Vessel,
+    CallSign,
+    Licence,
+    RadioModel,
+    RadioSerial,
+    Technician,
+    Note,
+    VerifiedServer,
+};
 
 [[nodiscard]] QString requirementCode(JobRequirement requirement);
 [[nodiscard]] std::optional<JobRequirement> requirementFromCode(const QString& code);
 [[nodiscard]] QList<JobRequirement> allJobRequirements();
 [[nodiscard]] QStringList requirementCodes();
-/// The detail that @p requirement asks for; empty for Retype, which is no detail.
+/// Whether @p requirement asks for a detail of the job (Retype and VerifiedServer do not).
+[[nodiscard]] bool isJobDetail(JobRequirement requirement);
+/// The detail that @p requirement asks for; empty for those that ask for none.
 [[nodiscard]] QString detailFor(const JobDetails& job, JobRequirement requirement);
 
 /// A Set about to be sent: committed before the first byte of the write.
@@ -106,6 +120,10 @@ struct RecordEntry {
     QString error;          // a failed Set: what went wrong
     QDateTime completedAt;  // a completed Set: when its read-back ended (UTC)
     JobDetails job;         // a Set only; empty in rows of programs that did not ask
+    /// On a server, who wrote the row as the server saw it: the login and the address the
+    /// connection came from. Empty in a file, and in rows written before the server kept them.
+    QString login;
+    QString clientAddress;
 };
 
 /// An earlier Set of an MMSI that may have put it into a radio (confirmed, not confirmed,

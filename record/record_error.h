@@ -24,6 +24,8 @@ public:
         InvalidLocation,     // neither a file nor a server address that can be used
         NoRecord,            // no record file at the path, and the program only reads
         UnsafeFile,          // a file that others could change or that is shared: fileRisk()
+        NotEncrypted,        // the server takes no TLS, and plain text was not asked for
+        ServerNotVerified,   // the workshop requires a verified server; this connection is not
         Other,
     };
 

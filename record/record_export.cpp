@@ -33,6 +33,8 @@ const QStringList kColumns = {
     QStringLiteral("radio serial"),
     QStringLiteral("technician"),
     QStringLiteral("note"),
+    QStringLiteral("server login"),
+    QStringLiteral("client address"),
 };
 
 // The characters with which a spreadsheet begins a formula.
@@ -119,6 +121,8 @@ void forEachField(const RecordEntry& entry, Each&& each) {
     each(entry.job.radioSerial);
     each(entry.job.technician);
     each(entry.job.note);
+    each(entry.login);
+    each(entry.clientAddress);
 }
 
 // Appends the fields that @p forEach hands out to @p line as one CSV line in UTF-8.

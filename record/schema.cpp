@@ -61,6 +61,45 @@ QStringList serverRightsOfBenches() {
     };
 }
 
+// The owner's function that completes a Set's row, made anew so that nothing a bench can
+// make reaches it: it looks in pg_catalog first and in pg_temp last, and names the record's
+// table and every function it calls with their schemas.
+QString completionFunction() {
+    return QStringLiteral(
+        "DO $do$ BEGIN EXECUTE pg_catalog.format($function$"
+        "CREATE OR REPLACE FUNCTION %1$I.complete_set(set_id BIGINT, run_key TEXT, "
+        "set_outcome TEXT, set_error TEXT, ended_ms_ago BIGINT) RETURNS INTEGER "
+        "LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, %1$I, pg_temp AS $body$ "
+        "DECLARE completed INTEGER; "
+        "BEGIN "
+        "IF set_outcome NOT IN ('confirmed', 'not confirmed', 'failed', 'not started') THEN "
+        "RAISE EXCEPTION 'not an outcome of a Set: %%', set_outcome; "
+        "END IF; "
+        "UPDATE %1$I.events SET outcome = set_outcome, error = set_error, completed_at = "
+        "GREATEST(recorded_at, pg_catalog.to_char(pg_catalog.timezone('UTC', "
+        "pg_catalog.clock_timestamp() OPERATOR(pg_catalog.-) pg_catalog.make_interval(secs => "
+        "GREATEST(ended_ms_ago, 0)::pg_catalog.float8 OPERATOR(pg_catalog./) "
+        "1000::pg_catalog.float8)), 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')) "
+        "WHERE id = set_id AND event = 'set' AND outcome IS NULL "
+        "AND run_id = pg_catalog.encode(pg_catalog.sha256(pg_catalog.convert_to(run_key, "
+        "'UTF8')), 'hex'); "
+        "GET DIAGNOSTICS completed = ROW_COUNT; "
+        "RETURN completed; "
+        "END $body$$function$, pg_catalog.current_schema()); END $do$");
+}
+
+// Who wrote each row, as the server saw it: the login and the address it came from (empty
+// on the server's own socket). Rows written before keep these empty; a bench may not write
+// them (it is granted the columns it writes, and these are not among them).
+QStringList serverWriters() {
+    return {
+        QStringLiteral("ALTER TABLE events ALTER COLUMN login SET DEFAULT session_user"),
+        QStringLiteral("ALTER TABLE events ALTER COLUMN client_address SET DEFAULT "
+                       "COALESCE(pg_catalog.host(pg_catalog.inet_client_addr()), '')"),
+        completionFunction(),
+    };
+}
+
 QString jobColumn(const QString& name) {
     return QStringLiteral("ALTER TABLE events ADD COLUMN %1 TEXT NOT NULL DEFAULT ''").arg(name);
 }
@@ -170,6 +209,12 @@ QList<Step> migrations(const Database& database) {
         // three-letter pieces where the database can have it. A server decides itself; the
         // benches only read the index, which needs no right of theirs.
         database.isServer() ? Step{{serverTextIndex()}} : Step{{}, fileTextIndex()},
+        // 7 -> 8: on a server, who wrote each row as the server saw it, and the owner's
+        // function made so that nothing a bench can make reaches it. A file's rows keep the
+        // two columns empty.
+        {QStringList{jobColumn(QStringLiteral("login")),
+                     jobColumn(QStringLiteral("client_address"))} +
+         (database.isServer() ? serverWriters() : QStringList())},
     };
 }
 
@@ -211,6 +256,39 @@ void refuseNewer(const Database& database, int version) {
     }
 }
 
+// The roles besides the owner (and superusers) that may create in the schema of the record's
+// tables, comma-separated; PUBLIC when every role may. Empty when none may.
+QString otherCreatorsOfSchema(Database& database) {
+    QSqlQuery query = database.run(QStringLiteral(
+        "SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.pg_namespace n, "
+        "pg_catalog.aclexplode(n.nspacl) AS a WHERE n.nspname OPERATOR(pg_catalog.=) "
+        "pg_catalog.current_schema() AND a.grantee OPERATOR(pg_catalog.=) 0 "
+        "AND a.privilege_type OPERATOR(pg_catalog.=) 'CREATE') THEN 'PUBLIC' "
+        "ELSE (SELECT pg_catalog.string_agg(pg_catalog.quote_ident(r.rolname), ', ' "
+        "ORDER BY r.rolname) FROM pg_catalog.pg_roles r WHERE NOT r.rolsuper "
+        "AND NOT pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER') "
+        "AND pg_catalog.has_schema_privilege(r.oid, pg_catalog.current_schema(), 'CREATE')) "
+        "END, pg_catalog.quote_ident(pg_catalog.current_schema())"));
+    if (!query.next() || query.value(0).toString().isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM %2")
+        .arg(query.value(1).toString(), query.value(0).toString());
+}
+
+// A role that may create in the record's schema could put there a function or an operator
+// that the owner's function would then run with the owner's rights, or a table that the
+// benches would write to instead of the record's: the owner does not migrate such a record.
+void refuseSharedSchema(Database& database) {
+    if (const QString revoke = otherCreatorsOfSchema(database); !revoke.isEmpty()) {
+        throw RecordError(RecordError::Kind::Other, database.location().description(),
+                          QStringLiteral("roles other than the record's owner may create objects "
+                                         "in the schema of its tables, and so take over what the "
+                                         "benches run; as the schema's owner, run: %1")
+                              .arg(revoke));
+    }
+}
+
 }  // namespace
 
 void ensureSchema(Database& database, int version) {
@@ -227,6 +305,9 @@ void ensureSchema(Database& database, int version) {
         if (!database.hasTable(kVersionTable)) {
             database.run(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"));
             database.run(QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"));
+        }
+        if (database.isServer()) {
+            refuseSharedSchema(database);
         }
         const QList<Step> steps = migrations(database);
         Q_ASSERT(steps.size() == kSchemaVersion);

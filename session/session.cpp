@@ -386,6 +386,10 @@ std::optional<SetResult> Session::takeJob(const QString& digits, SetQuestions& q
     job = trimmedJob(answer->details);
     QStringList missing;
     for (const JobRequirement requirement : request.required) {
+        // A verified server is the record's to check, as the Set's row is written.
+        if (requirement == JobRequirement::VerifiedServer) {
+            continue;
+        }
         const bool given = requirement == JobRequirement::Retype
                                ? answer->retypedMmsi.has_value()
                                : !detailFor(job, requirement).isEmpty();
@@ -422,6 +426,7 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
     // Asked again right before the row: another bench may have begun the same MMSI while
     // the questions were open.
     std::optional<qint64> row;
+    bool rowInPlainText = false;
     for (;;) {
         Record::SetBegun begun;
         try {
@@ -432,6 +437,7 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
         if (!begun.unseenWrite) {
             if (m_eventRecord) {
                 row = begun.row;
+                rowInPlainText = begun.inPlainText;
             }
             break;
         }
@@ -467,6 +473,7 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
             completeSetRow(row, confirmed ? SetOutcome::Confirmed : SetOutcome::NotConfirmed);
         result.job = job;
         result.recordRow = row;
+        result.recordInPlainText = rowInPlainText;
         return result;
     } catch (const PortError& error) {
         SetResult result;
@@ -474,6 +481,7 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
         result.recordError =
             completeSetRow(row, SetOutcome::Failed, messages::portError(error));
         result.recordRow = row;
+        result.recordInPlainText = rowInPlainText;
         return result;
     } catch (const SequenceEnded& ended) {
         SetResult result;
@@ -481,6 +489,7 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
         result.recordError =
             completeSetRow(row, SetOutcome::Failed, messages::setEndedBeforeReadBack());
         result.recordRow = row;
+        result.recordInPlainText = rowInPlainText;
         return result;
     }
 }

@@ -1,11 +1,13 @@
 // The record on a PostgreSQL server that benches share: logins, TLS, a schema of the user's
 // own, and a server that goes away under a program that is connected to it.
 
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <thread>
 
 #include "database.h"
 #include "postgres_cluster.h"
@@ -49,7 +51,7 @@ private slots:
         QTest::addColumn<QByteArray>("sslMode");  // empty: libpq's default, prefer
         QTest::addColumn<ConnectionSecurity>("security");
         QTest::newRow("in the clear") << QByteArray("disable") << ConnectionSecurity::NotEncrypted;
-        QTest::newRow("libpq's default")
+        QTest::newRow("no sslmode given")
             << QByteArray() << ConnectionSecurity::EncryptedUnverified;
         QTest::newRow("TLS, the server not checked")
             << QByteArray("require") << ConnectionSecurity::EncryptedUnverified;
@@ -182,6 +184,16 @@ private slots:
             "'h', 'u', 'v', 1, 'p', '', '', '', '', '', '', '', '')");
         QTest::newRow("change what is required")
             << QStringLiteral("INSERT INTO required_details (requirement) VALUES ('vessel')");
+        QTest::newRow("claim another login") << QStringLiteral(
+            "INSERT INTO events (event, host, os_user, program_version, process_id, port_name, "
+            "usb_vendor_id, usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, "
+            "ec, error, login) VALUES ('connect', 'h', 'u', 'v', 1, 'p', '', '', '', '', '', '', "
+            "'', '', 'pelora_owner')");
+        QTest::newRow("claim another address") << QStringLiteral(
+            "INSERT INTO events (event, host, os_user, program_version, process_id, port_name, "
+            "usb_vendor_id, usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, "
+            "ec, error, client_address) VALUES ('connect', 'h', 'u', 'v', 1, 'p', '', '', '', "
+            "'', '', '', '', '', '10.0.0.1')");
         QTest::newRow("replace the completing function") << QStringLiteral(
             "CREATE OR REPLACE FUNCTION complete_set(set_id BIGINT, run_key "
             "TEXT, set_outcome TEXT, set_error TEXT, ended_ms_ago BIGINT) "
@@ -220,6 +232,9 @@ private slots:
 
         QCOMPARE(record->entry(id)->status, RecordEntry::Status::Confirmed);
         QCOMPARE(record->entry(id)->mmsiRequested, kIntent.mmsiRequested);
+        // Who wrote it, as the server saw it.
+        QCOMPARE(record->entry(id)->login, QLatin1String(PostgresCluster::kBench));
+        QCOMPARE(record->entry(id)->clientAddress, QStringLiteral("127.0.0.1"));
         QCOMPARE(record->history().size(), rows + 1);
         // What a workshop requires is the owner's to change.
         try {
@@ -339,9 +354,172 @@ private slots:
         }
     }
 
+    // As PostgreSQL 14 and older have it, every role may create in the schema public: the
+    // owner does not make the record's tables there, and says how to fix it.
+    void aSchemaOthersMayCreateInIsRefused() {
+        QString error;
+        const QString database = m_cluster.createDatabase(&error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        QVERIFY2(m_cluster.runAsAdministrator(
+                     database, QStringLiteral("GRANT CREATE ON SCHEMA public TO PUBLIC"), &error),
+                 qPrintable(error));
+        const RecordLocation location = RecordLocation::parse(m_cluster.ownerUrl(database));
+        try {
+            (void)Record::open(location)->requiredDetails();
+            QFAIL("the owner made the tables in a schema that every role may create in");
+        } catch (const RecordError& refusal) {
+            QVERIFY2(refusal.detail().contains(
+                         QLatin1String("REVOKE CREATE ON SCHEMA public FROM PUBLIC")),
+                     qPrintable(refusal.detail()));
+        }
+        QVERIFY2(m_cluster.runAsAdministrator(
+                     database, QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"),
+                     &error),
+                 qPrintable(error));
+        QVERIFY(Record::open(location)->requiredDetails().isEmpty());
+    }
+
+    // A bench that may create in a schema of its own, which comes first in its search path,
+    // puts there a table and a function by the record's names: the benches' statements and
+    // the owner's function reach only the record's own.
+    void aBenchsOwnTableAndFunctionAreNeverUsed() {
+        QString error;
+        const QString database = createRecordDatabase(m_cluster, &error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        QVERIFY2(m_cluster.runAsAdministrator(
+                     database,
+                     QStringLiteral("CREATE SCHEMA %1 AUTHORIZATION %1")
+                         .arg(QLatin1String(PostgresCluster::kBench)),
+                     &error),
+                 qPrintable(error));
+        {
+            Database bench(RecordLocation::parse(m_cluster.url(database)));
+            bench.connect();
+            const QString schema = QLatin1String(PostgresCluster::kBench);
+            bench.run(QStringLiteral("CREATE TABLE %1.events (LIKE public.events INCLUDING ALL)")
+                          .arg(schema));
+            bench.run(QStringLiteral(
+                          "CREATE FUNCTION %1.complete_set(BIGINT, TEXT, TEXT, TEXT, BIGINT) "
+                          "RETURNS INTEGER LANGUAGE plpgsql AS "
+                          "$$BEGIN RAISE EXCEPTION 'the bench''s own function'; END$$")
+                          .arg(schema));
+        }
+        const auto record = Record::open(RecordLocation::parse(m_cluster.url(database)));
+        const qint64 id = record->beginSet(kIntent);
+        try {
+            record->completeSet(id, SetOutcome::Confirmed);
+        } catch (const RecordError& failure) {
+            QFAIL(failure.what());
+        }
+        Database owner(RecordLocation::parse(m_cluster.ownerUrl(database)));
+        owner.connect();
+        QCOMPARE(owner
+                     .runForValue(QStringLiteral("SELECT outcome FROM public.events WHERE id = ?"),
+                                  {id})
+                     .toString(),
+                 statusCode(RecordEntry::Status::Confirmed));
+    }
+
+    // A server that takes no TLS: the programs do not fall back to plain text unless
+    // PGSSLMODE says disable, and then say so on every Set.
+    void plainTextOnlyWhenAskedFor_data() {
+        QTest::addColumn<QByteArray>("sslMode");  // empty: none given
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("no sslmode given") << QByteArray() << false;
+        QTest::newRow("prefer") << QByteArray("prefer") << false;
+        QTest::newRow("disable") << QByteArray("disable") << true;
+    }
+    void plainTextOnlyWhenAskedFor() {
+        QFETCH(QByteArray, sslMode);
+        QFETCH(bool, taken);
+        QString error;
+        if (!m_plainServer.isRunning()) {
+            QVERIFY2(m_plainServer.start(&error), qPrintable(error));
+            qputenv("PGSSLMODE", "disable");
+            m_plainDatabase = createRecordDatabase(m_plainServer, &error);
+            qunsetenv("PGSSLMODE");
+        }
+        QVERIFY2(!m_plainDatabase.isEmpty(), qPrintable(error));
+        if (!sslMode.isEmpty()) {
+            qputenv("PGSSLMODE", sslMode);
+        }
+        const auto record = Record::open(RecordLocation::parse(m_plainServer.url(m_plainDatabase)));
+        try {
+            const Record::SetBegun begun = record->beginSetUnlessWritten(kIntent, 0);
+            QVERIFY(taken);
+            QVERIFY(begun.inPlainText);
+        } catch (const RecordError& refusal) {
+            QVERIFY2(!taken, refusal.what());
+            QCOMPARE(refusal.kind(), RecordError::Kind::NotEncrypted);
+        }
+    }
+
+    // The workshop requires a verified server: a bench whose connection does not check the
+    // server's certificate and name writes no Set's row.
+    void aVerifiedServerRequiredRefusesOtherConnections() {
+        QString error;
+        const QString database = createRecordDatabase(m_cluster, &error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        Record::open(RecordLocation::parse(m_cluster.ownerUrl(database)))
+            ->requireDetails({JobRequirement::VerifiedServer});
+        const RecordLocation bench = RecordLocation::parse(m_cluster.url(database));
+
+        qputenv("PGSSLMODE", "require");
+        try {
+            (void)Record::open(bench)->beginSetUnlessWritten(kIntent, 0);
+            QFAIL("a Set's row was written over a connection that did not check the server");
+        } catch (const RecordError& refusal) {
+            QCOMPARE(refusal.kind(), RecordError::Kind::ServerNotVerified);
+        }
+        qputenv("PGSSLMODE", "verify-full");
+        qputenv("PGSSLROOTCERT", m_cluster.certificateFile().toLocal8Bit());
+        const auto verified = Record::open(bench);
+        QVERIFY(verified->beginSetUnlessWritten(kIntent, 0).row > 0);
+        QCOMPARE(verified->requiredDetails(),
+                 QList<JobRequirement>{JobRequirement::VerifiedServer});
+    }
+
+    // The benches share one login, which sees the text of each other's statements: while a
+    // completion waits (here for a lock that the owner holds on its row), the statement that
+    // carries it shows no run key.
+    void theRunKeyIsNeverInAStatementsText() {
+        const RecordLocation location = RecordLocation::parse(m_cluster.url(m_database));
+        Workstation bench = Workstation::current();
+        bench.runKey = Workstation::newRunKey();
+        const qint64 id = Record::open(location, bench)->beginSet(kIntent);
+        Database owner(RecordLocation::parse(m_cluster.ownerUrl(m_database)));
+        owner.connect();
+        owner.run(QStringLiteral("BEGIN"));
+        owner.run(QStringLiteral("SELECT id FROM events WHERE id = ? FOR UPDATE"), {id});
+
+        std::thread completing([&location, &bench, id] {
+            try {
+                Record::open(location, bench)->completeSet(id, SetOutcome::Confirmed);
+            } catch (const RecordError&) {
+                // The lock outlasted the completion's wait: kept, and not what is looked at.
+            }
+        });
+        Database otherBench(location);
+        otherBench.connect();
+        QString seen;
+        const QDeadlineTimer deadline(4000);
+        while (seen.isEmpty() && !deadline.hasExpired()) {
+            QSqlQuery waiting = otherBench.run(
+                QStringLiteral("SELECT query FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                               "AND query LIKE '%complete_set%'"));
+            seen = waiting.next() ? waiting.value(0).toString() : QString();
+        }
+        owner.run(QStringLiteral("ROLLBACK"));
+        completing.join();
+        QVERIFY2(!seen.isEmpty(), "the completion was not seen waiting");
+        QVERIFY2(!seen.contains(QString::fromLatin1(bench.runKey)), qPrintable(seen));
+    }
+
 private:
     QTemporaryDir m_folder;
     PostgresCluster m_cluster{PostgresCluster::Tls::On};
+    PostgresCluster m_plainServer{PostgresCluster::Tls::Off};
+    QString m_plainDatabase;
     QString m_database;
 };
 

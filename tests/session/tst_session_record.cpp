@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -224,6 +225,46 @@ private slots:
         QCOMPARE(m_record->history().size(), 1);  // the connect's row alone
     }
 
+    // The server takes the Set's row, then rolls its transaction back at the COMMIT: a rule of
+    // the workshop's that fails only then, or one that makes a later step of the transaction
+    // fail unseen (it drops the driver's prepared statements, whose release then fails and is
+    // only logged), after which the server answers the COMMIT with a rollback and no error. The
+    // Set is refused, and nothing reaches the radio.
+    void aSetWhoseRowIsRolledBackSendsNothing_data() {
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("a check at the commit")
+            << QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                              "$$BEGIN RAISE EXCEPTION 'not at this bench'; END$$; "
+                              "CREATE CONSTRAINT TRIGGER refuse AFTER INSERT ON events "
+                              "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                              "WHEN (NEW.event = 'set') EXECUTE FUNCTION refuse()");
+        QTest::newRow("a failure the driver only logs")
+            << QStringLiteral("CREATE FUNCTION forget() RETURNS trigger LANGUAGE plpgsql AS "
+                              "$$BEGIN EXECUTE 'DEALLOCATE ALL'; RETURN NULL; END$$; "
+                              "CREATE TRIGGER forget AFTER INSERT ON events FOR EACH ROW "
+                              "WHEN (NEW.event = 'set') EXECUTE FUNCTION forget()");
+    }
+    void aSetWhoseRowIsRolledBackSendsNothing() {
+        QFETCH_GLOBAL(bool, server);
+        QFETCH(QString, rule);
+        if (!server) {
+            QSKIP("the rules are the server's");
+        }
+        TestRadio radio;
+        QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
+        QVERIFY(radio.waitForLines(8));
+        radio.forgetReceived();
+        QString error;
+        QVERIFY2(m_cluster.runAsAdministrator(m_database, rule, &error), qPrintable(error));
+
+        ScriptedQuestions questions;
+        const SetResult result = m_session->set(kMmsi, questions);
+        QCOMPARE(result.outcome, SetResult::Outcome::Refused);
+        QCOMPARE(result.refusal, Refusal::NotRecorded);
+        QCOMPARE(writesBeforeARead(*m_session, radio), QList<QByteArray>());
+        QCOMPARE(m_record->history().size(), 1);  // the connect's row alone
+    }
+
     // The record fails once the writes have gone out (the server stopped, or the row no longer
     // takes its outcome): the Set keeps its own outcome, and says that it was not recorded.
     void aRecordingFailureAfterTheWritesKeepsTheSetsOutcome() {
@@ -314,6 +355,9 @@ private slots:
         if (!server) {
             QSKIP("a file answers in the same process");
         }
+        // The proxy reads the statements as they pass: in plain text.
+        qputenv("PGSSLMODE", "disable");
+        const auto encryptedAgain = qScopeGuard([] { qunsetenv("PGSSLMODE"); });
         AnswerLosingProxy proxy(m_cluster.port());
         const QUrl& direct = m_location.serverUrl();
         const RecordLocation throughProxy =

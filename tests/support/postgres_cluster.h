@@ -20,8 +20,9 @@
 // A throwaway PostgreSQL server for a test: a cluster made with initdb in a temporary folder,
 // listening on a free port of 127.0.0.1 and on a socket in that folder. TCP logins need the
 // password kPassword; logins on the socket are trusted, for setting up. The server refuses to
-// run as root, so under root its programs run as the user nobody. With Tls::On it also takes
-// TLS, with a self-signed certificate for 127.0.0.1 made for it (certificateFile()). The
+// run as root, so under root its programs run as the user nobody. It takes TLS, as the
+// programs require unless told otherwise, with a self-signed certificate for 127.0.0.1 made
+// for it (certificateFile()); with Tls::Off it takes plain text only. The
 // server is a child of the test's process and ends with it, even when the test is killed.
 //
 // Its roles are a workshop's: kOwner owns each database and makes and migrates the record's
@@ -35,7 +36,7 @@ public:
     static constexpr const char* kPassword = "throwaway-test-password";
     enum class Tls { Off, On };
 
-    explicit PostgresCluster(Tls tls = Tls::Off) : m_tls(tls) {}
+    explicit PostgresCluster(Tls tls = Tls::On) : m_tls(tls) {}
     ~PostgresCluster() {
         if (m_running) {
             runAsServerUser(
