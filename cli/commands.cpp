@@ -412,7 +412,8 @@ QString lineOf(const RecordEntry& entry) {
                        orDash(entry.mmsiRequested),
                        statusCode(entry.status),
                        orDash(entry.job.vessel),
-                       orDash(entry.job.radioSerial)};
+                       orDash(entry.job.radioSerial),
+                       orDash(writerSeenByServer(entry))};
     // A name from the record may hold anything: it must not add a field or a line, or steer
     // the terminal.
     for (QString& field : fields) {

@@ -155,6 +155,13 @@ QString detailFor(const JobDetails& job, JobRequirement requirement) {
     return {};
 }
 
+QString writerSeenByServer(const RecordEntry& entry) {
+    if (entry.login.isEmpty() || entry.clientAddress.isEmpty()) {
+        return entry.login;
+    }
+    return entry.login + u'@' + entry.clientAddress;
+}
+
 bool isJobDetail(JobRequirement requirement) {
     return requirement != JobRequirement::Retype && requirement != JobRequirement::VerifiedServer;
 }

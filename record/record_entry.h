@@ -126,6 +126,10 @@ struct RecordEntry {
     QString clientAddress;
 };
 
+/// Who wrote @p entry as the record's server saw it: "login@address", the login alone for one
+/// on the server's own socket, empty where the record does not know (a file, older rows).
+[[nodiscard]] QString writerSeenByServer(const RecordEntry& entry);
+
 /// An earlier Set of an MMSI that may have put it into a radio (confirmed, not confirmed,
 /// failed after its first write, in progress or interrupted), for the question before the
 /// same MMSI is set again.

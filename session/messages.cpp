@@ -381,6 +381,8 @@ QString certificateLine(CertificateLine line) {
             return Messages::tr("Date and time");
         case CertificateLine::Bench:
             return Messages::tr("Bench");
+        case CertificateLine::ServerLogin:
+            return Messages::tr("Recorded by (server login)");
         case CertificateLine::Port:
             return Messages::tr("Port");
         case CertificateLine::Technician:

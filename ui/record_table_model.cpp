@@ -16,6 +16,7 @@ enum Column {
     Outcome,
     Vessel,
     RadioSerial,
+    ServerLogin,
     ColumnCount
 };
 
@@ -24,7 +25,7 @@ const QStringList kHeaders = {
     QStringLiteral("Port"),         QStringLiteral("Adapter serial"),
     QStringLiteral("MMSI before"),  QStringLiteral("MMSI asked for"),
     QStringLiteral("Outcome"),      QStringLiteral("Vessel"),
-    QStringLiteral("Radio serial"),
+    QStringLiteral("Radio serial"), QStringLiteral("Server login"),
 };
 
 QString cellText(const RecordEntry& entry, int column) {
@@ -47,6 +48,8 @@ QString cellText(const RecordEntry& entry, int column) {
             return entry.job.vessel;
         case RadioSerial:
             return entry.job.radioSerial;
+        case ServerLogin:
+            return writerSeenByServer(entry);
         default:
             return {};
     }
