@@ -690,7 +690,41 @@ int runHistory(const QStringList& arguments) {
     return kDone;
 }
 
+// pelora-mmsi record benches [ROLE]: the group role whose members are the benches of a
+// server's record, set by its owner or printed.
+int runBenchRole(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const SharedOptions shared;
+    shared.addTo(parser, false, true);
+    parse(parser, shared, QStringLiteral("record benches"),
+          Cli::tr("Makes the members of the server's group role ROLE the benches that share the "
+                  "record, and no other role. Without a role, prints it."),
+          arguments.mid(1), 1);
+    const QString role = parser.positionalArguments().value(0);
+    const auto record = Record::open(recordLocation(shared, parser));
+    if (!record) {
+        throw CommandExit{kUsage, messages::nothingRecorded()};
+    }
+    std::optional<QString> current;
+    try {
+        if (!role.isEmpty()) {
+            record->setBenchRole(role);
+        }
+        current = record->benchRole();
+    } catch (const RecordError& error) {
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
+    }
+    if (current) {
+        printData(*current);
+    }
+    printHuman(messages::benchRole(current));
+    return kDone;
+}
+
 int runRecord(const QStringList& arguments) {
+    if (arguments.value(0) == QLatin1String("benches")) {
+        return runBenchRole(arguments);
+    }
     if (arguments.value(0) != QLatin1String("require")) {
         throw CommandExit{kUsage, messages::unknownCommand(QStringLiteral("record ") +
                                                            arguments.value(0))};

@@ -692,6 +692,21 @@ void Record::requireDetails(const QList<JobRequirement>& required) {
     });
 }
 
+std::optional<QString> Record::benchRole() {
+    connect();
+    return m_database->isServer() ? pelora::benchRole(*m_database) : std::nullopt;
+}
+
+void Record::setBenchRole(const QString& role) {
+    if (!m_database->isServer()) {
+        throw RecordError(RecordError::Kind::Other, location().description(),
+                          QStringLiteral("a record file has no benches' role: it is this "
+                                         "user's alone"));
+    }
+    connect();
+    grantBenchesTo(*m_database, role);
+}
+
 RecordEntry::Status Record::openSetStatus(const RecordEntry& entry, const QDateTime& now) const {
     const bool young = entry.time.msecsTo(now) < kLongestSetMs;
     // This run's own rows are in progress while it runs; another run's on this host while a

@@ -108,6 +108,13 @@ public:
     // Replaces what the workshop requires; an empty list requires nothing.
     void requireDetails(const QList<JobRequirement>& required);
 
+    /// On a server: the group role whose members are the benches, as the owner gave it; none
+    /// while every role that may connect is a bench, or for a file.
+    [[nodiscard]] std::optional<QString> benchRole();
+    /// On a server, as its owner: makes the members of the group role @p role the benches,
+    /// and no other role. Throws RecordError (Other for a file, or a role the server lacks).
+    void setBenchRole(const QString& role);
+
 private:
     /// A Set's completion not yet taken by the record, with the time since the Set ended.
     struct Completion {

@@ -9,6 +9,15 @@ namespace pelora {
 namespace {
 
 const QString kVersionTable = QStringLiteral("schema_version");
+const QString kSettingsTable = QStringLiteral("record_settings");
+const QString kBenchRoleSetting = QStringLiteral("bench role");
+
+// @p role as a name in a statement, quoted as the server quotes names.
+QString quotedRole(Database& database, const QString& role) {
+    return database
+        .runForValue(QStringLiteral("SELECT pg_catalog.quote_ident(?)"), {role})
+        .toString();
+}
 
 // The one column that SQLite and PostgreSQL spell differently: a number each new row gets.
 QString idColumn(const Database& database) {
@@ -21,12 +30,37 @@ QString idColumn(const Database& database) {
 const QString kServerNow = QStringLiteral(
     "to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')");
 
+// The benches' rights, given to @p grantee (PUBLIC, or the benches' group role) and to
+// nobody else.
+QStringList benchRights(const QString& grantee) {
+    return {
+        QStringLiteral("REVOKE ALL ON events, required_details, schema_version FROM PUBLIC"),
+        QStringLiteral("REVOKE ALL ON FUNCTION complete_set FROM PUBLIC"),
+        QStringLiteral("GRANT SELECT ON events, required_details, schema_version TO ") + grantee,
+        QStringLiteral(
+            "GRANT INSERT (event, host, os_user, program_version, process_id, port_name, "
+            "usb_vendor_id, usb_product_id, usb_serial_number, usb_chip, usb_location, "
+            "mmsi_before, mmsi_requested, wc, ec, error, vessel, call_sign, licence, radio_model, "
+            "radio_serial, technician, note, run_id) ON events TO ") +
+            grantee,
+        QStringLiteral("GRANT EXECUTE ON FUNCTION complete_set TO ") + grantee,
+    };
+}
+
+// The rights a bench's group role held before another took its place.
+QStringList withdrawnBenchRights(const QString& grantee) {
+    return {
+        QStringLiteral("REVOKE ALL ON events, required_details, schema_version FROM ") + grantee,
+        QStringLiteral("REVOKE ALL ON FUNCTION complete_set FROM ") + grantee,
+    };
+}
+
 // What a bench may do on a shared server, where the tables belong to the owner who made and
 // migrates them: read, add rows and complete the open Set rows of its own run, through
 // complete_set. The database's CONNECT right says which roles are benches. A row's id, its
 // time (the server's) and its outcome are not a bench's to write.
 QStringList serverRightsOfBenches() {
-    return {
+    return QStringList{
         QStringLiteral("ALTER TABLE events ALTER COLUMN recorded_at SET DEFAULT ") + kServerNow,
         // Made in the tables' own schema, and runs with the owner's rights: it completes one
         // open Set row of the run whose key it is given, and nothing else.
@@ -49,16 +83,7 @@ QStringList serverRightsOfBenches() {
             "GET DIAGNOSTICS completed = ROW_COUNT; "
             "RETURN completed; "
             "END $body$$function$, current_schema()); END $do$"),
-        QStringLiteral("REVOKE ALL ON events, required_details, schema_version FROM PUBLIC"),
-        QStringLiteral("GRANT SELECT ON events, required_details, schema_version TO PUBLIC"),
-        QStringLiteral(
-            "GRANT INSERT (event, host, os_user, program_version, process_id, port_name, "
-            "usb_vendor_id, usb_product_id, usb_serial_number, usb_chip, usb_location, "
-            "mmsi_before, mmsi_requested, wc, ec, error, vessel, call_sign, licence, radio_model, "
-            "radio_serial, technician, note, run_id) ON events TO PUBLIC"),
-        QStringLiteral("REVOKE ALL ON FUNCTION complete_set FROM PUBLIC"),
-        QStringLiteral("GRANT EXECUTE ON FUNCTION complete_set TO PUBLIC"),
-    };
+    } + benchRights(QStringLiteral("PUBLIC"));
 }
 
 // The owner's function that completes a Set's row, made anew so that nothing a bench can
@@ -93,6 +118,9 @@ QString completionFunction() {
 // them (it is granted the columns it writes, and these are not among them).
 QStringList serverWriters() {
     return {
+        // The record's own settings, by name: the benches' group role.
+        QStringLiteral("CREATE TABLE record_settings (name TEXT NOT NULL PRIMARY KEY, "
+                       "value TEXT NOT NULL)"),
         QStringLiteral("ALTER TABLE events ALTER COLUMN login SET DEFAULT session_user"),
         QStringLiteral("ALTER TABLE events ALTER COLUMN client_address SET DEFAULT "
                        "COALESCE(pg_catalog.host(pg_catalog.inet_client_addr()), '')"),
@@ -318,6 +346,55 @@ void ensureSchema(Database& database, int version) {
             runIfPossible(database, steps.at(current).ifPossible);
         }
         database.run(QStringLiteral("UPDATE schema_version SET version = ?"), {current});
+        // What the steps granted to every role that may connect goes to the benches' role.
+        if (database.isServer() && current == kSchemaVersion) {
+            if (const auto role = benchRole(database)) {
+                for (const QString& statement : benchRights(quotedRole(database, *role))) {
+                    database.run(statement);
+                }
+            }
+        }
+    });
+}
+
+std::optional<QString> benchRole(Database& database) {
+    if (!database.hasTable(kSettingsTable)) {
+        return std::nullopt;
+    }
+    QSqlQuery query = database.run(
+        QStringLiteral("SELECT value FROM record_settings WHERE name = ?"), {kBenchRoleSetting},
+        Database::Rows::AllAtOnce);
+    if (!query.next()) {
+        return std::nullopt;
+    }
+    return query.value(0).toString();
+}
+
+void grantBenchesTo(Database& database, const QString& role) {
+    Q_ASSERT(database.isServer());
+    ensureSchema(database);
+    database.inWriteLock([&database, &role] {
+        const bool isRole =
+            database
+                .runForValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_roles "
+                                            "WHERE rolname OPERATOR(pg_catalog.=) ?)"),
+                             {role})
+                .toBool();
+        if (!isRole) {
+            throw RecordError(RecordError::Kind::Other, database.location().description(),
+                              QStringLiteral("the server has no role %1").arg(role));
+        }
+        QStringList statements;
+        if (const auto earlier = benchRole(database); earlier && *earlier != role) {
+            statements += withdrawnBenchRights(quotedRole(database, *earlier));
+        }
+        statements += benchRights(quotedRole(database, role));
+        for (const QString& statement : statements) {
+            database.run(statement);
+        }
+        database.run(QStringLiteral("INSERT INTO record_settings (name, value) VALUES (?, ?) "
+                                    "ON CONFLICT (name) DO UPDATE SET value = excluded.value"),
+                     {kBenchRoleSetting, role});
     });
 }
 

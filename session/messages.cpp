@@ -439,6 +439,11 @@ QString requirementsSet(const QStringList& codes) {
                                  .arg(codes.join(QLatin1String(",")));
 }
 
+QString benchRole(const std::optional<QString>& role) {
+    return role ? Messages::tr("The benches are the members of the role %1.").arg(*role)
+                : Messages::tr("The benches are the roles that may connect to the database.");
+}
+
 QString notTheExpectedMmsi(const QString& expected, const QString& found) {
     return found.isEmpty()
                ? Messages::tr("The radio holds no MMSI, not %1.").arg(expected)

@@ -515,6 +515,49 @@ private slots:
         QVERIFY2(!seen.contains(QString::fromLatin1(bench.runKey)), qPrintable(seen));
     }
 
+    // One login a bench, members of one group role that the owner names: its members are the
+    // benches, and each row says which of them wrote it; a role that may connect but is no
+    // member writes nothing.
+    void theBenchesAreTheMembersOfTheirGroupRole() {
+        QString error;
+        const QString database = createRecordDatabase(m_cluster, &error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        const QString group = database + QStringLiteral("_benches");
+        const QString member = database + QStringLiteral("_bench_2");
+        QVERIFY2(m_cluster.runAsAdministrator(
+                     database,
+                     QStringLiteral("CREATE ROLE %1 NOLOGIN; "
+                                    "CREATE ROLE %2 LOGIN PASSWORD '%3' IN ROLE %1; "
+                                    "GRANT CONNECT ON DATABASE %4 TO %1")
+                         .arg(group, member, QLatin1String(PostgresCluster::kPassword), database),
+                     &error),
+                 qPrintable(error));
+        const auto owner = Record::open(RecordLocation::parse(m_cluster.ownerUrl(database)));
+        QCOMPARE(owner->benchRole(), std::nullopt);
+        owner->setBenchRole(group);
+        QCOMPARE(owner->benchRole(), std::optional(group));
+
+        QUrl memberUrl(m_cluster.url(database));
+        memberUrl.setUserName(member);
+        const auto bench = Record::open(RecordLocation::parse(memberUrl.toString()));
+        const qint64 id = bench->beginSet(kIntent);
+        bench->completeSet(id, SetOutcome::Confirmed);
+        QCOMPARE(bench->entry(id)->login, member);
+        try {
+            (void)Record::open(RecordLocation::parse(m_cluster.url(database)))->beginSet(kIntent);
+            QFAIL("a role outside the benches' group wrote a row");
+        } catch (const RecordError& refusal) {
+            QCOMPARE(refusal.kind(), RecordError::Kind::Unwritable);
+        }
+        try {
+            owner->setBenchRole(QStringLiteral("no_such_role"));
+            QFAIL("the benches' role was set to a role the server lacks");
+        } catch (const RecordError& refusal) {
+            QCOMPARE(refusal.kind(), RecordError::Kind::Other);
+        }
+        QCOMPARE(owner->benchRole(), std::optional(group));
+    }
+
 private:
     QTemporaryDir m_folder;
     PostgresCluster m_cluster{PostgresCluster::Tls::On};
