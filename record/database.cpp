@@ -80,6 +80,24 @@ bool createPrivateFolder(const QString& path) {
 
 }  // namespace
 
+Statement::Statement(Database& database, QSqlQuery query)
+    : m_database(&database), m_query(std::move(query)) {}
+
+Statement::Statement(Statement&& other) noexcept
+    : m_database(std::exchange(other.m_database, nullptr)), m_query(std::move(other.m_query)) {
+    other.m_query.reset();
+}
+
+Statement::~Statement() {
+    if (m_database) {
+        m_database->release(m_query);
+    }
+}
+
+bool Statement::next() {
+    return m_database->fetch(*m_query);
+}
+
 Database::Database(RecordLocation location)
     : m_location(std::move(location)),
       m_connectionName(newConnectionName()),
@@ -164,7 +182,7 @@ void Database::openFile(RecordOpening opening) {
         throw failure(database.lastError());
     }
     // A row is on the disk when its statement returns, and readers never wait for a writer.
-    QSqlQuery journal = run(QStringLiteral("PRAGMA journal_mode=WAL"));
+    Statement journal = run(QStringLiteral("PRAGMA journal_mode=WAL"));
     if (!journal.next() || journal.value(0).toString() != QLatin1String("wal")) {
         throw error(RecordError::Kind::Unwritable,
                     QStringLiteral("the file cannot keep a write-ahead log"));
@@ -272,8 +290,30 @@ Database::Answer Database::await(const std::function<bool()>& statement) {
     return done ? Answer::Done : Answer::Failed;
 }
 
-QSqlQuery Database::run(const QString& sql, const QVariantList& values, Rows rows) {
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+bool Database::fetch(QSqlQuery& query) {
+    switch (await([&query] { return query.next(); })) {
+        case Answer::Done:
+            return true;
+        case Answer::Failed:
+            return false;
+        case Answer::None:
+            break;
+    }
+    throw noAnswer();
+}
+
+void Database::release(std::optional<QSqlQuery>& query) {
+    // A server that does not answer in time has its connection cut: nothing is left to wait
+    // for, and nothing to say here, where the statement's own answer has been taken already.
+    (void)await([&query] {
+        query.reset();
+        return true;
+    });
+}
+
+Statement Database::run(const QString& sql, const QVariantList& values, Rows rows) {
+    std::optional<QSqlQuery> prepared(QSqlDatabase::database(m_connectionName, false));
+    QSqlQuery& query = *prepared;
     // Rows read once, in order: Qt then keeps none of them behind the reader, and the
     // PostgreSQL driver fetches them one at a time rather than all before the first. SQLite
     // hands its rows over one at a time either way.
@@ -293,16 +333,19 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values, Rows row
         return query.exec();
     });
     if (answer == Answer::None) {
+        release(prepared);
         throw noAnswer();
     }
     if (answer == Answer::Failed) {
-        throw failure(query.lastError());
+        const QSqlError failed = query.lastError();
+        release(prepared);
+        throw failure(failed);
     }
-    return query;
+    return Statement(*this, std::move(*prepared));
 }
 
 QVariant Database::runForValue(const QString& sql, const QVariantList& values) {
-    QSqlQuery query = run(sql, values);
+    Statement query = run(sql, values);
     if (!query.next()) {
         throw error(RecordError::Kind::Other, QStringLiteral("the statement returned nothing"));
     }
@@ -375,7 +418,7 @@ bool Database::hasTable(const QString& name) {
     // first). Read from pg_class with the statement's own snapshot: to_regclass() reads the
     // catalogue as the transaction first saw it, and would miss the tables that another
     // program made while this one waited for the schema lock.
-    QSqlQuery query = run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_class c "
+    Statement query = run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_class c "
                                          "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
                                          "WHERE c.relname = ? AND n.nspname = ANY "
                                          "(pg_catalog.current_schemas(false)))"),

@@ -503,7 +503,7 @@ std::optional<PriorWrite> Record::findEarlierWrite(const QString& mmsi, qint64 n
     for (const RecordEntry::Status status : kMayHaveWritten) {
         values.append(statusCode(status));
     }
-    QSqlQuery query = m_database->run(
+    Statement query = m_database->run(
         QStringLiteral("SELECT id, recorded_at, completed_at, host, os_user, port_name, vessel, "
                        "radio_serial, outcome, process_id, run_id FROM events "
                        "WHERE event = ? AND mmsi_requested = ? AND id > ? "
@@ -653,9 +653,9 @@ void Record::forEachRow(const QString& select, const QVariantList& values, Datab
                         const std::function<void(const RecordEntry&)>& each) {
     // Asked before the rows are read: a server answers one statement at a time.
     const QDateTime recordNow = now();
-    QSqlQuery query = m_database->run(select, values, rows);
+    Statement query = m_database->run(select, values, rows);
     while (query.next()) {
-        RecordEntry entry = entryFrom(query);
+        RecordEntry entry = entryFrom(query.query());
         if (entry.status == RecordEntry::Status::InProgress) {
             entry.status = openSetStatus(entry, recordNow);
         }
@@ -669,7 +669,7 @@ void Record::forEachRow(const QString& select, const QVariantList& values, Datab
 
 QList<JobRequirement> Record::requiredDetails() {
     connect();
-    QSqlQuery query = m_database->run(QStringLiteral("SELECT requirement FROM required_details"));
+    Statement query = m_database->run(QStringLiteral("SELECT requirement FROM required_details"));
     QList<JobRequirement> required;
     while (query.next()) {
         // A requirement of a newer program is not this one's to enforce.

@@ -270,7 +270,7 @@ int storedVersion(Database& database) {
     if (!database.hasTable(kVersionTable)) {
         return 0;
     }
-    QSqlQuery query = database.run(QStringLiteral("SELECT version FROM schema_version"));
+    Statement query = database.run(QStringLiteral("SELECT version FROM schema_version"));
     return query.next() ? query.value(0).toInt() : 0;
 }
 
@@ -287,7 +287,7 @@ void refuseNewer(const Database& database, int version) {
 // The roles besides the owner (and superusers) that may create in the schema of the record's
 // tables, comma-separated; PUBLIC when every role may. Empty when none may.
 QString otherCreatorsOfSchema(Database& database) {
-    QSqlQuery query = database.run(QStringLiteral(
+    Statement query = database.run(QStringLiteral(
         "SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.pg_namespace n, "
         "pg_catalog.aclexplode(n.nspacl) AS a WHERE n.nspname OPERATOR(pg_catalog.=) "
         "pg_catalog.current_schema() AND a.grantee OPERATOR(pg_catalog.=) 0 "
@@ -361,7 +361,7 @@ std::optional<QString> benchRole(Database& database) {
     if (!database.hasTable(kSettingsTable)) {
         return std::nullopt;
     }
-    QSqlQuery query = database.run(
+    Statement query = database.run(
         QStringLiteral("SELECT value FROM record_settings WHERE name = ?"), {kBenchRoleSetting},
         Database::Rows::AllAtOnce);
     if (!query.next()) {

@@ -2,6 +2,8 @@
 // own, and a server that goes away under a program that is connected to it.
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -93,7 +95,7 @@ private slots:
             QFAIL(refusal.what());
         }
         QCOMPARE(again->history().size(), 2);
-        QSqlQuery own = owner.run(
+        Statement own = owner.run(
             QStringLiteral("SELECT count(*) FROM %1.events").arg(PostgresCluster::kOwner));
         QVERIFY(own.next());
         QCOMPARE(own.value(0).toInt(), 2);
@@ -504,7 +506,7 @@ private slots:
         QString seen;
         const QDeadlineTimer deadline(4000);
         while (seen.isEmpty() && !deadline.hasExpired()) {
-            QSqlQuery waiting = otherBench.run(
+            Statement waiting = otherBench.run(
                 QStringLiteral("SELECT query FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
                                "AND query LIKE '%complete_set%'"));
             seen = waiting.next() ? waiting.value(0).toString() : QString();
@@ -556,6 +558,61 @@ private slots:
             QCOMPARE(refusal.kind(), RecordError::Kind::Other);
         }
         QCOMPARE(owner->benchRole(), std::optional(group));
+    }
+
+    // The server pauses (a frozen machine) between one round trip of a statement and the next:
+    // a fetch of more of its rows, the release of its prepared statement, the commit of its
+    // transaction. Each ends within the bench's deadline, not when the network gives up
+    // (the test's own time limit catches that).
+    void aPausedServerEndsEveryRoundTripInSeconds_data() {
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("a fetch of more rows") << QStringLiteral("fetch");
+        QTest::newRow("the release of a statement") << QStringLiteral("release");
+        QTest::newRow("the commit") << QStringLiteral("commit");
+    }
+    void aPausedServerEndsEveryRoundTripInSeconds() {
+        QFETCH(QString, moment);
+        Database bench(RecordLocation::parse(m_cluster.url(m_database)));
+        bench.connect();
+        QString error;
+        const auto pause = [this, &error] { QVERIFY2(m_cluster.pause(&error), qPrintable(error)); };
+        const auto resume = qScopeGuard([this] {
+            QString ignored;
+            (void)m_cluster.resume(&ignored);
+        });
+        QElapsedTimer waited;
+        try {
+            if (moment == QLatin1String("fetch")) {
+                // Rows that come a few milliseconds apart, each larger than the server's buffer
+                // for what it sends, so that each goes out as it is made.
+                Statement rows = bench.run(
+                    QStringLiteral("SELECT repeat('x', 10000) FROM generate_series(1, 300) "
+                                   "WHERE pg_sleep(0.01) IS NOT NULL"));
+                QVERIFY(rows.next());
+                pause();
+                waited.start();
+                while (rows.next()) {
+                }
+                QFAIL("the rows ended while the server was paused");
+            } else if (moment == QLatin1String("release")) {
+                {
+                    Statement prepared = bench.run(QStringLiteral("SELECT ?::INTEGER"), {1});
+                    QVERIFY(prepared.next());
+                    pause();
+                    waited.start();
+                }
+            } else {
+                bench.inWriteLock([&] {
+                    (void)bench.run(QStringLiteral("SELECT 1"));
+                    pause();
+                    waited.start();
+                });
+                QFAIL("a commit was taken while the server was paused");
+            }
+        } catch (const RecordError& refusal) {
+            QCOMPARE(refusal.kind(), RecordError::Kind::ServerUnreachable);
+        }
+        QVERIFY2(waited.elapsed() < 20000, qPrintable(QString::number(waited.elapsed())));
     }
 
 private:
