@@ -195,8 +195,9 @@ private slots:
         RecordEntry entry;
         entry.host = field;
         entry.job.note = field;  // what a technician types is kept as harmless
-        QCOMPARE(csvLine(entry),
-                 ",connect," + written + ",,,0,,,,,,,,,connected,,,,,,,,,,," + written + "\r\n");
+        entry.login = field;     // and what the server names
+        QCOMPARE(csvLine(entry), ",connect," + written + ",,,0,,,,,,,,,connected,,,,,,,,,,," +
+                                     written + "," + written + ",\r\n");
     }
 
     void controlCharactersAreEscapedForATerminal_data() {

@@ -519,7 +519,7 @@ private slots:
 
     // One login a bench, members of one group role that the owner names: its members are the
     // benches, and each row says which of them wrote it; a role that may connect but is no
-    // member writes nothing.
+    // member (here of the group named before) writes nothing.
     void theBenchesAreTheMembersOfTheirGroupRole() {
         QString error;
         const QString database = createRecordDatabase(m_cluster, &error);
@@ -535,7 +535,7 @@ private slots:
                      &error),
                  qPrintable(error));
         const auto owner = Record::open(RecordLocation::parse(m_cluster.ownerUrl(database)));
-        QCOMPARE(owner->benchRole(), std::nullopt);
+        QCOMPARE(owner->benchRole(), std::optional(PostgresCluster::benchGroup()));
         owner->setBenchRole(group);
         QCOMPARE(owner->benchRole(), std::optional(group));
 
