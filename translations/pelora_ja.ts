@@ -134,6 +134,10 @@
         <source>Lists the serial ports present: device, label, chip, serial number and USB location, TAB-separated; then the USB serial adapters without a working port, with what to do.</source>
         <translation>接続されているシリアルポートを一覧表示します: デバイス、名前、チップ、シリアル番号、USBの場所をTABで区切って。続けて、使えるポートのないUSBシリアルアダプターと、その対処を表示します。</translation>
     </message>
+    <message>
+        <source>Makes the members of the server&apos;s group role ROLE the benches that share the record, and no other role. Without a role, prints it.</source>
+        <translation>サーバーのグループロール ROLE のメンバーを、記録を共有する作業台とします（ほかのロールは作業台ではなくなります）。ロールを指定しないと、現在のロールを表示します。</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -836,6 +840,30 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>there is no record there yet; check the path</source>
         <translation>そこにはまだ記録がありません。パスを確認してください</translation>
+    </message>
+    <message>
+        <source>The record&apos;s server was reached without encryption (PGSSLMODE=disable): others on the network could read or change the Set&apos;s row.</source>
+        <translation>記録のサーバーには暗号化せずに接続しました（PGSSLMODE=disable）。ネットワーク上の他者がこの設定の行を読んだり変えたりできます。</translation>
+    </message>
+    <message>
+        <source>Recorded by (server login)</source>
+        <translation>記録したログイン（サーバー）</translation>
+    </message>
+    <message>
+        <source>The benches are the members of the role %1.</source>
+        <translation>作業台はロール %1 のメンバーです。</translation>
+    </message>
+    <message>
+        <source>The benches are the roles that may connect to the database.</source>
+        <translation>作業台は、データベースに接続できるすべてのロールです。</translation>
+    </message>
+    <message>
+        <source>the record&apos;s server does not offer TLS, and the connection would be readable and could be taken over on the network: turn on TLS on the server (ssl = on), or, on a network you trust, set PGSSLMODE=disable</source>
+        <translation>記録のサーバーが TLS に対応していません。このままでは接続がネットワーク上で読まれ、乗っ取られるおそれがあります。サーバーで TLS を有効にする（ssl = on）か、信頼できるネットワークでは PGSSLMODE=disable を設定してください</translation>
+    </message>
+    <message>
+        <source>the workshop requires every bench to check the record&apos;s server (record require verified-server), and this connection does not: set PGSSLMODE=verify-full and PGSSLROOTCERT to the server&apos;s certificate or its authority&apos;s</source>
+        <translation>この工場ではすべての作業台に記録のサーバーの検証を求めています（record require verified-server）が、この接続は検証していません。PGSSLMODE=verify-full と、サーバーの証明書またはその認証局の証明書を PGSSLROOTCERT に設定してください</translation>
     </message>
 </context>
 <context>
