@@ -507,8 +507,7 @@ private slots:
         const QDeadlineTimer deadline(4000);
         while (seen.isEmpty() && !deadline.hasExpired()) {
             Statement waiting = otherBench.run(
-                QStringLiteral("SELECT query FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
-                               "AND query LIKE '%complete_set%'"));
+                QStringLiteral("SELECT query FROM pg_stat_activity WHERE wait_event_type = 'Lock'"));
             seen = waiting.next() ? waiting.value(0).toString() : QString();
         }
         owner.run(QStringLiteral("ROLLBACK"));

@@ -226,39 +226,54 @@ private slots:
     }
 
     // The server takes the Set's row, then rolls its transaction back at the COMMIT: a rule of
-    // the workshop's that fails only then, or one that makes a later step of the transaction
-    // fail unseen (it drops the driver's prepared statements, whose release then fails and is
-    // only logged), after which the server answers the COMMIT with a rollback and no error. The
-    // Set is refused, and nothing reaches the radio.
+    // the workshop's that fails only then, which the COMMIT answers with an error; or a later
+    // request of the transaction that fails where the driver only logs it (the release of the
+    // row's prepared statement, here spoilt on its way), which the server answers with a
+    // rollback and no error. The Set is refused, and nothing reaches the radio.
     void aSetWhoseRowIsRolledBackSendsNothing_data() {
-        QTest::addColumn<QString>("rule");
-        QTest::newRow("a check at the commit")
-            << QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
-                              "$$BEGIN RAISE EXCEPTION 'not at this bench'; END$$; "
-                              "CREATE CONSTRAINT TRIGGER refuse AFTER INSERT ON events "
-                              "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
-                              "WHEN (NEW.event = 'set') EXECUTE FUNCTION refuse()");
-        QTest::newRow("a failure the driver only logs")
-            << QStringLiteral("CREATE FUNCTION forget() RETURNS trigger LANGUAGE plpgsql AS "
-                              "$$BEGIN EXECUTE 'DEALLOCATE ALL'; RETURN NULL; END$$; "
-                              "CREATE TRIGGER forget AFTER INSERT ON events FOR EACH ROW "
-                              "WHEN (NEW.event = 'set') EXECUTE FUNCTION forget()");
+        QTest::addColumn<bool>("checkAtCommit");
+        QTest::newRow("a check at the commit") << true;
+        QTest::newRow("a failure the driver only logs") << false;
     }
     void aSetWhoseRowIsRolledBackSendsNothing() {
         QFETCH_GLOBAL(bool, server);
-        QFETCH(QString, rule);
+        QFETCH(bool, checkAtCommit);
         if (!server) {
             QSKIP("the rules are the server's");
         }
+        // The proxy reads the requests as they pass: in plain text.
+        qputenv("PGSSLMODE", "disable");
+        const auto encryptedAgain = qScopeGuard([] { qunsetenv("PGSSLMODE"); });
+        AnswerLosingProxy proxy(m_cluster.port());
+        const QUrl& direct = m_location.serverUrl();
+        m_session->recordEventsIn(
+            RecordLocation::parse(QStringLiteral("postgresql://%1@127.0.0.1:%2%3")
+                                      .arg(direct.userName())
+                                      .arg(proxy.port())
+                                      .arg(direct.path())));
         TestRadio radio;
         QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
         QVERIFY(radio.waitForLines(8));
         radio.forgetReceived();
         QString error;
-        QVERIFY2(m_cluster.runAsAdministrator(m_database, rule, &error), qPrintable(error));
+        if (checkAtCommit) {
+            QVERIFY2(m_cluster.runAsAdministrator(
+                         m_database,
+                         QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql "
+                                        "AS $$BEGIN RAISE EXCEPTION 'not at this bench'; END$$; "
+                                        "CREATE CONSTRAINT TRIGGER refuse AFTER INSERT ON events "
+                                        "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                                        "WHEN (NEW.event = 'set') EXECUTE FUNCTION refuse()"),
+                         &error),
+                     qPrintable(error));
+        } else {
+            proxy.spoilRequest("INSERT INTO events", "DEALLOCATE qpsqlpstmt_",
+                               "DEALLOCATE qpsqlpstmX_");
+        }
 
         ScriptedQuestions questions;
         const SetResult result = m_session->set(kMmsi, questions);
+        QVERIFY(checkAtCommit || proxy.hasSpoiltARequest());
         QCOMPARE(result.outcome, SetResult::Outcome::Refused);
         QCOMPARE(result.refusal, Refusal::NotRecorded);
         QCOMPARE(writesBeforeARead(*m_session, radio), QList<QByteArray>());
