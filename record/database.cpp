@@ -291,6 +291,10 @@ Database::Answer Database::await(const std::function<bool()>& statement) {
 }
 
 bool Database::fetch(QSqlQuery& query) {
+    // A server sent the rows of a statement read all at once before it ended.
+    if (!query.isForwardOnly()) {
+        return query.next();
+    }
     switch (await([&query] { return query.next(); })) {
         case Answer::Done:
             return true;
