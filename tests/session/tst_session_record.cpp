@@ -280,6 +280,27 @@ private slots:
         QCOMPARE(m_record->history().size(), 1);  // the connect's row alone
     }
 
+    // A workshop that keeps its record's server in plain text (PGSSLMODE=disable, on a network
+    // it trusts) hears so at every Set, not only in the About box.
+    void aSetRecordedInPlainTextSaysSo() {
+        QFETCH_GLOBAL(bool, server);
+        if (!server) {
+            QSKIP("a file is not reached over a network");
+        }
+        qputenv("PGSSLMODE", "disable");
+        const auto encryptedAgain = qScopeGuard([] { qunsetenv("PGSSLMODE"); });
+        m_session->recordEventsIn(m_location);
+        TestRadio radio;
+        (void)m_session->connectTo(radio.devicePath());
+        ScriptedQuestions questions;
+        const SetResult result = m_session->set(kMmsi, questions);
+        QCOMPARE(result.outcome, SetResult::Outcome::Confirmed);
+        QVERIFY(result.recordInPlainText);
+        QVERIFY2(messages::setOutcome(result).startsWith(messages::mmsiSet()) &&
+                     messages::setOutcome(result).contains(QLatin1String("PGSSLMODE=disable")),
+                 qPrintable(messages::setOutcome(result)));
+    }
+
     // The record fails once the writes have gone out (the server stopped, or the row no longer
     // takes its outcome): the Set keeps its own outcome, and says that it was not recorded.
     void aRecordingFailureAfterTheWritesKeepsTheSetsOutcome() {
