@@ -14,8 +14,7 @@ const QString kBenchRoleSetting = QStringLiteral("bench role");
 
 // @p role as a name in a statement, quoted as the server quotes names.
 QString quotedRole(Database& database, const QString& role) {
-    return database
-        .runForValue(QStringLiteral("SELECT pg_catalog.quote_ident(?)"), {role})
+    return database.runForValue(QStringLiteral("SELECT pg_catalog.quote_ident(?)"), {role})
         .toString();
 }
 
@@ -60,7 +59,7 @@ QStringList withdrawnBenchRights(const QString& grantee) {
 // complete_set. The database's CONNECT right says which roles are benches. A row's id, its
 // time (the server's) and its outcome are not a bench's to write.
 QStringList serverRightsOfBenches() {
-    return QStringList{
+    const QStringList function{
         QStringLiteral("ALTER TABLE events ALTER COLUMN recorded_at SET DEFAULT ") + kServerNow,
         // Made in the tables' own schema, and runs with the owner's rights: it completes one
         // open Set row of the run whose key it is given, and nothing else.
@@ -83,7 +82,8 @@ QStringList serverRightsOfBenches() {
             "GET DIAGNOSTICS completed = ROW_COUNT; "
             "RETURN completed; "
             "END $body$$function$, current_schema()); END $do$"),
-    } + benchRights(QStringLiteral("PUBLIC"));
+    };
+    return function + benchRights(QStringLiteral("PUBLIC"));
 }
 
 // The owner's function that completes a Set's row, made anew so that nothing a bench can
@@ -361,9 +361,9 @@ std::optional<QString> benchRole(Database& database) {
     if (!database.hasTable(kSettingsTable)) {
         return std::nullopt;
     }
-    Statement query = database.run(
-        QStringLiteral("SELECT value FROM record_settings WHERE name = ?"), {kBenchRoleSetting},
-        Database::Rows::AllAtOnce);
+    Statement query =
+        database.run(QStringLiteral("SELECT value FROM record_settings WHERE name = ?"),
+                     {kBenchRoleSetting}, Database::Rows::AllAtOnce);
     if (!query.next()) {
         return std::nullopt;
     }

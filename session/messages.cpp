@@ -333,8 +333,9 @@ QString setOutcome(const SetResult& result) {
         return outcome;
     }
     return outcome + QStringLiteral("\r\n") +
-           Messages::tr("The record's server was reached without encryption (PGSSLMODE=disable): "
-                        "others on the network could read or change the Set's row.");
+           Messages::tr(
+               "The record's server was reached without encryption (PGSSLMODE=disable): "
+               "others on the network could read or change the Set's row.");
 }
 
 QString sameMmsiRecorded(const QString& digits, const PriorWrite& earlier) {
@@ -517,15 +518,17 @@ QString recordTrouble(const RecordError& error) {
             }
             break;
         case RecordError::Kind::NotEncrypted:
-            return Messages::tr("the record's server does not offer TLS, and the connection would "
-                                "be readable and could be taken over on the network: turn on "
-                                "TLS on the server (ssl = on), or, on a network you trust, set "
-                                "PGSSLMODE=disable");
+            return Messages::tr(
+                "the record's server does not offer TLS, and the connection would "
+                "be readable and could be taken over on the network: turn on "
+                "TLS on the server (ssl = on), or, on a network you trust, set "
+                "PGSSLMODE=disable");
         case RecordError::Kind::ServerNotVerified:
-            return Messages::tr("the workshop requires every bench to check the record's server "
-                                "(record require verified-server), and this connection does "
-                                "not: set PGSSLMODE=verify-full and PGSSLROOTCERT to the "
-                                "server's certificate or its authority's");
+            return Messages::tr(
+                "the workshop requires every bench to check the record's server "
+                "(record require verified-server), and this connection does "
+                "not: set PGSSLMODE=verify-full and PGSSLROOTCERT to the "
+                "server's certificate or its authority's");
         case RecordError::Kind::Other:
             break;
     }

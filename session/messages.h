@@ -108,8 +108,18 @@ namespace pelora::messages {
 // A confirmed Set's certificate.
 [[nodiscard]] QString certificateTitle();
 enum class CertificateLine {
-    Vessel, CallSign, Licence, RadioModel, RadioSerial, Time, Bench, ServerLogin, Port, Technician,
-    Row };
+    Vessel,
+    CallSign,
+    Licence,
+    RadioModel,
+    RadioSerial,
+    Time,
+    Bench,
+    ServerLogin,
+    Port,
+    Technician,
+    Row
+};
 [[nodiscard]] QString certificateLine(CertificateLine line);
 [[nodiscard]] QString confirmedByReadBack();
 /// Asked for a certificate of a row that is no confirmed Set.

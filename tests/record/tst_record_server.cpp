@@ -374,10 +374,10 @@ private slots:
                          QLatin1String("REVOKE CREATE ON SCHEMA public FROM PUBLIC")),
                      qPrintable(refusal.detail()));
         }
-        QVERIFY2(m_cluster.runAsAdministrator(
-                     database, QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"),
-                     &error),
-                 qPrintable(error));
+        QVERIFY2(
+            m_cluster.runAsAdministrator(
+                database, QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"), &error),
+            qPrintable(error));
         QVERIFY(Record::open(location)->requiredDetails().isEmpty());
     }
 
@@ -388,11 +388,10 @@ private slots:
         QString error;
         const QString database = createRecordDatabase(m_cluster, &error);
         QVERIFY2(!database.isEmpty(), qPrintable(error));
-        QVERIFY2(m_cluster.runAsAdministrator(
-                     database,
-                     QStringLiteral("CREATE SCHEMA %1 AUTHORIZATION %1")
-                         .arg(QLatin1String(PostgresCluster::kBench)),
-                     &error),
+        QVERIFY2(m_cluster.runAsAdministrator(database,
+                                              QStringLiteral("CREATE SCHEMA %1 AUTHORIZATION %1")
+                                                  .arg(QLatin1String(PostgresCluster::kBench)),
+                                              &error),
                  qPrintable(error));
         {
             Database bench(RecordLocation::parse(m_cluster.url(database)));
@@ -400,11 +399,11 @@ private slots:
             const QString schema = QLatin1String(PostgresCluster::kBench);
             bench.run(QStringLiteral("CREATE TABLE %1.events (LIKE public.events INCLUDING ALL)")
                           .arg(schema));
-            bench.run(QStringLiteral(
-                          "CREATE FUNCTION %1.complete_set(BIGINT, TEXT, TEXT, TEXT, BIGINT) "
-                          "RETURNS INTEGER LANGUAGE plpgsql AS "
-                          "$$BEGIN RAISE EXCEPTION 'the bench''s own function'; END$$")
-                          .arg(schema));
+            bench.run(
+                QStringLiteral("CREATE FUNCTION %1.complete_set(BIGINT, TEXT, TEXT, TEXT, BIGINT) "
+                               "RETURNS INTEGER LANGUAGE plpgsql AS "
+                               "$$BEGIN RAISE EXCEPTION 'the bench''s own function'; END$$")
+                    .arg(schema));
         }
         const auto record = Record::open(RecordLocation::parse(m_cluster.url(database)));
         const qint64 id = record->beginSet(kIntent);
@@ -415,11 +414,11 @@ private slots:
         }
         Database owner(RecordLocation::parse(m_cluster.ownerUrl(database)));
         owner.connect();
-        QCOMPARE(owner
-                     .runForValue(QStringLiteral("SELECT outcome FROM public.events WHERE id = ?"),
-                                  {id})
-                     .toString(),
-                 statusCode(RecordEntry::Status::Confirmed));
+        QCOMPARE(
+            owner
+                .runForValue(QStringLiteral("SELECT outcome FROM public.events WHERE id = ?"), {id})
+                .toString(),
+            statusCode(RecordEntry::Status::Confirmed));
     }
 
     // A server that takes no TLS: the programs do not fall back to plain text unless
@@ -506,8 +505,8 @@ private slots:
         QString seen;
         const QDeadlineTimer deadline(4000);
         while (seen.isEmpty() && !deadline.hasExpired()) {
-            Statement waiting = otherBench.run(
-                QStringLiteral("SELECT query FROM pg_stat_activity WHERE wait_event_type = 'Lock'"));
+            Statement waiting = otherBench.run(QStringLiteral(
+                "SELECT query FROM pg_stat_activity WHERE wait_event_type = 'Lock'"));
             seen = waiting.next() ? waiting.value(0).toString() : QString();
         }
         owner.run(QStringLiteral("ROLLBACK"));

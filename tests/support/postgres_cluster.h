@@ -99,18 +99,18 @@ public:
     // else, where only the owner may create in the schema public, and returns its name.
     QString createDatabase(QString* error) {
         const QString name = QStringLiteral("record_%1").arg(++m_databases);
-        const bool created = run(program(QStringLiteral("createdb")),
-                                 {QStringLiteral("-h"), m_folder.path(), QStringLiteral("-p"),
-                                  QString::number(m_port), QStringLiteral("-U"), kUser,
-                                  QStringLiteral("-O"), kOwner, name},
-                                 error) &&
-                             runSql(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC; "
-                                                   "GRANT CONNECT ON DATABASE %1 TO %2")
-                                        .arg(name, QLatin1String(kBenches)),
-                                    error) &&
-                             runAsAdministrator(
-                                 name, QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"),
-                                 error);
+        const bool created =
+            run(program(QStringLiteral("createdb")),
+                {QStringLiteral("-h"), m_folder.path(), QStringLiteral("-p"),
+                 QString::number(m_port), QStringLiteral("-U"), kUser, QStringLiteral("-O"), kOwner,
+                 name},
+                error) &&
+            runSql(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC; "
+                                  "GRANT CONNECT ON DATABASE %1 TO %2")
+                       .arg(name, QLatin1String(kBenches)),
+                   error) &&
+            runAsAdministrator(name, QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"),
+                               error);
         return created ? name : QString();
     }
 
@@ -149,13 +149,12 @@ private:
 
     // The owner may create databases here, for the tests under Wine, which make their own.
     bool makeRoles(QString* error) {
-        m_rolesMade =
-            runSql(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB PASSWORD '%3'; "
-                                  "CREATE ROLE %4 NOLOGIN; "
-                                  "CREATE ROLE %2 LOGIN PASSWORD '%3' IN ROLE %4")
-                       .arg(QLatin1String(kOwner), QLatin1String(kBench), QLatin1String(kPassword),
-                            QLatin1String(kBenches)),
-                   error);
+        m_rolesMade = runSql(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB PASSWORD '%3'; "
+                                            "CREATE ROLE %4 NOLOGIN; "
+                                            "CREATE ROLE %2 LOGIN PASSWORD '%3' IN ROLE %4")
+                                 .arg(QLatin1String(kOwner), QLatin1String(kBench),
+                                      QLatin1String(kPassword), QLatin1String(kBenches)),
+                             error);
         return m_rolesMade;
     }
 

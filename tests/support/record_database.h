@@ -18,7 +18,8 @@ QString createRecordDatabase(Server& server, QString* error) {
         return {};
     }
     try {
-        const auto owner = pelora::Record::open(pelora::RecordLocation::parse(server.ownerUrl(name)));
+        const auto owner =
+            pelora::Record::open(pelora::RecordLocation::parse(server.ownerUrl(name)));
         (void)owner->requiredDetails();
         if (const QString group = server.benchGroup(); !group.isEmpty()) {
             owner->setBenchRole(group);
