@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <thread>
 
 #include "database.h"
@@ -24,6 +25,13 @@ namespace {
 const PortIdentity kPort{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}};
 const ConnectEvent kConnect{kPort, {}, QStringLiteral("00"), QStringLiteral("00")};
 const SetIntent kIntent{kPort, {}, QStringLiteral("211000012"), QStringLiteral("01"), {}, {}};
+
+// An order for the MMSI of kIntent.
+WorkOrder orderOfIntent() {
+    WorkOrder order;
+    order.mmsi = kIntent.mmsiRequested;
+    return order;
+}
 
 }  // namespace
 
@@ -412,11 +420,23 @@ private slots:
                                "RETURNS INTEGER LANGUAGE plpgsql AS "
                                "$$BEGIN RAISE EXCEPTION 'the bench''s own function'; END$$")
                     .arg(schema));
+            bench.run(
+                QStringLiteral("CREATE TABLE %1.work_orders (LIKE public.work_orders INCLUDING ALL)")
+                    .arg(schema));
+            bench.run(QStringLiteral("CREATE FUNCTION %1.claim_order(TEXT, TEXT, BIGINT, BIGINT) "
+                                     "RETURNS BIGINT LANGUAGE plpgsql AS "
+                                     "$$BEGIN RAISE EXCEPTION 'the bench''s own function'; END$$")
+                          .arg(schema));
         }
+        Record::open(RecordLocation::parse(m_cluster.ownerUrl(database)))
+            ->addOrders({orderOfIntent()});
         const auto record = Record::open(RecordLocation::parse(m_cluster.url(database)));
         const qint64 id = record->beginSet(kIntent);
         try {
             record->completeSet(id, SetOutcome::Confirmed);
+            const std::optional<WorkOrder> claimed = record->claimOrder();
+            QVERIFY(claimed);
+            record->completeOrder(claimed->id, id);
         } catch (const RecordError& failure) {
             QFAIL(failure.what());
         }
@@ -491,19 +511,40 @@ private slots:
     // The benches share one login, which sees the text of each other's statements: while a
     // completion waits (here for a lock that the owner holds on its row), the statement that
     // carries it shows no run key.
+    void theRunKeyIsNeverInAStatementsText_data() {
+        QTest::addColumn<bool>("order");  // an order given back, else a Set's completion
+        QTest::newRow("a Set's completion") << false;
+        QTest::newRow("an order given back") << true;
+    }
     void theRunKeyIsNeverInAStatementsText() {
+        QFETCH(bool, order);
         const RecordLocation location = RecordLocation::parse(m_cluster.url(m_database));
         Workstation bench = Workstation::current();
         bench.runKey = Workstation::newRunKey();
         const qint64 id = Record::open(location, bench)->beginSet(kIntent);
+        qint64 claimed = 0;
+        if (order) {
+            Record::open(RecordLocation::parse(m_cluster.ownerUrl(m_database)))
+                ->addOrders({orderOfIntent()});
+            const std::optional<WorkOrder> taken = Record::open(location, bench)->claimOrder();
+            QVERIFY(taken);
+            claimed = taken->id;
+        }
         Database owner(RecordLocation::parse(m_cluster.ownerUrl(m_database)));
         owner.connect();
         owner.run(QStringLiteral("BEGIN"));
-        owner.run(QStringLiteral("SELECT id FROM events WHERE id = ? FOR UPDATE"), {id});
+        owner.run(QStringLiteral("SELECT id FROM %1 WHERE id = ? FOR UPDATE")
+                      .arg(order ? QStringLiteral("work_orders") : QStringLiteral("events")),
+                  {order ? claimed : id});
 
-        std::thread completing([&location, &bench, id] {
+        std::thread completing([&location, &bench, id, claimed] {
             try {
-                Record::open(location, bench)->completeSet(id, SetOutcome::Confirmed);
+                const auto record = Record::open(location, bench);
+                if (claimed != 0) {
+                    record->releaseOrder(claimed, id);
+                } else {
+                    record->completeSet(id, SetOutcome::Confirmed);
+                }
             } catch (const RecordError&) {
                 // The lock outlasted the completion's wait: kept, and not what is looked at.
             }
@@ -551,12 +592,33 @@ private slots:
         const qint64 id = bench->beginSet(kIntent);
         bench->completeSet(id, SetOutcome::Confirmed);
         QCOMPARE(bench->entry(id)->login, member);
+        // The work orders too: a member reads, claims and completes them.
+        owner->addOrders({orderOfIntent()});
+        const std::optional<WorkOrder> claimed = bench->claimOrder();
+        QVERIFY(claimed);
+        bench->completeOrder(claimed->id, id);
+        QCOMPARE(owner->order(claimed->id)->state, OrderState::Done);
+        owner->addOrders({orderOfIntent()});
+        const auto outsider = Record::open(RecordLocation::parse(m_cluster.url(database)));
         try {
-            (void)Record::open(RecordLocation::parse(m_cluster.url(database)))->beginSet(kIntent);
+            (void)outsider->beginSet(kIntent);
             QFAIL("a role outside the benches' group wrote a row");
         } catch (const RecordError& refusal) {
             QCOMPARE(refusal.kind(), RecordError::Kind::Unwritable);
         }
+        for (const auto& [what, call] : std::initializer_list<
+                 std::pair<const char*, std::function<void()>>>{
+                 {"read the orders", [&outsider] { (void)outsider->orders(); }},
+                 {"claimed an order", [&outsider] { (void)outsider->claimOrder(); }}}) {
+            try {
+                call();
+                QFAIL(qPrintable(QStringLiteral("a role outside the benches' group %1")
+                                     .arg(QLatin1String(what))));
+            } catch (const RecordError&) {
+                // Refused by the server.
+            }
+        }
+        QCOMPARE(owner->orderCounts().open, 1);
         try {
             owner->setBenchRole(QStringLiteral("no_such_role"));
             QFAIL("the benches' role was set to a role the server lacks");
