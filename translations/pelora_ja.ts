@@ -171,8 +171,8 @@
         <translation>未着手の作業指示を無線機ごとに順に設定します: ポートに無線機がつながるのを待ち、MMSIが未設定の無線機に次の作業指示を set と同じように設定し、無線機が外されるのを待ちます。未着手の作業指示がなくなるまで続けます。</translation>
     </message>
     <message>
-        <source>Prints the record, newest first: row, time, event, host, port, adapter&apos;s serial number, MMSI before, MMSI asked for, outcome, vessel, radio serial number; a Set whose program died is &quot;interrupted&quot;.</source>
-        <translation>記録を新しい順に出力します: 行番号、時刻、種類、ホスト、ポート、アダプターのシリアル番号、設定前のMMSI、設定したMMSI、結果、船名、無線機の製造番号。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
+        <source>Prints the record, newest first: row, time, event, host, port, adapter&apos;s serial number, MMSI before, MMSI asked for, outcome, vessel, radio serial number, the server&apos;s login that wrote it (login@address); a Set whose program died is &quot;interrupted&quot;.</source>
+        <translation>記録を新しい順に出力します: 行番号、時刻、種類、ホスト、ポート、アダプターのシリアル番号、設定前のMMSI、設定したMMSI、結果、船名、無線機の製造番号、書き込んだサーバーのログイン（login@address）。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
     </message>
     <message>
         <source>Makes the members of the server&apos;s group role ROLE the benches that share the record, and no other role. Without a role, prints it.</source>
