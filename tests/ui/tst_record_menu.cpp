@@ -171,8 +171,11 @@ private slots:
         const auto english = qScopeGuard([] { useLanguage(Language::English); });
         RecordWindow window(*record);
         auto* table = window.findChild<QTableView*>(QString::fromLatin1(control::kRecordTable));
-        QCOMPARE(table->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("結果"));
-        QCOMPARE(table->model()->index(0, 6).data().toString(), QStringLiteral("確認済み"));
+        const int outcomeColumn = 7;  // after the row's id, time, bench, port, adapter and MMSIs
+        QCOMPARE(table->model()->headerData(outcomeColumn, Qt::Horizontal).toString(),
+                 QStringLiteral("結果"));
+        QCOMPARE(table->model()->index(0, outcomeColumn).data().toString(),
+                 QStringLiteral("確認済み"));
 
         const QString csvPath = m_folder.filePath(QStringLiteral("japanese-desktop.csv"));
         QVERIFY(window.exportTo(csvPath));
