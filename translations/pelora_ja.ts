@@ -172,7 +172,7 @@
     </message>
     <message>
         <source>Prints the record, newest first: row, time, event, host, port, adapter&apos;s serial number, MMSI before, MMSI asked for, outcome, vessel, radio serial number, the server&apos;s login that wrote it (login@address); a Set whose program died is &quot;interrupted&quot;.</source>
-        <translation>記録を新しい順に出力します: 行番号、時刻、種類、ホスト、ポート、アダプターのシリアル番号、設定前のMMSI、設定したMMSI、結果、船名、無線機の製造番号、書き込んだサーバーのログイン（login@address）。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
+        <translation>記録を新しい順に出力します: 行番号、時刻、種類、ホスト、ポート、アダプターのシリアル番号、設定前のMMSI、指定したMMSI、結果、船名、無線機の製造番号、書き込んだサーバーのログイン（login@address）。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
     </message>
     <message>
         <source>Makes the members of the server&apos;s group role ROLE the benches that share the record, and no other role. Without a role, prints it.</source>
@@ -1010,8 +1010,9 @@ Exit status:
      unusable counter, same MMSI)
   5  written, but the read-back does not show the digits
   6  declined, nothing written (a question answered No, or no --yes and no terminal)
-  7  the record could not be read or written (for set: nothing was written, or how the
-     Set ended could not be entered in its row; --json&apos;s result is the radio&apos;s)
+  7  the record could not be read or written, or this machine&apos;s setting refuses the one
+     asked for (for read: the MMSI is printed all the same; for set: nothing was written,
+     or how the Set ended could not be entered in its row; --json&apos;s result is the radio&apos;s)
   8  read --expect: the radio holds another MMSI, or none
   9  certificate: the file could not be written
   10  orders import: a line of the file is refused, nothing was added
@@ -1060,8 +1061,9 @@ Data goes to standard output, messages to standard error.
      使えないカウンタ、同じMMSI）
   5  書き込んだが、読み出しで数字を確認できない
   6  取りやめ、書き込みなし（質問に「いいえ」、または --yes も端末もない）
-  7  記録を読み書きできない（set: 何も書き込んでいないか、設定の結果を記録の行に
-     書き込めなかった。--json の result は無線機の結果）
+  7  記録を読み書きできない、またはこのマシンの設定が指定した記録を拒否した（read: MMSIは
+     それでも表示する。set: 何も書き込んでいないか、設定の結果を記録の行に書き込めなかった。
+     --json の result は無線機の結果）
   8  read --expect: 無線機のMMSIが違う、または未設定
   9  certificate: ファイルを書き込めない
   10  orders import: ファイルの行が拒否された。何も追加していない
