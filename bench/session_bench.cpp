@@ -41,6 +41,9 @@ constexpr double kMaxRatio = 1.05;
 // The record is opened and written while the radio's waits run: with it on, the window's
 // connect sequence and Set come this close to their floors.
 constexpr double kMaxRatioWithRecord = 1.03;
+// pelora-mmsi read, from its start to its exit with the record on: Qt Gui is not loaded, only
+// the program's own libraries.
+constexpr double kMaxRatioCliRead = 1.04;
 constexpr double kMaxCpuPercent = 1;
 constexpr double kMaxPeakMegabytes = 60;
 constexpr int kIdleMs = 10000;
@@ -183,7 +186,8 @@ void cliTiming(int runs) {
         wholeRead.push_back(milliseconds(timeCliRead(benchRecord())));
         wholeReadUnrecorded.push_back(milliseconds(timeCliRead(RecordLocation::off())));
     }
-    reportAgainstFloor("pelora-mmsi read, whole process", wholeRead, line_floor::connectSequence());
+    reportAgainstFloor("pelora-mmsi read, whole process", wholeRead, line_floor::connectSequence(),
+                       kMaxRatioCliRead);
     noteRecordShare("pelora-mmsi read", wholeRead, wholeReadUnrecorded,
                     line_floor::connectSequence());
     printNote("floor of pelora-mmsi read = floor (b): the same connect sequence; process start, "

@@ -162,15 +162,6 @@ QString certificateQrText(const RecordEntry& entry) {
            QLatin1String(";ROW:") + QString::number(entry.id);
 }
 
-bool isCertifiable(const RecordEntry& entry) {
-    return entry.event == RecordEntry::Event::Set && entry.status == RecordEntry::Status::Confirmed;
-}
-
-QString certificateFileName(const RecordEntry& entry, CertificatePage page) {
-    const QString suffix = page == CertificatePage::Label ? QStringLiteral("-label") : QString();
-    return QStringLiteral("MMSI-%1%2.pdf").arg(entry.mmsiRequested, suffix);
-}
-
 std::optional<QString> writeCertificate(const RecordEntry& entry, CertificatePage page,
                                         const QString& path) {
     if (!isCertifiable(entry)) {

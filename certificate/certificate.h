@@ -12,10 +12,15 @@ namespace pelora {
 enum class CertificatePage { Certificate, Label };
 
 /// Whether @p entry gets a certificate and a label: only a Set that the read-back confirmed.
-[[nodiscard]] bool isCertifiable(const RecordEntry& entry);
+[[nodiscard]] inline bool isCertifiable(const RecordEntry& entry) {
+    return entry.event == RecordEntry::Event::Set && entry.status == RecordEntry::Status::Confirmed;
+}
 
 /// The file name offered for @p page of @p entry, from its MMSI: "MMSI-….pdf", "MMSI-…-label.pdf".
-[[nodiscard]] QString certificateFileName(const RecordEntry& entry, CertificatePage page);
+[[nodiscard]] inline QString certificateFileName(const RecordEntry& entry, CertificatePage page) {
+    const QString suffix = page == CertificatePage::Label ? QStringLiteral("-label") : QString();
+    return QStringLiteral("MMSI-%1%2.pdf").arg(entry.mmsiRequested, suffix);
+}
 
 /// What the QR code of @p entry holds: "MMSI:…;VESSEL:…;CALLSIGN:…;ROW:…", with a backslash
 /// before any backslash, ";" or ":" inside a value.
@@ -23,7 +28,8 @@ enum class CertificatePage { Certificate, Label };
 
 /// Writes @p page of the Set @p entry to @p path as PDF, in the operator's language, with its
 /// fonts embedded. Only a certifiable entry gets one; another is refused with the reason. Needs a
-/// QGuiApplication.
+/// QGuiApplication. pelora-mmsi has its own, in cli/application.cpp: the same, through the
+/// certificate module that it loads only when it makes a page.
 /// @return what went wrong, for the operator; none once the file is written.
 [[nodiscard]] std::optional<QString> writeCertificate(const RecordEntry& entry,
                                                       CertificatePage page, const QString& path);

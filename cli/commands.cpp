@@ -13,6 +13,8 @@
 #include <optional>
 
 #include "certificate.h"
+#include "checkup.h"
+#include "support_report.h"
 #include "console.h"
 #include "console_questions.h"
 #include "end_request.h"
@@ -30,6 +32,7 @@
 #include "session.h"
 #include "simulated_radio.h"
 #include "this_machine.h"
+#include "trace.h"
 
 namespace pelora::cli {
 
@@ -48,10 +51,14 @@ QCommandLineOption jsonOption() {
 struct RadioOptions {
     SharedOptions shared;
     QCommandLineOption json = jsonOption();
+    QCommandLineOption trace{QStringLiteral("trace"),
+                             Cli::tr("As the program ends, whatever happened, writes every "
+                                     "command's outcome and the line's last exchanges to FILE."),
+                             QStringLiteral("FILE")};
 
     void addTo(QCommandLineParser& parser) const {
         shared.addTo(parser, true, true);
-        parser.addOption(json);
+        parser.addOptions({json, trace});
     }
 };
 
@@ -289,7 +296,11 @@ public:
             !kept.isEmpty()) {
             printHuman(kept);
         }
+        writeTraceIfAsked();
     }
+
+    /// Has the run write its trace to @p path as it ends; none for an empty path.
+    void traceTo(const QString& path) { m_tracePath = path; }
 
     [[nodiscard]] Session& session() { return m_session; }
     /// What Ctrl-C, SIGTERM and SIGHUP do instead of stopping the session's command.
@@ -319,7 +330,18 @@ public:
     }
 
 private:
+    void writeTraceIfAsked() {
+        if (m_tracePath.isEmpty()) {
+            return;
+        }
+        if (const auto problem = writeTrace(m_tracePath, m_session.outcomes(),
+                                            m_session.link().exchanges().exchanges())) {
+            printHuman(messages::traceNotWritten(QDir::toNativeSeparators(m_tracePath), *problem));
+        }
+    }
+
     std::unique_ptr<SimulatedRadio> m_simulator;
+    QString m_tracePath;
     QString m_portName;
     /// For what the command reads back; the session writes through a record of its own.
     std::unique_ptr<Record> m_record;
@@ -892,6 +914,7 @@ int runRead(const QStringList& arguments) {
     parse(parser, options.shared, QStringLiteral("read"),
           Cli::tr("Connects to the radio and prints its MMSI, or \"blank\"."), arguments);
     RadioRun run(parser, options.shared);
+    run.traceTo(parser.value(options.trace));
     if (auto failed = run.connect()) {
         throw *failed;
     }
@@ -955,6 +978,7 @@ int runSet(const QStringList& arguments) {
     }
     const QString digits = parser.value(mmsiOption);
     RadioRun run(parser, options.shared);
+    run.traceTo(parser.value(options.trace));
     const JobDetails job = jobOptions.details(parser);
     const QJsonObject jobJson = jsonOf(trimmedJob(job));
     ConsoleQuestions questions(parser.isSet(yesOption), job, jobOptions.again(parser));
@@ -1235,6 +1259,73 @@ int runCertificate(const QStringList& arguments) {
                        parser.isSet(labelOption) ? CertificatePage::Label
                                                  : CertificatePage::Certificate,
                        parser.value(outOption));
+    return kDone;
+}
+
+int runDoctor(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const SharedOptions shared;
+    shared.addTo(parser, true, true);
+    const QCommandLineOption json = jsonOption();
+    parser.addOption(json);
+    parse(parser, shared, QStringLiteral("doctor"),
+          Cli::tr("Checks this bench: the program, the ports and their adapters, with --port the "
+                  "radio, and the record. One line per check, \"ok\", \"warning\" or "
+                  "\"problem\", with what to do; exit status 10 when a check finds a problem."),
+          arguments);
+    CheckupRequest request{{}, recordLocation(shared, parser)};
+    std::unique_ptr<SimulatedRadio> simulator;
+    if (shared.simulated(parser)) {
+        simulator = SimulatedRadio::start(parser.value(shared.simulateMmsi));
+        if (!simulator) {
+            throw CommandExit{kUsage, {}};
+        }
+        request.portName = simulator->devicePath();
+    } else if (parser.isSet(shared.port)) {
+        request.portName = deviceNamed(parser.value(shared.port));
+    }
+    const QList<Check> checks = checkBench(request);
+    for (const Check& check : checks) {
+        if (parser.isSet(json)) {
+            static constexpr const char* kVerdicts[] = {"ok", "warning", "problem"};
+            printJson({{QStringLiteral("verdict"),
+                        QLatin1String(kVerdicts[static_cast<int>(check.verdict)])},
+                       {QStringLiteral("finding"), check.finding},
+                       {QStringLiteral("fix"), textOrNull(check.fix)}});
+        } else {
+            printData(checkLine(check));
+        }
+    }
+    return anyProblem(checks) ? kBenchProblem : kDone;
+}
+
+int runSupportReport(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const SharedOptions shared;
+    shared.addTo(parser, false, true);
+    const QCommandLineOption out(QStringLiteral("out"),
+                                 Cli::tr("The file to write the report to."),
+                                 QStringLiteral("FILE"));
+    parser.addOption(out);
+    parse(parser, shared, QStringLiteral("support-report"),
+          Cli::tr("Writes a plain text file for the developers: the check-up of this bench, "
+                  "the versions, the system, the ports, the record's address without its "
+                  "password and the last rows made on this machine. Nothing secret."),
+          arguments);
+    if (!parser.isSet(out)) {
+        throw CommandExit{kUsage, messages::noReportFileGiven()};
+    }
+    SupportReportInput input;
+    try {
+        input.record = shared.recordLocation(parser);
+    } catch (const RecordError& error) {
+        input.recordAddressProblem = messages::recordProblem(error);
+    }
+    const QString path = QDir::toNativeSeparators(parser.value(out));
+    if (const auto problem = writeSupportReport(parser.value(out), input)) {
+        throw CommandExit{kReportFailed, messages::supportReportNotWritten(path, *problem)};
+    }
+    printHuman(messages::supportReportWritten(path));
     return kDone;
 }
 

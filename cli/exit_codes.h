@@ -18,6 +18,8 @@ enum ExitCode : int {
     kNotExpected = 8,        ///< read --expect: the radio holds another MMSI, or none
     kCertificateFailed = 9,  ///< the certificate's file could not be written
     kImportRefused = 10,     ///< orders import: a line of the file is refused; nothing added
+    kBenchProblem = 11,      ///< doctor: a check found a problem
+    kReportFailed = 12,      ///< support-report: the file could not be written
     kInterrupted = 130,      ///< Ctrl-C, SIGTERM, SIGHUP: the port is closed, nothing more was sent
 };
 

@@ -1,7 +1,8 @@
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QLatin1String>
 #include <QTextStream>
 
+#include "application.h"
 #include "commands.h"
 #include "console.h"
 #include "exit_codes.h"
@@ -9,34 +10,20 @@
 #include "messages.h"
 #include "version.h"
 
-#include <memory>
-
 using namespace pelora;
 using namespace pelora::cli;
 
 namespace {
 
-// Whether the command line asks for a certificate, which needs Qt Gui's fonts and painting.
-bool makesCertificate(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument == "certificate" || argument.startsWith("--certificate") ||
-            argument.startsWith("--labels-to")) {
-            return true;
-        }
-    }
-    return false;
-}
+QtMessageHandler qtsHandler = nullptr;
 
-std::unique_ptr<QCoreApplication> application(int& argc, char* argv[]) {
-    if (!makesCertificate(argc, argv)) {
-        return std::make_unique<QCoreApplication>(argc, argv);
+// The console carries the program's own messages and the pelora.* logging asked for; Qt's own
+// warnings ("QStandardPaths: XDG_RUNTIME_DIR not set" where there is no login session) would
+// only confuse the operator and the scripts that read standard error.
+void onlyOurMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg || QLatin1String(context.category).startsWith(QLatin1String("pelora."))) {
+        qtsHandler(type, context, text);
     }
-#ifndef Q_OS_WIN
-    // A console program draws without a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
-    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 using Command = int (*)(const QStringList&);
@@ -63,13 +50,20 @@ Command commandNamed(const QString& name) {
     if (name == QLatin1String("certificate")) {
         return runCertificate;
     }
+    if (name == QLatin1String("doctor")) {
+        return runDoctor;
+    }
+    if (name == QLatin1String("support-report")) {
+        return runSupportReport;
+    }
     return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const auto app = application(argc, argv);
+    qtsHandler = qInstallMessageHandler(onlyOurMessages);
+    const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelora-mmsi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PELORA_VERSION));
 

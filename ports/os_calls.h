@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 #include "errors.h"
 
 /// @file
@@ -27,5 +29,9 @@ namespace pelora::os {
 /// kind, and what the operator needs to put it right (the group that may use the port, the
 /// program that holds it, the adapter whose driver fails), as far as the system says.
 [[nodiscard]] PortError openFailure(const QString& portName, int code, const QString& systemText);
+
+/// What would keep this user from opening @p portName, found without opening it (opening
+/// toggles the modem lines a radio may react to); none when nothing is seen.
+[[nodiscard]] std::optional<PortError> accessProblem(const QString& portName);
 
 }  // namespace pelora::os

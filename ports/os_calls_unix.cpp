@@ -4,13 +4,17 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace pelora::os {
 
@@ -34,31 +38,72 @@ QString groupAllowedToUse(const QString& path) {
     return group.isEmpty() ? QStringLiteral("dialout") : group;
 }
 
-/// "minicom (process 1234)" for the first process with @p path open, as /proc shows it;
-/// empty when none is seen (another user's processes are hidden from an unprivileged one).
-QString processHolding(const QString& path) {
-    const QString device = QFileInfo(path).canonicalFilePath();
-    if (device.isEmpty()) {
-        return {};
+/// The process id written in the lock file that Qt Serial Port and UUCP-style programs make
+/// for @p device ("LCK..ttyUSB0", "LCK..pts_3"; the id first); empty when there is none.
+QString lockHolder(const QString& device) {
+    QString portName = device;
+    portName.remove(QRegularExpression(QStringLiteral("^/dev/"))).replace(u'/', u'_');
+    const QString name = QStringLiteral("LCK..") + portName;
+    for (const QString& folder : {QStringLiteral("/var/lock"), QStringLiteral("/run/lock"),
+                                  QStringLiteral("/etc/locks"), QStringLiteral("/var/spool/locks"),
+                                  QStringLiteral("/var/spool/uucp"), QDir::tempPath()}) {
+        QFile lock(QDir(folder).filePath(name));
+        if (lock.open(QIODevice::ReadOnly)) {
+            const QString pid = QString::fromLatin1(lock.readLine()).trimmed();
+            bool isNumber = false;
+            pid.toLongLong(&isNumber);
+            return isNumber ? pid : QString();
+        }
     }
+    return {};
+}
+
+/// The processes with @p device open, as /proc shows them (another user's processes are
+/// hidden from an unprivileged one).
+QStringList processesWithOpen(const QString& device) {
     const QString self = QString::number(QCoreApplication::applicationPid());
     const QDir proc(QStringLiteral("/proc"));
+    QStringList pids;
     for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (pid == self || !pid.front().isDigit()) {
             continue;
         }
         const QDir descriptors(proc.filePath(pid + QStringLiteral("/fd")));
-        for (const QFileInfo& descriptor : descriptors.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
-            if (descriptor.symLinkTarget() == device) {
-                QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
-                const QString name =
-                    comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed()
-                                                   : QString();
-                return QStringLiteral("%1 (%2)").arg(name, pid);
-            }
+        const QFileInfoList open = descriptors.entryInfoList(QDir::System | QDir::NoDotAndDotDot);
+        if (std::any_of(open.begin(), open.end(), [&](const QFileInfo& descriptor) {
+                return descriptor.symLinkTarget() == device;
+            })) {
+            pids.append(pid);
         }
     }
-    return {};
+    return pids;
+}
+
+/// "minicom (1234), cat (1240)": every process with @p path open, the one that holds its lock
+/// first (it is the one to close; the others may only listen); empty when none is seen.
+QString processHolding(const QString& path) {
+    const QString device = QFileInfo(path).canonicalFilePath();
+    if (device.isEmpty()) {
+        return {};
+    }
+    QStringList pids = processesWithOpen(device);
+    const QString locker = lockHolder(device);
+    // A lock left by a program that has ended names no one.
+    const bool lockerRuns = !locker.isEmpty() && QFileInfo::exists(QStringLiteral("/proc/") + locker) &&
+                            locker != QString::number(QCoreApplication::applicationPid());
+    if (lockerRuns) {
+        pids.removeAll(locker);
+        pids.prepend(locker);
+    }
+    QStringList holders;
+    for (const QString& pid : std::as_const(pids)) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        const QString name = comm.open(QIODevice::ReadOnly)
+                                 ? QString::fromLocal8Bit(comm.readAll()).trimmed()
+                                 : QString();
+        holders.append(QStringLiteral("%1 (%2)").arg(name, pid));
+    }
+    return holders.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -92,6 +137,14 @@ PortError openFailure(const QString& portName, int code, const QString& systemTe
         return PortError(PortError::Kind::AccessDenied, code, systemText, groupAllowedToUse(path));
     }
     return PortError(PortError::Kind::CannotOpen, code, systemText);
+}
+
+std::optional<PortError> accessProblem(const QString& portName) {
+    if (::access(QFile::encodeName(devicePath(portName)).constData(), R_OK | W_OK) == 0) {
+        return std::nullopt;
+    }
+    const int code = errno;
+    return openFailure(portName, code, QString::fromLocal8Bit(::strerror(code)));
 }
 
 }  // namespace pelora::os

@@ -38,4 +38,12 @@ PortError openFailure(const QString& portName, int code, const QString& systemTe
     return PortError(PortError::Kind::CannotOpen, code, systemText);
 }
 
+std::optional<PortError> accessProblem(const QString& portName) {
+    // Whether another program has the port open shows only by opening it.
+    if (const std::optional<DeviceProblem> problem = driverProblemOf(portName)) {
+        return PortError(PortError::Kind::DriverProblem).withDeviceProblem(*problem);
+    }
+    return std::nullopt;
+}
+
 }  // namespace pelora::os

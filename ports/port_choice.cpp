@@ -29,6 +29,7 @@ PortChoice choosePort(const QString& argument, const QList<PortEntry>& present) 
             choice.matches.append(entry);
         }
     }
+    qCDebug(lcPorts).noquote() << argument << "matches" << choice.matches.size() << "port(s)";
     return choice;
 }
 

@@ -4,6 +4,10 @@
 
 #include "port_rules.h"
 
+// The ports the system reports and the adapters behind them, and which port an adapter chosen
+// by its serial number or socket came to; off by default: QT_LOGGING_RULES="pelora.ports.debug=true".
+Q_LOGGING_CATEGORY(lcPorts, "pelora.ports", QtWarningMsg)
+
 namespace pelora {
 
 namespace {
@@ -36,6 +40,16 @@ QString adapterName(const UsbAdapter& adapter) {
 QList<PortEntry> GetSerialPort(const QList<PortEntry>& extraEntries) {
     QList<PortEntry> entries;
     EnumSerialCommWithFriendlyName(entries);
+    for (const PortEntry& entry : std::as_const(entries)) {
+        const UsbAdapter& adapter = entry.adapter;
+        if (adapter.isUsb()) {
+            qCDebug(lcPorts) << "port" << entry.portName << entry.text << "on USB adapter"
+                             << adapter.vendorId + ':' + adapter.productId << adapterName(adapter)
+                             << "serial" << adapter.serialNumber << "at" << adapter.location;
+        } else {
+            qCDebug(lcPorts) << "port" << entry.portName << entry.text << "not on USB";
+        }
+    }
     entries.append(extraEntries);
     QuickSort(entries, 0, entries.size() - 1);
     return entries;

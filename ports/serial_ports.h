@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QList>
+#include <QLoggingCategory>
 #include <QString>
 
 #include <optional>
 
 #include "errors.h"
 #include "usb_adapter.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcPorts)
 
 /// @file
 /// The drop-down list of serial ports: every port the operating system reports, under its

@@ -66,6 +66,7 @@ void Link::SendString(QByteArrayView S) {
         return;
     }
     qCDebug(lcSerial).noquote() << "tx" << S.toByteArray().toPercentEncoding("#");
+    m_exchanges.sent(S);
     if (m_device->write(S.data(), S.size()) != S.size()) {
         throw PortError(PortError::Kind::WriteFailed, 0, m_device->errorString());
     }
@@ -195,6 +196,7 @@ void Link::ComPort1RxChar() {
 }
 
 void Link::receive(QByteArrayView bytes) {
+    m_exchanges.received(bytes);
     m_assembler.pushAll(bytes, [this](const QByteArray& line) { DecodeRxData(line); });
 }
 

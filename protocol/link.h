@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "errors.h"
+#include "exchange_ring.h"
 #include "frame.h"
 #include "line_assembler.h"
 #include "ticks.h"
@@ -95,6 +96,9 @@ public:
     [[nodiscard]] const RxFields& RxCmdPrm() const { return m_rxCmdPrm; }
     [[nodiscard]] bool CmdOkFlag() const { return m_cmdOkFlag; }
 
+    /// The last lines sent and received on this link, kept in memory only.
+    [[nodiscard]] const ExchangeRing& exchanges() const { return m_exchanges; }
+
 signals:
     /// Something a wait may be waiting for has changed.
     void wake();
@@ -121,6 +125,7 @@ private:
     LineAssembler m_assembler;
     RxFields m_rxCmdPrm;
     QByteArray m_sendData;
+    ExchangeRing m_exchanges;
     /// True while ComPort1RxChar reads the device: a line's handling that waits must not
     /// start a second reader, which would take the bytes out of order.
     bool m_readingDevice = false;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QUrl>
@@ -12,9 +13,28 @@
 #include "record_file_checks.h"
 #include "server_ping.h"
 
+// Where the record was opened, how its connection is secured, and which statements failed;
+// never a value of a row nor a password. Off by default: QT_LOGGING_RULES="pelora.record.debug=true".
+Q_LOGGING_CATEGORY(lcRecord, "pelora.record", QtWarningMsg)
+
 namespace pelora {
 
 namespace {
+
+const char* securityName(std::optional<ConnectionSecurity> security) {
+    if (!security) {
+        return "unknown";
+    }
+    switch (*security) {
+        case ConnectionSecurity::NotEncrypted:
+            return "not encrypted";
+        case ConnectionSecurity::EncryptedUnverified:
+            return "TLS, server not verified";
+        case ConnectionSecurity::EncryptedVerified:
+            return "TLS, server verified";
+    }
+    return "unknown";
+}
 
 // Another program may hold the write lock of the file while it commits.
 constexpr int kBusyTimeoutMs = 10000;
@@ -144,6 +164,7 @@ void Database::open(RecordOpening opening) {
         if (!QSqlDatabase::isDriverAvailable(driver) ||
             !QSqlDatabase::addDatabase(driver, m_connectionName).isValid()) {
             QSqlDatabase::removeDatabase(m_connectionName);
+            qCDebug(lcRecord) << "driver missing:" << driver;
             throw error(RecordError::Kind::DriverMissing,
                         QStringLiteral("Qt's %1 driver is not installed").arg(driver));
         }
@@ -188,6 +209,7 @@ void Database::openFile(RecordOpening opening) {
                     QStringLiteral("the file cannot keep a write-ahead log"));
     }
     run(QStringLiteral("PRAGMA synchronous=FULL"));
+    qCDebug(lcRecord).noquote() << "file opened:" << m_location.description();
 }
 
 // The programs never loosen a file's rights nor take it over: the operator decides.
@@ -213,10 +235,15 @@ void Database::openServer() {
         options.append(QStringLiteral("sslmode=%1").arg(*mode));
     }
     database.setConnectOptions(options.join(u';'));
+    qCDebug(lcRecord).noquote() << "connecting to the server" << m_location.description()
+                                << "with" << options.join(u' ');
     if (!database.open()) {
+        qCDebug(lcRecord).noquote() << "server refused or unreachable:"
+                                    << textOf(database.lastError());
         throw connectFailure(database.lastError());
     }
     refusePlainTextUnlessAsked();
+    qCDebug(lcRecord) << "server opened, connection" << securityName(security());
     limitServerWaits();
     lookOnlyInTheRecordsSchema();
 }
@@ -337,11 +364,14 @@ Statement Database::run(const QString& sql, const QVariantList& values, Rows row
         return query.exec();
     });
     if (answer == Answer::None) {
+        qCDebug(lcRecord).noquote() << "no answer to:" << sql.simplified();
         release(prepared);
         throw noAnswer();
     }
     if (answer == Answer::Failed) {
         const QSqlError failed = query.lastError();
+        qCDebug(lcRecord).noquote() << "statement failed:" << sql.simplified() << "--"
+                                    << textOf(failed);
         release(prepared);
         throw failure(failed);
     }

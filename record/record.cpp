@@ -281,6 +281,19 @@ std::optional<ConnectionSecurity> Record::connectionSecurity() {
     return m_database->security();
 }
 
+std::optional<QDateTime> Record::serverTime() {
+    if (location().kind() != RecordLocation::Kind::Server) {
+        return std::nullopt;
+    }
+    connect();
+    QSqlQuery query =
+        m_database->run(QStringLiteral("SELECT now()"), {}, Database::Rows::AllAtOnce);
+    if (!query.next()) {
+        return std::nullopt;
+    }
+    return query.value(0).toDateTime();
+}
+
 void Record::connect() {
     connect(RecordOpening::MayCreate);
 }

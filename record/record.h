@@ -48,6 +48,9 @@ public:
     /// For a server, how the connection to it is protected (connecting first); empty for a
     /// file, or when libpq cannot say.
     [[nodiscard]] std::optional<ConnectionSecurity> connectionSecurity();
+    /// For a server, its clock now, which the rows' times come from (connecting first); empty
+    /// for a file. Throws RecordError.
+    [[nodiscard]] std::optional<QDateTime> serverTime();
 
     /// Opens the connection and checks the tables now, so that the first row costs only its
     /// own statement; a record file not made yet is left to the first row. Throws

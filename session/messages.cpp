@@ -241,9 +241,9 @@ QString busy() { return Messages::tr("Another command is running on this radio; 
 QString connectProblem(const ConnectResult& result) {
     switch (result.outcome) {
         case ConnectResult::Outcome::NoCpMode:
-            return noCpMode(result.portName);
+            return withExchangesKept(noCpMode(result.portName));
         case ConnectResult::Outcome::NoAnswer:
-            return noAnswer(result.portName);
+            return withExchangesKept(noAnswer(result.portName));
         case ConnectResult::Outcome::Failed:
             return commandFailure(result.failure);
         case ConnectResult::Outcome::Blank:
@@ -264,13 +264,18 @@ QString commandFailure(const CommandFailure& failure) {
     }
     switch (failure.endReason) {
         case SequenceEnded::Reason::DeviceLost:
-            return deviceLost(failure.portName, failure.lostReason);
+            return withExchangesKept(deviceLost(failure.portName, failure.lostReason));
         case SequenceEnded::Reason::Stopped:
             return interrupted();
         case SequenceEnded::Reason::Closed:
             break;
     }
     return portNotOpen();
+}
+
+QString withExchangesKept(const QString& problem) {
+    return problem + u'\n' +
+           Messages::tr("The line's last exchanges were kept in memory for a support report.");
 }
 
 QString refusal(const SetResult& result) {
@@ -312,7 +317,7 @@ QString outcomeOf(const SetResult& result) {
         case SetResult::Outcome::Confirmed:
             return mmsiSet();
         case SetResult::Outcome::NotConfirmed:
-            return mmsiNotConfirmed();
+            return withExchangesKept(mmsiNotConfirmed());
         case SetResult::Outcome::Refused:
             return refusal(result);
         case SetResult::Outcome::Declined:
@@ -556,12 +561,42 @@ QString certificateNotWritten(const QString& path, const QString& reason) {
     return Messages::tr("The certificate could not be written to %1: %2").arg(path, reason);
 }
 
+QString traceNotWritten(const QString& path, const QString& reason) {
+    return Messages::tr("The trace could not be written to %1: %2").arg(path, reason);
+}
+
+QString supportReportWritten(const QString& path) {
+    return Messages::tr("The support report is in %1. It holds the check-up of this bench, the "
+                        "versions, the system, the ports, the record's address without its "
+                        "password, this run's commands with the line's last exchanges, and the "
+                        "last rows made on this machine; no password.")
+        .arg(path);
+}
+
+QString noReportFileGiven() {
+    return Messages::tr("Give the file to write the report to with --out FILE.");
+}
+
+QString supportReportNotWritten(const QString& path, const QString& reason) {
+    return Messages::tr("The support report could not be written to %1: %2").arg(path, reason);
+}
+
 QString certificateWritten(const QString& path) {
     return Messages::tr("Certificate written to %1.").arg(path);
 }
 
 QString labelWritten(const QString& path) {
     return Messages::tr("Label written to %1.").arg(path);
+}
+
+QString certificateModuleNotLoaded(const QString& path, const QString& reason) {
+    return Messages::tr("The certificate could not be made: its module %1 could not be loaded: %2")
+        .arg(path, reason);
+}
+
+QString certificateModuleNotLoaded() {
+    return Messages::tr("The certificate could not be made: its module was not loaded at the "
+                        "program's start.");
 }
 
 QString certificateUsage() {
@@ -940,7 +975,10 @@ Commands:
   orders cancel ID                     cancels an open work order
   orders run --port DEVICE [--yes] [--labels-to FOLDER] [--certificates-to FOLDER] [--json]
                                        programs the open orders radio after radio
-  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
+  doctor [--port DEVICE] [--json]      checks this bench: one line per check, with what to do
+  support-report --out FILE            a text file for the developers, with nothing secret
+  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port, and
+  --trace FILE: each command's outcome and the line's last exchanges, as the program ends.
   read, set, history and orders take --record FILE|postgresql://USER@HOST:PORT/DB (or the
   environment variable PELORA_RECORD) and --no-record; the default record is a file in the
   user's data folder. A server's password comes from PGPASSWORD or ~/.pgpass.
@@ -962,6 +1000,8 @@ Exit status:
   8  read --expect: the radio holds another MMSI, or none
   9  certificate: the file could not be written
   10  orders import: a line of the file is refused, nothing was added
+  11  doctor: a check found a problem
+  12  support-report: the file could not be written
   130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;
        during a Set's writes, once the last of them is out
 

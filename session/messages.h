@@ -33,6 +33,9 @@ namespace pelora::messages {
 [[nodiscard]] QString connectProblem(const ConnectResult& result);
 /// Why a command ended before its work was done.
 [[nodiscard]] QString commandFailure(const CommandFailure& failure);
+/// @p problem with the sentence that says the line's last exchanges were kept, for a
+/// failure that what the radio sent may explain.
+[[nodiscard]] QString withExchangesKept(const QString& problem);
 /// Why a Set wrote nothing: the text of result.refusal, with its subject.
 [[nodiscard]] QString refusal(const SetResult& result);
 /// How a Set ended, for any outcome: refusal() for a refusal, commandFailure() for a failure.
@@ -133,6 +136,17 @@ enum class CertificateLine {
 [[nodiscard]] QString certificateNotWritten(const QString& path, const QString& reason);
 [[nodiscard]] QString certificateWritten(const QString& path);
 [[nodiscard]] QString labelWritten(const QString& path);
+/// pelora-mmsi --trace FILE could not write FILE.
+[[nodiscard]] QString traceNotWritten(const QString& path, const QString& reason);
+/// The support report was saved: where, and what it holds.
+[[nodiscard]] QString supportReportWritten(const QString& path);
+[[nodiscard]] QString supportReportNotWritten(const QString& path, const QString& reason);
+/// pelora-mmsi support-report without --out.
+[[nodiscard]] QString noReportFileGiven();
+/// pelora-mmsi's certificate module @p path could not be loaded, for @p reason.
+[[nodiscard]] QString certificateModuleNotLoaded(const QString& path, const QString& reason);
+/// pelora-mmsi was asked for a certificate by a command line that did not load its module.
+[[nodiscard]] QString certificateModuleNotLoaded();
 [[nodiscard]] QString certificateUsage();
 /// How a Set ended that was cut off after its writes, as its row says.
 [[nodiscard]] QString setEndedBeforeReadBack();

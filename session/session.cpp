@@ -1,14 +1,20 @@
 #include "session.h"
 
+#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include "eeprom_map.h"
 #include "errors.h"
 #include "messages.h"
 #include "mmsi_access.h"
 #include "mmsi_entry.h"
 #include "mmsi_kind.h"
 #include "usb_adapter.h"
+
+// The steps of the connect, the Read and the Set and how each ended; off by default:
+// QT_LOGGING_RULES="pelora.session.debug=true".
+Q_LOGGING_CATEGORY(lcSession, "pelora.session", QtWarningMsg)
 
 namespace pelora {
 
@@ -162,6 +168,7 @@ Result Session::runCommand(ConnectionState during, Command&& command) {
     } catch (const SequenceEnded& ended) {
         result.failure = failureOf(ended);
     }
+    qCDebug(lcSession).noquote() << "command ended:" << messages::commandFailure(result.failure);
     return result;
 }
 
@@ -183,15 +190,31 @@ void Session::ComPortSetup(const QString& portName, qint32 baudRate) {
 }
 
 ConnectResult Session::connectTo(const QString& portName) {
-    return runCommand<ConnectResult>(ConnectionState::Connecting, [&] {
+    ConnectResult ended = runCommand<ConnectResult>(ConnectionState::Connecting, [&] {
         ConnectResult result;
         result.outcome = connectSequence(portName);
         result.portName = portName;
         if (isConnected()) {
             result.notRecorded = recordConnect();
         }
+        const QString problem = messages::connectProblem(result);
+        qCDebug(lcSession).noquote()
+            << "connect ended:"
+            << (!problem.isEmpty()      ? problem
+                : storedMmsi().isEmpty() ? QStringLiteral("the radio holds no MMSI")
+                                         : QStringLiteral("the radio holds %1").arg(storedMmsi()));
+        if (result.notRecorded) {
+            qCDebug(lcSession).noquote()
+                << "connect not recorded:" << messages::recordProblem(*result.notRecorded);
+        }
         return result;
     });
+    const QString problem = messages::connectProblem(ended);
+    noteOutcome(QStringLiteral("connect ") + portName,
+                !problem.isEmpty()       ? problem
+                : storedMmsi().isEmpty() ? QStringLiteral("blank")
+                                         : QStringLiteral("MMSI ") + storedMmsi());
+    return ended;
 }
 
 ConnectResult::Outcome Session::connectSequence(const QString& portName) {
@@ -227,6 +250,7 @@ ConnectResult::Outcome Session::connectSequence(const QString& portName) {
 }
 
 void Session::wakeAndOpen(const QString& portName) {
+    qCDebug(lcSession).noquote() << "waking the radio on" << portName;
     ComPortSetup(portName, kWakeBaudRate);
     m_link.WaitSlp(kSettleMs);
     ComPortSetup(portName, kLinkBaudRate);
@@ -240,8 +264,10 @@ void Session::wakeAndOpen(const QString& portName) {
 void Session::enterCpMode(const QString& portName) {
     wakeAndOpen(portName);
     if (!m_link.GotoCpMode()) {
+        qCDebug(lcSession) << "CP mode not entered";
         return;
     }
+    qCDebug(lcSession) << "CP mode entered";
     // Nothing read from an earlier radio is ever written into this one.
     m_fields.clear();
     m_lastMmsiAnswer.reset();
@@ -268,12 +294,16 @@ ProbeResult Session::probe(const QString& portName) {
 }
 
 ReadResult Session::read() {
-    return runCommand<ReadResult>(ConnectionState::Busy, [this] {
+    const ReadResult ended = runCommand<ReadResult>(ConnectionState::Busy, [this] {
         readTwice();
         ReadResult result;
         result.outcome = ReadResult::Outcome::Done;
         return result;
     });
+    noteOutcome(QStringLiteral("read"), ended.outcome == ReadResult::Outcome::Done
+                                            ? QStringLiteral("done")
+                                            : messages::commandFailure(ended.failure));
+    return ended;
 }
 
 void Session::readTwice() {
@@ -317,6 +347,7 @@ void Session::setState(ConnectionState state) {
 }
 
 void Session::onDeviceLost(const QString& portName, const QString& reason) {
+    qCDebug(lcSession).noquote() << "port lost:" << portName << reason;
     m_lostReason = reason;
     m_link.detach(SequenceEnded::Reason::DeviceLost);
     setState(ConnectionState::Disconnected);
@@ -331,14 +362,14 @@ void Session::onEepromAnswer(const RxFields& fields) {
     if (!isConnected()) {
         return;
     }
+    if (m_readBackAnswers) {
+        noteReadBackAnswer(fields);
+    }
     const auto answer = ApplyEepromAnswer(m_fields, fields);
     if (!answer) {
         return;
     }
     m_lastMmsiAnswer = answer;
-    if (m_mmsiAnswerSeen) {
-        m_mmsiAnswerSeen = answer->data;
-    }
     emit mmsiFieldAnswered(*answer);
 }
 
@@ -346,9 +377,20 @@ void Session::onEepromAnswer(const RxFields& fields) {
 
 SetResult Session::set(const QString& digits, SetQuestions& questions,
                        UnallocatedMidPolicy unallocatedMid, bool dryRun) {
-    return runCommand<SetResult>(ConnectionState::Busy, [&] {
+    const SetResult result = runCommand<SetResult>(ConnectionState::Busy, [&] {
         return checkAndAsk(digits, questions, unallocatedMid, dryRun);
     });
+    qCDebug(lcSession).noquote() << "Set of" << digits << "ended:" << messages::setOutcome(result);
+    noteOutcome(QStringLiteral("set ") + digits, messages::setOutcome(result));
+    return result;
+}
+
+void Session::noteOutcome(const QString& command, const QString& outcome) {
+    // A window left open for weeks keeps the latest, as the link keeps its latest lines.
+    if (m_outcomes.size() == kOutcomesKept) {
+        m_outcomes.removeFirst();
+    }
+    m_outcomes.append({QDateTime::currentDateTime(), command, outcome});
 }
 
 SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
@@ -497,6 +539,8 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
         }
         seenRow = begun.unseenWrite->newestId;
     }
+    qCDebug(lcSession) << "writes begin; record row" << row.value_or(-1) << "counters WC"
+                       << writes.nextWC << "EC" << writes.nextEC.value_or(QByteArray("-"));
     // From the first write on, however the Set ends is written into its row.
     try {
         {
@@ -515,6 +559,8 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
             throw SequenceEnded(SequenceEnded::Reason::Stopped);
         }
         const bool confirmed = readBackConfirms(writes);
+        qCDebug(lcSession) << "read-back" << (confirmed ? "confirms" : "does not confirm")
+                           << "what was written";
         SetResult result;
         result.outcome = confirmed ? SetResult::Outcome::Confirmed : SetResult::Outcome::NotConfirmed;
         result.recordError =
@@ -542,16 +588,27 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
     }
 }
 
+void Session::noteReadBackAnswer(const RxFields& fields) {
+    const QByteArray& address = fields[1];
+    const QByteArray& data = fields[3];
+    if (address == EpAddr_Mmsi) {
+        m_readBackAnswers->mmsiField = data;
+    } else if (address == EpAddr_WC) {
+        m_readBackAnswers->wc = data;
+    } else if (address == EpAddr_EC) {
+        m_readBackAnswers->ec = data;
+    }
+}
+
 bool Session::readBackConfirms(const MmsiWritePlan& writes) {
-    m_mmsiAnswerSeen = QByteArray();
-    auto forget = qScopeGuard([this] { m_mmsiAnswerSeen.reset(); });
-    // The counters still hold the values sent; only the radio's own answers may match them,
-    // and a counter it leaves unanswered is not known to be anything.
-    m_fields.SMmsi_WC.clear();
-    m_fields.SMmsi_EC.clear();
+    // The fields still hold the values sent: only the radio's own answers may confirm them,
+    // and a field it leaves unanswered is not confirmed.
+    m_readBackAnswers.emplace();
+    auto forget = qScopeGuard([this] { m_readBackAnswers.reset(); });
     GetMmsiInfo(m_link);
-    return m_mmsiAnswerSeen == writes.mmsiField && m_fields.SMmsi_WC == writes.nextWC &&
-           (!writes.nextEC || m_fields.SMmsi_EC == *writes.nextEC);
+    const ReadBackAnswers& answered = *m_readBackAnswers;
+    return answered.mmsiField == writes.mmsiField && answered.wc == writes.nextWC &&
+           (!writes.nextEC || answered.ec == *writes.nextEC);
 }
 
 // The record ------------------------------------------------------------------------------

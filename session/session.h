@@ -15,6 +15,7 @@
 #include "mmsi_fields.h"
 #include "record.h"
 #include "record_thread.h"
+#include "trace.h"
 
 /// @file
 /// A connection to one radio and the commands on it: connect, Read, Set and disconnect, for
@@ -208,6 +209,9 @@ public:
     /// The MMSI the radio holds as nine digits, empty when blank or not answered.
     [[nodiscard]] QString storedMmsi() const;
     [[nodiscard]] Link& link() { return m_link; }
+    static constexpr qsizetype kOutcomesKept = 500;
+    /// The last connects, Reads and Sets of this session and how each ended, oldest first.
+    [[nodiscard]] const QList<CommandOutcome>& outcomes() const { return m_outcomes; }
 
     /// Enters every connect that reaches CP mode and every Set in the record at @p location;
     /// none when it is off. The record is opened and written on a thread of its own while the
@@ -291,6 +295,7 @@ private:
     void setState(ConnectionState state);
     void onEepromAnswer(const RxFields& fields);
     void onDeviceLost(const QString& portName, const QString& reason);
+    void noteOutcome(const QString& command, const QString& outcome);
     [[nodiscard]] SetResult checkAndAsk(const QString& digits, SetQuestions& questions,
                                         UnallocatedMidPolicy unallocatedMid, bool dryRun);
     [[nodiscard]] std::optional<SetResult> takeJob(const QString& digits, SetQuestions& questions,
@@ -302,6 +307,7 @@ private:
                                             bool dryRun, SetQuestions& questions, qint64 seenRow);
     /// True when the radio answers the MMSI field and every counter exactly as @p writes sent them.
     [[nodiscard]] bool readBackConfirms(const MmsiWritePlan& writes);
+    void noteReadBackAnswer(const RxFields& fields);
 
     // The record
     /// Enters in @p record the outcomes that earlier runs kept for it, on the record's thread.
@@ -337,14 +343,21 @@ private:
     std::future<ConnectRow> m_connectRow;
     /// The last answer for the MMSI field on this connection, if any.
     std::optional<MmsiFieldAnswer> m_lastMmsiAnswer;
-    /// The data of the last answer for the MMSI field since a Set's read-back began.
-    std::optional<QByteArray> m_mmsiAnswerSeen;
+    /// What the radio itself answered for each field since a Set's read-back began; the
+    /// fields keep the values sent until an answer replaces them.
+    struct ReadBackAnswers {
+        std::optional<QByteArray> mmsiField;
+        std::optional<QByteArray> wc;
+        std::optional<QByteArray> ec;
+    };
+    std::optional<ReadBackAnswers> m_readBackAnswers;
     /// While a Set's writes go out, a stop waits for the last one, so that a radio never
     /// holds a new MMSI with an old counter.
     bool m_writesUnderWay = false;
     bool m_stopAfterWrites = false;
     /// What the system said when the port's device went away, for a command it ended.
     QString m_lostReason;
+    QList<CommandOutcome> m_outcomes;
 };
 
 }  // namespace pelora

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "log_escape.h"
+#include "exchange_ring.h"
 #include "pty_server.h"
 #include "sim_options.h"
 
@@ -65,7 +65,7 @@ void printLogEvent(const LogEvent& event) {
     }
     const bool isLine =
         event.kind == LogEvent::Kind::Received || event.kind == LogEvent::Kind::Sent;
-    const QByteArray text = isLine ? pelora::sim::escapeForLog(event.text) : event.text;
+    const QByteArray text = isLine ? pelora::escapedBytes(event.text) : event.text;
     if (event.note.isEmpty()) {
         std::fprintf(stderr, "radio-sim %s %s %s\n", timestamp().constData(), kind,
                      text.constData());

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>BenchHelp</name>
+    <message>
+        <source>Check of this bench</source>
+        <translation>ベンチの点検</translation>
+    </message>
+    <message>
+        <source>Support report</source>
+        <translation>サポートレポート</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>テキストファイル (*.txt)</translation>
+    </message>
+</context>
+<context>
     <name>CertificateSaving</name>
     <message>
         <source>Label of MMSI %1</source>
@@ -17,10 +32,145 @@
     </message>
 </context>
 <context>
+    <name>Checkup</name>
+    <message>
+        <source>%1 %2, Qt %3, %4 countries in the MID table.</source>
+        <translation>%1 %2、Qt %3、MIDテーブルに %4 か国。</translation>
+    </message>
+    <message>
+        <source>The serial ports could not be listed.</source>
+        <translation>シリアルポートを一覧できませんでした。</translation>
+    </message>
+    <message>
+        <source>No serial port is present.</source>
+        <translation>シリアルポートがありません。</translation>
+    </message>
+    <message>
+        <source>Plug in the radio&apos;s USB serial adapter.</source>
+        <translation>無線機のUSBシリアルアダプターを接続してください。</translation>
+    </message>
+    <message>
+        <source>Port %1: %2.</source>
+        <translation>ポート %1: %2。</translation>
+    </message>
+    <message>
+        <source>Port %1 cannot be opened by this user.</source>
+        <translation>このユーザーはポート %1 を開けません。</translation>
+    </message>
+    <message>
+        <source>Port %1 cannot be opened by this user: %2.</source>
+        <translation>このユーザーはポート %1 を開けません: %2。</translation>
+    </message>
+    <message>
+        <source>The adapter %1 has no working port.</source>
+        <translation>アダプター %1 には動作するポートがありません。</translation>
+    </message>
+    <message>
+        <source>The radio on %1 does not answer as it should.</source>
+        <translation>%1 の無線機が正しく応答しません。</translation>
+    </message>
+    <message>
+        <source>The radio on %1 answers; it holds no MMSI yet.</source>
+        <translation>%1 の無線機は応答します。MMSIはまだ設定されていません。</translation>
+    </message>
+    <message>
+        <source>The radio on %1 answers; it holds the MMSI %2.</source>
+        <translation>%1 の無線機は応答します。MMSI %2 が設定されています。</translation>
+    </message>
+    <message>
+        <source>How the connection to the record&apos;s server is protected is not known.</source>
+        <translation>記録のサーバーへの接続がどのように保護されているか分かりません。</translation>
+    </message>
+    <message>
+        <source>Ask the record&apos;s owner whether the server takes TLS.</source>
+        <translation>サーバーがTLSに対応しているか記録の管理者に確認してください。</translation>
+    </message>
+    <message>
+        <source>The connection to the record&apos;s server: %1.</source>
+        <translation>記録のサーバーへの接続: %1。</translation>
+    </message>
+    <message>
+        <source>Add sslmode=verify-full and the server&apos;s certificate authority to the record&apos;s address.</source>
+        <translation>記録のアドレスに sslmode=verify-full とサーバーの認証局を追加してください。</translation>
+    </message>
+    <message>
+        <source>Add sslmode=verify-full to the record&apos;s address once the server takes TLS.</source>
+        <translation>サーバーがTLSに対応したら、記録のアドレスに sslmode=verify-full を追加してください。</translation>
+    </message>
+    <message>
+        <source>%1 MB are left on the record&apos;s disk.</source>
+        <translation>記録のディスクの空きは %1 MB です。</translation>
+    </message>
+    <message>
+        <source>Make room on the disk of %1.</source>
+        <translation>%1 のディスクに空きを作ってください。</translation>
+    </message>
+    <message>
+        <source>The record is off: nothing of the connects and Sets is kept.</source>
+        <translation>記録はオフです: 接続と設定は何も残りません。</translation>
+    </message>
+    <message>
+        <source>Leave out --no-record, or give --record WHERE.</source>
+        <translation>--no-record を外すか、--record WHERE を指定してください。</translation>
+    </message>
+    <message>
+        <source>The record: %1.</source>
+        <translation>記録: %1。</translation>
+    </message>
+    <message>
+        <source>The record cannot be used: %1.</source>
+        <translation>記録を使用できません: %1。</translation>
+    </message>
+    <message>
+        <source>This machine&apos;s clock and the record server&apos;s agree.</source>
+        <translation>このマシンの時計と記録のサーバーの時計は一致しています。</translation>
+    </message>
+    <message>
+        <source>This machine&apos;s clock is %1 s behind the record server&apos;s.</source>
+        <translation>このマシンの時計は記録のサーバーより %1 秒遅れています。</translation>
+    </message>
+    <message>
+        <source>This machine&apos;s clock is %1 s ahead of the record server&apos;s.</source>
+        <translation>このマシンの時計は記録のサーバーより %1 秒進んでいます。</translation>
+    </message>
+    <message>
+        <source>Set this machine&apos;s clock right (network time), since the record&apos;s rows take their times from both.</source>
+        <translation>記録の行は両方の時計から時刻を取るため、このマシンの時計を(ネットワーク時刻で)合わせてください。</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>problem</source>
+        <translation>問題</translation>
+    </message>
+</context>
+<context>
     <name>Cli</name>
     <message>
         <source>Prints the result as one JSON object.</source>
         <translation>結果を1つのJSONオブジェクトとして出力します。</translation>
+    </message>
+    <message>
+        <source>The file to write the report to.</source>
+        <translation>レポートを書き込むファイル。</translation>
+    </message>
+    <message>
+        <source>Writes a plain text file for the developers: the check-up of this bench, the versions, the system, the ports, the record&apos;s address without its password and the last rows made on this machine. Nothing secret.</source>
+        <translation>開発者向けのプレーンテキストファイルを書き込みます: このベンチの点検結果、バージョン、システム、ポート、パスワードを除いた記録のアドレス、このマシンで作られた最近の行。秘密情報は含みません。</translation>
+    </message>
+    <message>
+        <source>Checks this bench: the program, the ports and their adapters, with --port the radio, and the record. One line per check, &quot;ok&quot;, &quot;warning&quot; or &quot;problem&quot;, with what to do; exit status 10 when a check finds a problem.</source>
+        <translation>このベンチを点検します: プログラム、ポートとそのアダプター、--port を指定すれば無線機、そして記録。点検ごとに1行で「正常」「警告」「問題」と対処を示し、問題があれば終了ステータス10で終わります。</translation>
+    </message>
+    <message>
+        <source>As the program ends, whatever happened, writes every command&apos;s outcome and the line&apos;s last exchanges to FILE.</source>
+        <translation>プログラムの終了時に、結果にかかわらず、各コマンドの結果と回線の直近のやり取りを FILE に書き込みます。</translation>
     </message>
     <message>
         <source>Connects to the radio and prints its MMSI, or &quot;blank&quot;.</source>
@@ -220,6 +370,26 @@ Are you really sure?</source>
 Check the state of the radio.</source>
         <translation>MMSIの設定を確認できませんでした。<byte value="xd"/>
 無線機の状態を確認してください。</translation>
+    </message>
+    <message>
+        <source>The support report is in %1. It holds the check-up of this bench, the versions, the system, the ports, the record&apos;s address without its password, this run&apos;s commands with the line&apos;s last exchanges, and the last rows made on this machine; no password.</source>
+        <translation>サポートレポートは %1 にあります。このベンチの点検結果、バージョン、システム、ポート、パスワードを除いた記録のアドレス、この実行のコマンドと回線の直近のやり取り、このマシンで作られた最近の行を含みます。パスワードは含みません。</translation>
+    </message>
+    <message>
+        <source>The support report could not be written to %1: %2</source>
+        <translation>サポートレポートを %1 に書き込めませんでした: %2</translation>
+    </message>
+    <message>
+        <source>Give the file to write the report to with --out FILE.</source>
+        <translation>レポートを書き込むファイルを --out FILE で指定してください。</translation>
+    </message>
+    <message>
+        <source>The trace could not be written to %1: %2</source>
+        <translation>トレースを %1 に書き込めませんでした: %2</translation>
+    </message>
+    <message>
+        <source>The line&apos;s last exchanges were kept in memory for a support report.</source>
+        <translation>回線の直近のやり取りは、サポートレポート用にメモリに保持されています。</translation>
     </message>
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
@@ -650,6 +820,14 @@ Write it into this radio too?</source>
         <translation>証明書を %1 に書き出しました。</translation>
     </message>
     <message>
+        <source>The certificate could not be made: its module %1 could not be loaded: %2</source>
+        <translation>証明書を作れませんでした: そのモジュール %1 を読み込めませんでした: %2</translation>
+    </message>
+    <message>
+        <source>The certificate could not be made: its module was not loaded at the program&apos;s start.</source>
+        <translation>証明書を作れませんでした: そのモジュールがプログラムの起動時に読み込まれていません。</translation>
+    </message>
+    <message>
         <source>Give the row with --row ID and the file with --out FILE.pdf.</source>
         <translation>行を --row ID で、ファイルを --out FILE.pdf で指定してください。</translation>
     </message>
@@ -994,7 +1172,10 @@ Commands:
   orders cancel ID                     cancels an open work order
   orders run --port DEVICE [--yes] [--labels-to FOLDER] [--certificates-to FOLDER] [--json]
                                        programs the open orders radio after radio
-  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port.
+  doctor [--port DEVICE] [--json]      checks this bench: one line per check, with what to do
+  support-report --out FILE            a text file for the developers, with nothing secret
+  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port, and
+  --trace FILE: each command&apos;s outcome and the line&apos;s last exchanges, as the program ends.
   read, set, history and orders take --record FILE|postgresql://USER@HOST:PORT/DB (or the
   environment variable PELORA_RECORD) and --no-record; the default record is a file in the
   user&apos;s data folder. A server&apos;s password comes from PGPASSWORD or ~/.pgpass.
@@ -1016,6 +1197,8 @@ Exit status:
   8  read --expect: the radio holds another MMSI, or none
   9  certificate: the file could not be written
   10  orders import: a line of the file is refused, nothing was added
+  11  doctor: a check found a problem
+  12  support-report: the file could not be written
   130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;
        during a Set&apos;s writes, once the last of them is out
 
@@ -1045,7 +1228,10 @@ Data goes to standard output, messages to standard error.
   orders cancel ID                     未着手の作業指示を取り消し
   orders run --port DEVICE [--yes] [--labels-to FOLDER] [--certificates-to FOLDER] [--json]
                                        未着手の作業指示を無線機ごとに順に設定
+  doctor [--port DEVICE] [--json]      このベンチを点検: 点検ごとに1行、対処とともに
+  support-report --out FILE            開発者向けのテキストファイル（秘密情報なし）
   read と set では --port の代わりに --simulate [--simulate-mmsi DIGITS] も使えます。
+  また --trace FILE で、終了時に各コマンドの結果と回線の直近のやり取りを書き込みます。
   read、set、history、orders は --record FILE|postgresql://USER@HOST:PORT/DB（または環境変数
   PELORA_RECORD）と --no-record を受け付けます。既定の記録はユーザーのデータフォルダーの
   ファイルです。サーバーのパスワードは PGPASSWORD または ~/.pgpass から取ります。
@@ -1061,12 +1247,14 @@ Data goes to standard output, messages to standard error.
      使えないカウンタ、同じMMSI）
   5  書き込んだが、読み出しで数字を確認できない
   6  取りやめ、書き込みなし（質問に「いいえ」、または --yes も端末もない）
-  7  記録を読み書きできない、またはこのマシンの設定が指定した記録を拒否した（read: MMSIは
-     それでも表示する。set: 何も書き込んでいないか、設定の結果を記録の行に書き込めなかった。
-     --json の result は無線機の結果）
+  7  記録を読み書きできない、またはこのコンピューターの設定が指定の記録を拒否した
+     （read: MMSIはそれでも表示する。set: 何も書き込んでいないか、設定の結果を記録の行に
+     書き込めなかった。--json の result は無線機の結果）
   8  read --expect: 無線機のMMSIが違う、または未設定
   9  certificate: ファイルを書き込めない
   10  orders import: ファイルの行が拒否された。何も追加していない
+  11  doctor: 点検で問題が見つかった
+  12  support-report: ファイルを書き込めない
   130  中断（Ctrl-C、SIGTERM、SIGHUP）: ポートを閉じ、それ以上は何も送信していません。
        Setの書き込み中は、最後の書き込みが出てから
 
@@ -1240,6 +1428,14 @@ Data goes to standard output, messages to standard error.
 </context>
 <context>
     <name>pelora::TForm1</name>
+    <message>
+        <source>Check this bench…</source>
+        <translation>このベンチを点検…</translation>
+    </message>
+    <message>
+        <source>Save a support report…</source>
+        <translation>サポートレポートを保存…</translation>
+    </message>
     <message>
         <source>The radio&apos;s nine-digit MMSI</source>
         <translation>無線機の9桁のMMSI</translation>

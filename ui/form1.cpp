@@ -18,6 +18,7 @@
 
 #include <utility>
 
+#include "bench_help.h"
 #include "certificate_saving.h"
 #include "control_names.h"
 #include "end_request.h"
@@ -134,6 +135,15 @@ void TForm1::buildMenuBar() {
     QAction* about = helpMenu->addAction(tr("&About"));
     about->setObjectName(QString::fromLatin1(control::kAboutAction));
     connect(about, &QAction::triggered, this, &TForm1::showAbout);
+    QAction* checkup = helpMenu->addAction(tr("Check this bench…"));
+    checkup->setObjectName(QString::fromLatin1(control::kCheckupAction));
+    connect(checkup, &QAction::triggered, this,
+            [this] { BenchHelp::showCheckup(this, m_recordLocation); });
+    QAction* report = helpMenu->addAction(tr("Save a support report…"));
+    report->setObjectName(QString::fromLatin1(control::kSupportReportAction));
+    connect(report, &QAction::triggered, this, [this] {
+        BenchHelp::askWhereAndSaveReport(this, m_recordLocation, m_session);
+    });
     m_menuBar->setGeometry(0, 0, kBodyWidth, m_menuBar->sizeHint().height());
 }
 

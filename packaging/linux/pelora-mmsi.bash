@@ -23,7 +23,7 @@ _pelora_mmsi() {
             local IFS=$'\n'
             COMPREPLY=($(compgen -W "$ports" -- "$cur"))
             return ;;
-        --record)
+        --record | --trace | --out)
             _filedir
             return ;;
         --labels-to | --certificates-to)
@@ -47,7 +47,7 @@ _pelora_mmsi() {
         done
     fi
 
-    local commands="ports read set history orders"
+    local commands="ports read set history orders doctor support-report"
     if [[ -z $command ]]; then
         COMPREPLY=($(compgen -W "$commands --help --version --language" -- "$cur"))
     elif [[ $command == orders && -z $subcommand && $cur != -* ]]; then

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <pty.h>
@@ -194,6 +195,112 @@ private slots:
                                    R"(#CEPRD\t0420\t01\t6D)"};
         QTRY_COMPARE_WITH_TIMEOUT(sim.receivedLines(),
                                   QStringList({"#CMDSY", "#CMDSY"}) + readBack + readBack, 5000);
+    }
+
+    // A connect that fails on a damaged answer: --trace keeps the answer as the radio sent it
+    // and how the connect ended; without --trace nothing reaches any folder the program may
+    // write to.
+    void traceKeepsTheBadLineAndTheOutcome_data() {
+        QTest::addColumn<bool>("traced");
+        QTest::newRow("--trace FILE") << true;
+        QTest::newRow("no --trace") << false;
+    }
+    void traceKeepsTheBadLineAndTheOutcome() {
+        QFETCH(bool, traced);
+        SimProcess sim({"--corrupt-checksum", "0400"});
+        QTemporaryDir home;
+        QTemporaryDir elsewhere;
+        const QString trace = elsewhere.filePath("trace.txt");
+        QStringList args{"read", "--port", sim.path, "--no-record"};
+        if (traced) {
+            args += {"--trace", trace};
+        }
+        QProcess cli;
+        endWithThisTest(cli);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* folder : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                                   "XDG_STATE_HOME", "TMPDIR"}) {
+            environment.insert(folder, home.path());
+        }
+        cli.setProcessEnvironment(environment);
+        cli.setWorkingDirectory(home.path());
+        cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"), args);
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 3);
+        const QString said = QString::fromUtf8(cli.readAllStandardError());
+        QVERIFY2(said.contains(messages::withExchangesKept(messages::noAnswer(sim.path))),
+                 qPrintable(said));
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+        QCOMPARE(QFile::exists(trace), traced);
+        if (!traced) {
+            return;
+        }
+        QFile file(trace);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        // The blank MMSI field's answer, its checksum one off, and the link's reply to it.
+        QVERIFY2(text.contains(R"( <- #CEPDT\t0400\t05\tFFFFFFFFFF\t65\r\n)"), qPrintable(text));
+        QVERIFY2(text.contains(R"( -> #CMDSM\r\n)"), qPrintable(text));
+        QVERIFY2(text.contains(" connect " + sim.path + ": " + messages::noAnswer(sim.path)),
+                 qPrintable(text));
+    }
+
+    void traceIsWrittenWhenInterrupted() {
+        SimProcess sim({"--silent", "--trace"});
+        QTemporaryDir dir;
+        const QString trace = dir.filePath("trace.txt");
+        QProcess cli;
+        endWithThisTest(cli);
+        cli.start(qEnvironmentVariable("PELORA_MMSI_CLI"),
+                  {"read", "--port", sim.path, "--no-record", "--trace", trace});
+        QTRY_COMPARE_WITH_TIMEOUT(sim.receivedLines(), QStringList({"#CMDSY", "#CMDSY"}), 5000);
+        ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+        QVERIFY(cli.waitForFinished(5000));
+        QCOMPARE(cli.exitCode(), 130);
+        QFile file(trace);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text.count(R"( -> #CMDSY\r\n)"), 2);
+        QVERIFY2(text.contains(": " + messages::interrupted()), qPrintable(text));
+    }
+
+    // The check-up ends with exit status 11 exactly when one of its lines is a problem.
+    void doctorExitsWith10OnAProblem_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expectedLine");
+        QTest::addColumn<bool>("problem");
+        QTest::newRow("a radio that answers")
+            << QStringList{"--simulate-mmsi", "431234560", "--no-record"}
+            << "ok: The radio on " << false;
+        QTest::newRow("a record file others may read")
+            << QStringList{"--record", "{loose}"} << "problem: The record cannot be used" << true;
+    }
+    void doctorExitsWith10OnAProblem() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, expectedLine);
+        QFETCH(bool, problem);
+        QTemporaryDir dir;
+        const QString loose = dir.filePath("record.sqlite");
+        QFile file(loose);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        args.replaceInStrings("{loose}", loose);
+        if (args.contains("--simulate-mmsi")) {
+            args.prepend("--simulate");
+        }
+        const CliRun run = runCli(QStringList{"doctor"} + args);
+        const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [&](const QString& line) { return line.startsWith(expectedLine); }),
+                 run.out.constData());
+        // The bench's own ports may give a problem of their own, when the user may not open one.
+        const bool anyProblem = std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+            return line.startsWith("problem: ");
+        });
+        QVERIFY(anyProblem || !problem);
+        QCOMPARE(run.exitCode, anyProblem ? 11 : 0);
     }
 
     void silentRadioEndsWithCode3AfterTheCpModeWait() {
@@ -400,6 +507,22 @@ private slots:
         if (exitCode != 0) {
             QVERIFY2(run.out.isEmpty(), run.out.constData());
         }
+    }
+
+    // Run as root without a login session, Qt's own warnings (XDG_RUNTIME_DIR not set) never
+    // reach the console: standard error holds the program's messages alone.
+    void noneOfQtsWarningsWithoutALoginSession() {
+        const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&runtimeDir] {
+            if (!runtimeDir.isEmpty()) {
+                qputenv("XDG_RUNTIME_DIR", runtimeDir);
+            }
+        });
+        const CliRun run = runCli({"read", "--simulate-mmsi", "431234560"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("431234560\n"));
+        QCOMPARE(run.err, QString());
     }
 
     // ports lists every serial port the system has, by the name the program opens it by.

@@ -2,6 +2,7 @@
 // for the cause, on a pseudo-terminal standing in for the adapter's port.
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -103,6 +104,37 @@ private slots:
                  qPrintable(run.err));
     }
 
+    // A program that only has the port open, seen first in /proc, is named after the one
+    // holding the port's lock, which is the one to close.
+    void everyProgramWithThePortOpenIsNamedTheLockHolderFirst() {
+        Terminal port;
+        QVERIFY(!port.path.isEmpty());
+        QProcess listener;
+        endWithThisTest(listener);
+        listener.start("sh", {"-c", "exec 3<>\"$0\"; exec sleep 60", port.path});
+        QVERIFY(listener.waitForStarted());
+        const qint64 listenerId = listener.processId();
+        const QString device = QFileInfo(port.path).canonicalFilePath();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo(QStringLiteral("/proc/%1/fd/3").arg(listenerId)).symLinkTarget() == device,
+            5000);
+        QProcess* holder = startEnglishCli({"read", "--port", port.path}, this);
+        QVERIFY(holder->waitForStarted());
+        const qint64 holderId = holder->processId();
+        QVERIFY(port.waitFor("#CMDSY"));
+        const CliRun run = runEnglishCli({"read", "--port", port.path});
+        ::kill(static_cast<pid_t>(holderId), SIGINT);
+        QVERIFY(holder->waitForFinished());
+        QCOMPARE(run.exitCode, kPortFailed);
+        QVERIFY2(run.err.endsWith(QStringLiteral("\n\nThe port is in use by pelora-mmsi (%1), "
+                                                 "sleep (%2): close that program.\n")
+                                      .arg(holderId)
+                                      .arg(listenerId)),
+                 qPrintable(run.err));
+        listener.kill();
+        QVERIFY(listener.waitForFinished());
+    }
+
     // A port owned by the dialout group, 0660, as udev makes an adapter's port, opened by a
     // user outside the group.
     void portOfAGroupTheUserIsNotIn() {
@@ -135,6 +167,23 @@ private slots:
         QVERIFY2(run.err.endsWith("\n\nAdd your user to the dialout group (sudo usermod -aG "
                                   "dialout nobody) and log in again\n"),
                  qPrintable(run.err));
+
+        // The check-up says the same, as a problem, without opening the port.
+        QProcess doctor;
+        endWithThisTest(doctor);
+        doctor.setProcessEnvironment(environment);
+        doctor.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--",
+                                 qEnvironmentVariable("PELORA_MMSI_CLI"), "--language", "en",
+                                 "doctor", "--port", port.path, "--no-record"});
+        const CliRun checked = finishCli(doctor);
+        QCOMPARE(checked.exitCode, 10);
+        const QString line = QStringLiteral("problem: Port %1 cannot be opened by this user. ")
+                                 .arg(port.path);
+        QVERIFY2(QString::fromUtf8(checked.out).contains(line), checked.out.constData());
+        QVERIFY2(QString::fromUtf8(checked.out).contains(
+                     "Add your user to the dialout group (sudo usermod -aG dialout nobody) and "
+                     "log in again\n"),
+                 checked.out.constData());
     }
 };
 

@@ -519,10 +519,17 @@ private slots:
 
         const QString label = m_folder.filePath(QStringLiteral("label.pdf"));
         const QString japanese = m_folder.filePath(QStringLiteral("japanese.pdf"));
-        QCOMPARE(runCli({"certificate", "--row", setRow, "--out", label, "--label", "--record",
-                         record})
-                     .exitCode,
-                 0);
+        // The certificate module loads Qt Gui; without a login session (no XDG_RUNTIME_DIR)
+        // Qt's own warnings stay off the console all the same.
+        const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        run = runCli({"certificate", "--row", setRow, "--out", label, "--label", "--record",
+                      record});
+        if (!runtimeDir.isEmpty()) {
+            qputenv("XDG_RUNTIME_DIR", runtimeDir);
+        }
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QStringLiteral("Label written to %1.\n").arg(label));
         QCOMPARE(qrCodesOn(label), qr);
         // 62 x 29 mm, in whole points
         QVERIFY(outputOf("pdfinfo", {label}).contains(QLatin1String("176 x 82 pts")));
@@ -538,6 +545,19 @@ private slots:
                       "--record", record});
         QCOMPARE(run.exitCode, 4);
         QVERIFY(run.err.contains(QLatin1String("gets no certificate")));
+        QVERIFY(!QFile::exists(none));
+
+        // A program whose certificate module is missing says so, and writes no file.
+        QTemporaryDir alone;
+        const QString program = qEnvironmentVariable("PELORA_MMSI_CLI");
+        const QString copy = alone.filePath(QStringLiteral("pelora-mmsi"));
+        QVERIFY(QFile::copy(program, copy));
+        qputenv("PELORA_MMSI_CLI", copy.toLocal8Bit());
+        run = runCli({"certificate", "--row", setRow, "--out", none, "--record", record});
+        qputenv("PELORA_MMSI_CLI", program.toLocal8Bit());
+        QCOMPARE(run.exitCode, 9);
+        QVERIFY2(run.err.startsWith(QLatin1String("The certificate could not be made: its module ")),
+                 qPrintable(run.err));
         QVERIFY(!QFile::exists(none));
     }
 

@@ -60,11 +60,11 @@ check() {
     failures=$((failures + 1))
 }
 
-check "pelora-mmsi " = ports read set history orders --help --version --language
+check "pelora-mmsi " = ports read set history orders doctor support-report --help --version --language
 check "pelora-mmsi orders " = import cancel run
 check "pelora-mmsi orders run --" has --port --yes --labels-to --certificates-to --json --record
 check "pelora-mmsi orders --" has --open --done --all --csv --json
-check "pelora-mmsi s" = set
+check "pelora-mmsi s" = set support-report
 check "pelora-mmsi set --" has --port --mmsi --yes --dry-run --allow-unallocated-mid --json \
     --simulate --simulate-mmsi --record --no-record --language
 check "pelora-mmsi --language ja set --d" = --dry-run

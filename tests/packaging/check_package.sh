@@ -30,6 +30,7 @@ echo "Built $(basename "$deb")"
 contents=$(dpkg-deb --contents "$deb" | awk '{ print $6 }')
 icon_sizes=(16 24 32 48 64 128 256)
 expected=(./usr/bin/PELORA_MMSI ./usr/bin/pelora-mmsi ./usr/bin/radio-sim
+    "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/pelora-mmsi/pelora-mmsi-certificates.so"
     "./usr/share/applications/$app_id.desktop" "./usr/share/metainfo/$app_id.metainfo.xml")
 for size in "${icon_sizes[@]}"; do
     expected+=("./usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
@@ -75,6 +76,12 @@ done
 # The packaged console tool answers without a display.
 env -u DISPLAY "$root/usr/bin/pelora-mmsi" --version | grep -q '^pelora-mmsi ' ||
     fail "the packaged pelora-mmsi does not answer --version"
+# It finds its certificate module where the package puts it.
+if ! env -u DISPLAY "$root/usr/bin/pelora-mmsi" set --simulate --mmsi 431234560 --yes \
+    --record "$work/record.sqlite" --certificate "$work/certificate.pdf" >/dev/null 2>"$work/set.err" ||
+    [ ! -s "$work/certificate.pdf" ]; then
+    fail "the packaged pelora-mmsi makes no certificate: $(cat "$work/set.err")"
+fi
 env -u DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/PELORA_MMSI" --version | grep -q '^PELORA_MMSI ' ||
     fail "the packaged PELORA_MMSI does not answer --version without a display"
 

@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "fake_port.h"
+#include "exchange_ring.h"
 #include "link.h"
 
 using namespace pelora;
@@ -196,6 +197,73 @@ private slots:
 
     // The radio's OK counts only after the second sync: CP-mode entry clears the flag before
     // each one.
+    // Every line that crossed, in order, written out as text and read back byte for byte.
+    void exchangesAreKeptAsTheyCrossed_data() {
+        QTest::addColumn<QList<QByteArray>>("reads");
+        QTest::addColumn<QList<QByteArray>>("expected");  // "<" received or ">" sent, then bytes
+        using L = QList<QByteArray>;
+        const QByteArray longest = "#" + QByteArray(LineAssembler::kMaxLineLength - 1, 'A') + "\r\n";
+        QTest::newRow("the longest line") << L{longest} << L{"<" + longest, ">" + kSumMismatch};
+        L bytes;
+        for (char c : kBlankAnswer) {
+            bytes.append(QByteArray(1, c));
+        }
+        QTest::newRow("a line split at every byte") << bytes << L{"<" + kBlankAnswer};
+        QTest::newRow("CR and LF in two reads") << L{"#CMDOK\r", "\n"} << L{"<#CMDOK\r\n"};
+        QTest::newRow("CR and LF in two reads, the reply between them")
+            << L{"#CMDSY\r", "\n"} << L{"<#CMDSY\r\n", ">#CMDOK\r\n"};
+        QTest::newRow("non-ASCII bytes")
+            << L{"#\x80\xFF\xE3\x81\x82\r"} << L{"<#\x80\xFF\xE3\x81\x82\r", ">" + kSumMismatch};
+        QTest::newRow("control characters and a backslash")
+            << L{QByteArray("\x00\x01\x1B[2J\\x41\t\n\r", 13)}
+            << L{"<" + QByteArray("\x00\x01\x1B[2J\\x41\t\n\r", 13)};
+        QTest::newRow("two lines in one read, then the reply")
+            << L{"#CMDSY\r\n#CMDOK\r\n"} << L{"<#CMDSY\r\n", "<#CMDOK\r\n", ">#CMDOK\r\n"};
+        QTest::newRow("a line still without its CR") << L{"#CEP", "DT\t04"} << L{"<#CEPDT\t04"};
+        const QByteArray flood(ExchangeRing::kMaxEntryBytes + 10, 'x');
+        QTest::newRow("a run longer than any line, kept whole in pieces")
+            << L{flood + "\r"}
+            << L{"<" + flood.first(ExchangeRing::kMaxEntryBytes), "<" + QByteArray(10, 'x') + "\r"};
+    }
+    void exchangesAreKeptAsTheyCrossed() {
+        QFETCH(QList<QByteArray>, reads);
+        QFETCH(QList<QByteArray>, expected);
+        const QDateTime start = QDateTime::currentDateTime();
+        Bench bench;
+        for (const QByteArray& read : reads) {
+            bench.port.inject(read);
+        }
+        QList<QByteArray> crossed;
+        QDateTime previous = start.addMSecs(-1);
+        for (const Exchange& exchange : bench.link.exchanges().exchanges()) {
+            // As the trace writes it: time, arrow, escaped bytes.
+            const QStringList parts = exchangeLine(exchange).split(u' ');
+            QCOMPARE(parts.size(), 3);
+            const QDateTime time = QDateTime::fromString(parts[0], Qt::ISODateWithMs);
+            QCOMPARE(time, exchange.time);
+            QVERIFY(time >= previous && time <= QDateTime::currentDateTime());
+            previous = time;
+            const auto bytes = unescapedBytes(parts[2].toLatin1());
+            QVERIFY(bytes);
+            crossed.append((parts[1] == u"->" ? ">" : "<") + *bytes);
+        }
+        QCOMPARE(crossed, expected);
+    }
+
+    void theLastFiveHundredLinesAreKept() {
+        Bench bench;
+        for (int i = 0; i < 600; ++i) {
+            bench.port.inject(QByteArray::number(i) + "\r");
+        }
+        const QList<Exchange> kept = bench.link.exchanges().exchanges();
+        QCOMPARE(kept.size(), ExchangeRing::kCapacity);
+        QCOMPARE(kept.first().bytes, QByteArray("100\r"));
+        QCOMPARE(kept.last().bytes, QByteArray("599\r"));
+        bench.link.SendString("#CMDSY\r\n");
+        QCOMPARE(bench.link.exchanges().exchanges().first().bytes, QByteArray("101\r"));
+        QCOMPARE(bench.link.exchanges().exchanges().last().bytes, QByteArray("#CMDSY\r\n"));
+    }
+
     void cpModeEntry_data() {
         QTest::addColumn<int>("okAfterSync");
         QTest::addColumn<int>("okDelayMs");

@@ -198,8 +198,14 @@ private:
             files->reject();
             return;
         }
-        files->selectFile(m_paths.takeFirst());
-        QMetaObject::invokeMethod(files, "accept");  // protected, yet a slot
+        // Typed, as an operator would: selectFile() cannot go into a folder that does not exist
+        // and would leave the name offered in the working folder selected instead.
+        auto* typed = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        Q_ASSERT(typed);
+        typed->setText(m_paths.takeFirst());
+        // Queued, so that this poll returns first: a box the file dialog opened while it
+        // accepts would be walked (and fail the test) rather than wait for this poll forever.
+        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);  // protected, a slot
     }
 
     Texts& m_texts;
@@ -234,8 +240,10 @@ Control* named(QWidget& window, const char* name) {
     return window.findChild<Control*>(QString::fromLatin1(name));
 }
 
-// The texts of the main window, or of the boxes that @p act on it opens.
-Texts mainWindow(const RecordLocation& record, const std::function<void(TForm1&)>& act = nullptr) {
+// The texts of the main window, or of the boxes that @p act on it opens; file dialogs are
+// answered with @p paths.
+Texts mainWindow(const RecordLocation& record, const std::function<void(TForm1&)>& act = nullptr,
+                 const QStringList& paths = {}) {
     Texts texts;
     TForm1 form({}, record);
     form.show();
@@ -243,7 +251,7 @@ Texts mainWindow(const RecordLocation& record, const std::function<void(TForm1&)
         walk(form, form.objectName(), texts);
         return texts;
     }
-    ModalWalker boxes(texts);
+    ModalWalker boxes(texts, paths);
     act(form);
     return texts;
 }
@@ -367,6 +375,17 @@ private:
         QTest::newRow("About box") << Opening([](Fixture& fixture) {
             return mainWindow(RecordLocation::file(fixture.recordPath),
                               [](TForm1& form) { action(form, control::kAboutAction)->trigger(); });
+        });
+        QTest::newRow("check of this bench") << Opening([](Fixture& fixture) {
+            return mainWindow(RecordLocation::file(fixture.recordPath), [](TForm1& form) {
+                action(form, control::kCheckupAction)->trigger();
+            });
+        });
+        QTest::newRow("support report saved") << Opening([](Fixture& fixture) {
+            return mainWindow(
+                RecordLocation::file(fixture.recordPath),
+                [](TForm1& form) { action(form, control::kSupportReportAction)->trigger(); },
+                {fixture.newPath(QStringLiteral("report.txt"))});
         });
         QTest::newRow("Connect with no port chosen") << Opening([](Fixture&) {
             return mainWindow(RecordLocation::off(),

@@ -269,7 +269,8 @@ private slots:
         const QStringList texts = session.boxes.texts();
         QCOMPARE(texts.size(), 3);
         QCOMPARE(texts[1], messages::secondConfirmation(kDigits));
-        QVERIFY2(texts[2] == messages::mmsiSet() || texts[2] == messages::mmsiNotConfirmed(),
+        QVERIFY2(texts[2] == messages::mmsiSet() ||
+                     texts[2] == messages::withExchangesKept(messages::mmsiNotConfirmed()),
                  qPrintable(texts[2]));
         // The record holds what the Set wrote and, if the read-back got through, what the
         // radio answered: the same values.
@@ -359,7 +360,7 @@ private slots:
 
         QCOMPARE(session.boxes.texts().size(), 3);
         QCOMPARE(session.boxes.texts()[1], messages::secondConfirmation(kDigits));
-        QCOMPARE(session.boxes.texts()[2], messages::mmsiNotConfirmed());
+        QCOMPARE(session.boxes.texts()[2], messages::withExchangesKept(messages::mmsiNotConfirmed()));
         const sim::EepromImage expected = written(eeprom.before(), kDigits, wcAfter);
         QTRY_VERIFY2(eeprom.now() == expected, describe(eeprom.now()).constData());
         // The read-back's answer, when it comes, shows what the radio now holds.
@@ -472,7 +473,7 @@ private slots:
         QCOMPARE(texts.filter(messages::deviceLost(session.portName(), {})).size(), 1);
         QVERIFY2(texts.contains(messages::secondConfirmation(kDigits)), qPrintable(texts.join(u'|')));
         QVERIFY(!texts.contains(messages::mmsiSet()));
-        QVERIFY(!texts.contains(messages::mmsiNotConfirmed()));
+        QVERIFY(!texts.contains(messages::withExchangesKept(messages::mmsiNotConfirmed())));
         QCOMPARE(texts.size(), 3);
         QCOMPARE(session.row(), kRowDisconnected);
         // The radio is gone: had the Set gone on, the MMSI write would be the last line sent.
@@ -497,7 +498,8 @@ private slots:
         connectTimesOutQuietly(session);
         QCOMPARE(session.radio.receivedTexts(), QList<QByteArray>({"#CMDSY", "#CMDSY"}));
         // No box, but the line under the entry box says so until the operator acts again.
-        QCOMPARE(session.note()->text(), messages::noCpMode(session.radio.devicePath()));
+        QCOMPARE(session.note()->text(),
+                 messages::withExchangesKept(messages::noCpMode(session.radio.devicePath())));
         session.choosePort(session.radio.devicePath());
         QCOMPARE(session.note()->text(), QString());
     }

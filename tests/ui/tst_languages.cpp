@@ -71,8 +71,10 @@ private slots:
                                          QMessageBox::Information, kYes, kYes};
         QTest::newRow("not confirmed")
             << true << "431234560" << QList{kYes, kYes, kOk}
-            << Expected{"MMSIの設定を確認できませんでした。\r\n無線機の状態を確認してください。",
-                        "The MMSI could not be confirmed.\r\nCheck the state of the radio.",
+            << Expected{"MMSIの設定を確認できませんでした。\r\n無線機の状態を確認してください。\n"
+                        "回線の直近のやり取りは、サポートレポート用にメモリに保持されています。",
+                        "The MMSI could not be confirmed.\r\nCheck the state of the radio.\n"
+                        "The line's last exchanges were kept in memory for a support report.",
                         QMessageBox::Warning, kOk, kOk};
     }
     void setBoxes() {

@@ -9,9 +9,11 @@ set -euo pipefail
 zip=$(realpath "$1")
 objdump=$2
 
-# Loaded at run time rather than imported, so the import check cannot find them missing; the
-# PostgreSQL driver brings libpq and OpenSSL into that check. Then the licences of all of it.
-readonly kRequired=(PELORA_MMSI.exe pelora-mmsi.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll
+# Loaded at run time rather than imported (pelora-mmsi's certificate module too), so the import
+# check cannot find them missing; the PostgreSQL driver brings libpq and OpenSSL into that
+# check. Then the licences of all of it.
+readonly kRequired=(PELORA_MMSI.exe pelora-mmsi.exe pelora-mmsi-certificates.dll
+    platforms/qwindows.dll styles/qwindowsvistastyle.dll
     sqldrivers/qsqlite.dll sqldrivers/qsqlpsql.dll README.txt
     licenses/{Qt-base-copyright,Qt-serialport-copyright,LGPL-3,GPL-3}.txt
     licenses/{MinGW-w64-GCC-runtime-copyright,MinGW-w64-winpthreads-copyright}.txt

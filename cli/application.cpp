@@ -1,0 +1,108 @@
+#include "application.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <iterator>
+
+#include "certificate_module.h"
+#include "messages.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace pelora {
+
+namespace {
+
+// Whether the command line asks for a certificate or a label (certificate, set --certificate,
+// the work orders' --certificates-to and --labels-to).
+bool makesCertificate(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "certificate" || argument.startsWith("--certificate") ||
+            argument.startsWith("--labels-to")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The folder of the running program, found before the application object that would say it.
+QString programFolder() {
+#ifdef Q_OS_WIN
+    wchar_t path[MAX_PATH * 4];
+    const DWORD length = GetModuleFileNameW(nullptr, path, DWORD(std::size(path)));
+    return QFileInfo(QString::fromWCharArray(path, int(length))).absolutePath();
+#else
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+#endif
+}
+
+// The module beside the program (the build tree, Windows), or where the package installs it.
+QString modulePath() {
+    const QDir program(programFolder());
+    const QString besideProgram = program.filePath(QStringLiteral(PELORA_CERTIFICATE_MODULE));
+    if (QFileInfo::exists(besideProgram)) {
+        return besideProgram;
+    }
+    return QDir::cleanPath(program.filePath(QStringLiteral(PELORA_CERTIFICATE_MODULE_INSTALLED)));
+}
+
+// The certificate module, loaded at the program's start when it makes a certificate; it stays
+// loaded until the program ends, as the application object it made does.
+struct CertificateModule {
+    certificate_module::WritePage writePage = nullptr;
+    bool asked = false;
+    QString fileName;  // and why it could not be loaded, when it could not
+    QString error;
+};
+
+CertificateModule& certificateModule() {
+    static CertificateModule module;
+    return module;
+}
+
+std::unique_ptr<QCoreApplication> applicationFromModule(int& argc, char* argv[]) {
+    CertificateModule& module = certificateModule();
+    QLibrary library(modulePath());
+    const auto makeApplication = reinterpret_cast<certificate_module::MakeApplication>(
+        library.resolve(certificate_module::kMakeApplication));
+    module.asked = true;
+    module.writePage = reinterpret_cast<certificate_module::WritePage>(
+        library.resolve(certificate_module::kWritePage));
+    if (!makeApplication || !module.writePage) {
+        module.writePage = nullptr;
+        module.fileName = QDir::toNativeSeparators(library.fileName());
+        module.error = library.errorString();
+        return nullptr;
+    }
+    return std::unique_ptr<QCoreApplication>(makeApplication(argc, argv));
+}
+
+}  // namespace
+
+std::unique_ptr<QCoreApplication> cli::makeApplication(int& argc, char* argv[]) {
+    if (makesCertificate(argc, argv)) {
+        if (auto application = applicationFromModule(argc, argv)) {
+            return application;
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+// The command line's writeCertificate: the module's, which paints with Qt Gui.
+std::optional<QString> writeCertificate(const RecordEntry& entry, CertificatePage page,
+                                        const QString& path) {
+    const CertificateModule& module = certificateModule();
+    if (!module.writePage) {
+        return module.asked ? messages::certificateModuleNotLoaded(module.fileName, module.error)
+                            : messages::certificateModuleNotLoaded();
+    }
+    std::optional<QString> problem;
+    module.writePage(entry, page, path, problem);
+    return problem;
+}
+
+}  // namespace pelora

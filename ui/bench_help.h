@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCoreApplication>
+
+class QWidget;
+
+namespace pelora {
+
+class RecordLocation;
+class Session;
+
+/// The Help menu's check-up of the bench and support report, as pelora-mmsi doctor and
+/// support-report give them.
+class BenchHelp {
+    Q_DECLARE_TR_FUNCTIONS(BenchHelp)
+
+public:
+    /// Shows the check-up's lines, the problems first.
+    static void showCheckup(QWidget* parent, const RecordLocation& record);
+    /// Asks where, writes the support report with this run's commands and the line's last
+    /// exchanges, and says where it went and what it holds.
+    static void askWhereAndSaveReport(QWidget* parent, const RecordLocation& record,
+                                      Session& session);
+};
+
+}  // namespace pelora
