@@ -100,36 +100,36 @@ void Record::addOrders(const QList<WorkOrder>& orders) {
 
 QList<WorkOrder> Record::orders() {
     connect(RecordOpening::ExistingOnly);
-    Statement query = m_database->run(
+    QSqlQuery query = m_database->run(
         QStringLiteral("SELECT %1 FROM work_orders").arg(kOrderColumns) + kListOrder);
     QList<WorkOrder> orders;
     while (query.next()) {
-        orders.append(orderFrom(query.query()));
+        orders.append(orderFrom(query));
     }
     return orders;
 }
 
 std::optional<WorkOrder> Record::order(qint64 id) {
     connect(RecordOpening::ExistingOnly);
-    Statement query = m_database->run(
+    QSqlQuery query = m_database->run(
         QStringLiteral("SELECT %1 FROM work_orders WHERE id = ?").arg(kOrderColumns), {id},
         Database::Rows::AllAtOnce);
-    return query.next() ? std::optional(orderFrom(query.query())) : std::nullopt;
+    return query.next() ? std::optional(orderFrom(query)) : std::nullopt;
 }
 
 std::optional<WorkOrder> Record::orderOf(const QString& mmsi) {
     connect();
-    Statement query =
+    QSqlQuery query =
         m_database->run(QStringLiteral("SELECT %1 FROM work_orders WHERE mmsi = ? AND state <> ? "
                                        "ORDER BY id DESC LIMIT 1")
                             .arg(kOrderColumns),
                         {mmsi, kCancelled}, Database::Rows::AllAtOnce);
-    return query.next() ? std::optional(orderFrom(query.query())) : std::nullopt;
+    return query.next() ? std::optional(orderFrom(query)) : std::nullopt;
 }
 
 OrderCounts Record::orderCounts() {
     connect();
-    Statement query = m_database->run(
+    QSqlQuery query = m_database->run(
         QStringLiteral("SELECT state, count(*) FROM work_orders WHERE state <> ? GROUP BY state"),
         {kCancelled}, Database::Rows::AllAtOnce);
     OrderCounts counts;
@@ -168,19 +168,18 @@ std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
     std::optional<qint64> claimed;
     if (m_database->isServer()) {
         // Row locks: of two benches claiming at once, each gets another order.
-        // Empty when there was no order to claim.
-        const QByteArray id = m_database->runForValueUnseen(
-            "SELECT claim_order($1::TEXT, $2::TEXT, $3::BIGINT, $4::BIGINT)",
-            {m_bench.runKey, m_bench.host.toUtf8(), QByteArray::number(m_bench.processId),
-             QByteArray::number(claimAgeMs)});
-        if (!id.isEmpty()) {
+        const QVariant id =
+            m_database->runForValue(QStringLiteral("SELECT claim_order(?, ?, ?, ?)"),
+                                    {QString::fromLatin1(m_bench.runKey), textOf(m_bench.host),
+                                     m_bench.processId, claimAgeMs});
+        if (!id.isNull()) {
             claimed = id.toLongLong();
         }
     } else {
         // One writer at a time: the claim is a plain transaction.
         const QDateTime now = QDateTime::currentDateTimeUtc();
         m_database->inWriteLock([&] {
-            Statement query = m_database->run(
+            QSqlQuery query = m_database->run(
                 QStringLiteral("SELECT id FROM work_orders WHERE state = ? "
                                "OR (state = ? AND claimed_at < ?) ORDER BY id LIMIT 1"),
                 {kOpen, kInProgress, utcText(now.addMSecs(-claimAgeMs))},
@@ -203,11 +202,9 @@ std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
 void Record::releaseOrder(qint64 order, std::optional<qint64> attemptRow) {
     connect();
     if (m_database->isServer()) {
-        // No attempt's row is sent as empty text, which the statement makes NULL.
-        (void)m_database->runForValueUnseen(
-            "SELECT release_order($1::BIGINT, $2::TEXT, NULLIF($3::TEXT, '')::BIGINT)",
-            {QByteArray::number(order), m_bench.runKey,
-             attemptRow ? QByteArray::number(*attemptRow) : QByteArray()});
+        (void)m_database->runForValue(
+            QStringLiteral("SELECT release_order(?, ?, ?)"),
+            {order, QString::fromLatin1(m_bench.runKey), rowOrNull(attemptRow)});
         return;
     }
     m_database->run(QStringLiteral("UPDATE work_orders SET state = ?, claimed_by = '', "
@@ -222,9 +219,8 @@ void Record::completeOrder(qint64 order, qint64 setRow) {
     int completed = 0;
     if (m_database->isServer()) {
         completed = m_database
-                        ->runForValueUnseen(
-                            "SELECT complete_order($1::BIGINT, $2::TEXT, $3::BIGINT)",
-                            {QByteArray::number(order), m_bench.runKey, QByteArray::number(setRow)})
+                        ->runForValue(QStringLiteral("SELECT complete_order(?, ?, ?)"),
+                                      {order, QString::fromLatin1(m_bench.runKey), setRow})
                         .toInt();
     } else {
         completed =
@@ -250,7 +246,7 @@ OrderCancel Record::cancelOrder(qint64 id) {
     connect();
     OrderCancel result = OrderCancel::NoSuchOrder;
     m_database->inWriteLock([&] {
-        Statement query =
+        QSqlQuery query =
             m_database->run(QStringLiteral("SELECT state FROM work_orders WHERE id = ?"), {id},
                             Database::Rows::AllAtOnce);
         if (!query.next()) {

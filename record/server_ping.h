@@ -17,8 +17,6 @@ enum class ServerAnswer {
     Unknown,  // libpq could not be asked
 };
 
-/// With @p sslMode, asked with that sslmode: a server without TLS does not answer to require.
-[[nodiscard]] ServerAnswer pingServer(const QUrl& serverUrl,
-                                      const std::optional<QString>& sslMode = std::nullopt);
+[[nodiscard]] ServerAnswer pingServer(const QUrl& serverUrl);
 
 }  // namespace pelora

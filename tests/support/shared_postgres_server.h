@@ -58,9 +58,8 @@ public:
         url.setPath(u'/' + database);
         return url.toString();
     }
-    // This server has one role, which makes the tables too: no group of benches.
+    // This server has one role, which makes the tables too.
     [[nodiscard]] QString ownerUrl(const QString& database) const { return url(database); }
-    [[nodiscard]] static QString benchGroup() { return {}; }
     [[nodiscard]] static QString certificateFile() {
         return qEnvironmentVariable(kCertificateVariable);
     }
