@@ -176,7 +176,7 @@ private slots:
                                  qEnvironmentVariable("PELORA_MMSI_CLI"), "--language", "en",
                                  "doctor", "--port", port.path, "--no-record"});
         const CliRun checked = finishCli(doctor);
-        QCOMPARE(checked.exitCode, 10);
+        QCOMPARE(checked.exitCode, 11);  // doctor: a check found a problem
         const QString line = QStringLiteral("problem: Port %1 cannot be opened by this user. ")
                                  .arg(port.path);
         QVERIFY2(QString::fromUtf8(checked.out).contains(line), checked.out.constData());
