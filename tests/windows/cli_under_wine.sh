@@ -62,7 +62,7 @@ expect "history of a new record" "exit $status: $out" "exit 0: $(printf '\357\27
 start_radio_on_com5 "$scratch/radio.log"
 run read --port COM5
 expect "read on COM5, no answer delivered" "exit $status: $err" \
-    "exit 3: The radio on COM5 did not answer: it did not enter its programming mode."
+    $'exit 3: The radio on COM5 did not answer: it did not enter its programming mode.\nThe line\'s last exchanges were kept in memory for a support report.'
 stop_radio
 # The lines the radio received (its log shows each without its CR, with LFs dropped): exactly
 # the two of CP-mode entry, after the opens at 1200 baud, at 57600 baud, and for the connection.
