@@ -1236,7 +1236,7 @@ int runDoctor(const QStringList& arguments) {
     parse(parser, shared, QStringLiteral("doctor"),
           Cli::tr("Checks this bench: the program, the ports and their adapters, with --port the "
                   "radio, and the record. One line per check, \"ok\", \"warning\" or "
-                  "\"problem\", with what to do; exit status 10 when a check finds a problem."),
+                  "\"problem\", with what to do; exit status 11 when a check finds a problem."),
           arguments);
     CheckupRequest request{{}, recordLocation(shared, parser)};
     std::unique_ptr<SimulatedRadio> simulator;

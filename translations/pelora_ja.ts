@@ -165,8 +165,8 @@
         <translation>開発者向けのプレーンテキストファイルを書き込みます: このベンチの点検結果、バージョン、システム、ポート、パスワードを除いた記録のアドレス、このマシンで作られた最近の行。秘密情報は含みません。</translation>
     </message>
     <message>
-        <source>Checks this bench: the program, the ports and their adapters, with --port the radio, and the record. One line per check, &quot;ok&quot;, &quot;warning&quot; or &quot;problem&quot;, with what to do; exit status 10 when a check finds a problem.</source>
-        <translation>このベンチを点検します: プログラム、ポートとそのアダプター、--port を指定すれば無線機、そして記録。点検ごとに1行で「正常」「警告」「問題」と対処を示し、問題があれば終了ステータス10で終わります。</translation>
+        <source>Checks this bench: the program, the ports and their adapters, with --port the radio, and the record. One line per check, &quot;ok&quot;, &quot;warning&quot; or &quot;problem&quot;, with what to do; exit status 11 when a check finds a problem.</source>
+        <translation>このベンチを点検します: プログラム、ポートとそのアダプター、--port を指定すれば無線機、そして記録。点検ごとに1行で「正常」「警告」「問題」と対処を示し、問題があれば終了ステータス11で終わります。</translation>
     </message>
     <message>
         <source>As the program ends, whatever happened, writes every command&apos;s outcome and the line&apos;s last exchanges to FILE.</source>
