@@ -102,6 +102,7 @@ void paintCertificate(QPainter& painter, const RecordEntry& entry, const QRect& 
         {messages::CertificateLine::RadioSerial, entry.job.radioSerial},
         {messages::CertificateLine::Time, timeText(entry.completedAt)},
         {messages::CertificateLine::Bench, entry.host},
+        {messages::CertificateLine::ServerLogin, writerSeenByServer(entry)},
         {messages::CertificateLine::Port, entry.port.portName},
         {messages::CertificateLine::Technician, technician},
         {messages::CertificateLine::Row, QString::number(entry.id)},

@@ -459,7 +459,8 @@ QString lineOf(const RecordEntry& entry) {
                        orDash(entry.mmsiRequested),
                        statusCode(entry.status),
                        orDash(entry.job.vessel),
-                       orDash(entry.job.radioSerial)};
+                       orDash(entry.job.radioSerial),
+                       orDash(writerSeenByServer(entry))};
     // A name from the record may hold anything: it must not add a field or a line, or steer
     // the terminal.
     for (QString& field : fields) {
@@ -1068,9 +1069,9 @@ int runHistory(const QStringList& arguments) {
     parser.addOptions({json, csvOption, sinceOption, mmsiOption, vesselOption});
     parse(parser, shared, QStringLiteral("history"),
           Cli::tr("Prints the record, newest first: row, time, event, host, port, adapter's serial "
-                  "number, MMSI before, MMSI asked for, outcome, vessel, radio serial number; a "
-                  "Set whose program died is "
-                  "\"interrupted\"."),
+                  "number, MMSI before, MMSI asked for, outcome, vessel, radio serial number, "
+                  "the server's login that wrote it (login@address); a Set whose program died "
+                  "is \"interrupted\"."),
           arguments);
 
     RecordFilter filter;
@@ -1129,7 +1130,41 @@ int runHistory(const QStringList& arguments) {
     return kDone;
 }
 
+// pelora-mmsi record benches [ROLE]: the group role whose members are the benches of a
+// server's record, set by its owner or printed.
+int runBenchRole(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const SharedOptions shared;
+    shared.addTo(parser, false, true);
+    parse(parser, shared, QStringLiteral("record benches"),
+          Cli::tr("Makes the members of the server's group role ROLE the benches that share the "
+                  "record, and no other role. Without a role, prints it."),
+          arguments.mid(1), 1);
+    const QString role = parser.positionalArguments().value(0);
+    const auto record = Record::open(recordLocation(shared, parser));
+    if (!record) {
+        throw CommandExit{kUsage, messages::nothingRecorded()};
+    }
+    std::optional<QString> current;
+    try {
+        if (!role.isEmpty()) {
+            record->setBenchRole(role);
+        }
+        current = record->benchRole();
+    } catch (const RecordError& error) {
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
+    }
+    if (current) {
+        printData(*current);
+    }
+    printHuman(messages::benchRole(current));
+    return kDone;
+}
+
 int runRecord(const QStringList& arguments) {
+    if (arguments.value(0) == QLatin1String("benches")) {
+        return runBenchRole(arguments);
+    }
     if (arguments.value(0) != QLatin1String("require")) {
         throw CommandExit{kUsage, messages::unknownCommand(QStringLiteral("record ") +
                                                            arguments.value(0))};

@@ -100,6 +100,24 @@ bool createPrivateFolder(const QString& path) {
 
 }  // namespace
 
+Statement::Statement(Database& database, QSqlQuery query)
+    : m_database(&database), m_query(std::move(query)) {}
+
+Statement::Statement(Statement&& other) noexcept
+    : m_database(std::exchange(other.m_database, nullptr)), m_query(std::move(other.m_query)) {
+    other.m_query.reset();
+}
+
+Statement::~Statement() {
+    if (m_database) {
+        m_database->release(m_query);
+    }
+}
+
+bool Statement::next() {
+    return m_database->fetch(*m_query);
+}
+
 Database::Database(RecordLocation location)
     : m_location(std::move(location)),
       m_connectionName(newConnectionName()),
@@ -185,7 +203,7 @@ void Database::openFile(RecordOpening opening) {
         throw failure(database.lastError());
     }
     // A row is on the disk when its statement returns, and readers never wait for a writer.
-    QSqlQuery journal = run(QStringLiteral("PRAGMA journal_mode=WAL"));
+    Statement journal = run(QStringLiteral("PRAGMA journal_mode=WAL"));
     if (!journal.next() || journal.value(0).toString() != QLatin1String("wal")) {
         throw error(RecordError::Kind::Unwritable,
                     QStringLiteral("the file cannot keep a write-ahead log"));
@@ -213,6 +231,9 @@ void Database::openServer() {
     if (const auto timeout = defaultConnectTimeoutSeconds()) {
         options.append(QStringLiteral("connect_timeout=%1").arg(*timeout));
     }
+    if (const auto mode = defaultSslMode()) {
+        options.append(QStringLiteral("sslmode=%1").arg(*mode));
+    }
     database.setConnectOptions(options.join(u';'));
     qCDebug(lcRecord).noquote() << "connecting to the server" << m_location.description()
                                 << "with" << options.join(u' ');
@@ -221,13 +242,50 @@ void Database::openServer() {
                                     << textOf(database.lastError());
         throw connectFailure(database.lastError());
     }
+    refusePlainTextUnlessAsked();
     qCDebug(lcRecord) << "server opened, connection" << securityName(security());
     limitServerWaits();
+    lookOnlyInTheRecordsSchema();
 }
 
 void Database::limitServerWaits() {
     run(QStringLiteral("SET lock_timeout = %1").arg(kLockTimeoutMs));
     run(QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs));
+}
+
+// The statements name the record's tables and its function without a schema: they are found
+// in the schema that holds the tables (the first of the login's search path that does, or where
+// a new record's tables are made), after pg_catalog and before pg_temp, never in a schema that
+// a bench may create in ahead of it (one named after its login, say).
+void Database::lookOnlyInTheRecordsSchema() {
+    run(QStringLiteral(
+        "SELECT pg_catalog.set_config('search_path', pg_catalog.format('%I, pg_temp', place), "
+        "false) FROM (SELECT COALESCE((SELECT s.name FROM pg_catalog.unnest("
+        "pg_catalog.current_schemas(false)) WITH ORDINALITY AS s(name, position) "
+        "WHERE EXISTS (SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+        "ON n.oid OPERATOR(pg_catalog.=) c.relnamespace WHERE n.nspname OPERATOR(pg_catalog.=) "
+        "s.name AND c.relname OPERATOR(pg_catalog.=) 'schema_version') ORDER BY s.position "
+        "LIMIT 1), pg_catalog.current_schema()) AS place) AS record WHERE place IS NOT NULL"));
+}
+
+// libpq's own default (prefer) falls back to plain text, which anyone on the network can force:
+// a record's server is reached over TLS unless PGSSLMODE says otherwise.
+std::optional<QString> Database::defaultSslMode() {
+    if (!qEnvironmentVariableIsEmpty("PGSSLMODE")) {
+        return std::nullopt;
+    }
+    return QStringLiteral("require");
+}
+
+// PGSSLMODE=prefer or allow would let a connection fall back to plain text unnoticed: only
+// disable, which says so, may.
+void Database::refusePlainTextUnlessAsked() {
+    void* connection = serverConnection();
+    if (libpq::securityOf(connection) == ConnectionSecurity::NotEncrypted &&
+        libpq::sslModeOf(connection) != "disable") {
+        QSqlDatabase::database(m_connectionName, false).close();
+        throw error(RecordError::Kind::NotEncrypted, {});
+    }
 }
 
 bool Database::stillAnswers() {
@@ -259,8 +317,34 @@ Database::Answer Database::await(const std::function<bool()>& statement) {
     return done ? Answer::Done : Answer::Failed;
 }
 
-QSqlQuery Database::run(const QString& sql, const QVariantList& values, Rows rows) {
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+bool Database::fetch(QSqlQuery& query) {
+    // A server sent the rows of a statement read all at once before it ended.
+    if (!query.isForwardOnly()) {
+        return query.next();
+    }
+    switch (await([&query] { return query.next(); })) {
+        case Answer::Done:
+            return true;
+        case Answer::Failed:
+            return false;
+        case Answer::None:
+            break;
+    }
+    throw noAnswer();
+}
+
+void Database::release(std::optional<QSqlQuery>& query) {
+    // A server that does not answer in time has its connection cut: nothing is left to wait
+    // for, and nothing to say here, where the statement's own answer has been taken already.
+    (void)await([&query] {
+        query.reset();
+        return true;
+    });
+}
+
+Statement Database::run(const QString& sql, const QVariantList& values, Rows rows) {
+    std::optional<QSqlQuery> prepared(QSqlDatabase::database(m_connectionName, false));
+    QSqlQuery& query = *prepared;
     // Rows read once, in order: Qt then keeps none of them behind the reader, and the
     // PostgreSQL driver fetches them one at a time rather than all before the first. SQLite
     // hands its rows over one at a time either way.
@@ -281,18 +365,21 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values, Rows row
     });
     if (answer == Answer::None) {
         qCDebug(lcRecord).noquote() << "no answer to:" << sql.simplified();
+        release(prepared);
         throw noAnswer();
     }
     if (answer == Answer::Failed) {
+        const QSqlError failed = query.lastError();
         qCDebug(lcRecord).noquote() << "statement failed:" << sql.simplified() << "--"
-                                    << textOf(query.lastError());
-        throw failure(query.lastError());
+                                    << textOf(failed);
+        release(prepared);
+        throw failure(failed);
     }
-    return query;
+    return Statement(*this, std::move(*prepared));
 }
 
 QVariant Database::runForValue(const QString& sql, const QVariantList& values) {
-    QSqlQuery query = run(sql, values);
+    Statement query = run(sql, values);
     if (!query.next()) {
         throw error(RecordError::Kind::Other, QStringLiteral("the statement returned nothing"));
     }
@@ -307,6 +394,23 @@ QVariant Database::runForValue(const QString& sql, const QVariantList& values) {
     return value;
 }
 
+QByteArray Database::runForValueUnseen(const QByteArray& sql, const QList<QByteArray>& values) {
+    Q_ASSERT(isServer());
+    libpq::Answer answer;
+    const Answer ran = await([&] {
+        answer = libpq::runApart(serverConnection(), sql, values);
+        return answer.ok;
+    });
+    if (ran == Answer::None) {
+        throw noAnswer();
+    }
+    if (ran == Answer::Failed) {
+        throw failure(QSqlError(QStringLiteral("the statement failed"), answer.message,
+                                QSqlError::StatementError, QString::fromLatin1(answer.sqlState)));
+    }
+    return answer.value;
+}
+
 void Database::inWriteLock(const std::function<void()>& work) {
     if (isServer()) {
         run(QStringLiteral("BEGIN"));
@@ -316,11 +420,26 @@ void Database::inWriteLock(const std::function<void()>& work) {
     }
     try {
         work();
-        run(QStringLiteral("COMMIT"));
+        commit();
     } catch (...) {
         QSqlQuery rollback(QSqlDatabase::database(m_connectionName, false));
         (void)await([&rollback] { return rollback.exec(QStringLiteral("ROLLBACK")); });
         throw;
+    }
+}
+
+// PostgreSQL answers the COMMIT of a transaction that something inside it failed (a statement
+// whose failure the driver only logged) with a rollback, and no error: the driver's commit
+// tells the two apart, so that a row reported written is one the server keeps.
+void Database::commit() {
+    QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
+    switch (await([&database] { return database.commit(); })) {
+        case Answer::Done:
+            return;
+        case Answer::Failed:
+            throw failure(database.lastError());
+        case Answer::None:
+            throw noAnswer();
     }
 }
 
@@ -333,7 +452,7 @@ bool Database::hasTable(const QString& name) {
     // first). Read from pg_class with the statement's own snapshot: to_regclass() reads the
     // catalogue as the transaction first saw it, and would miss the tables that another
     // program made while this one waited for the schema lock.
-    QSqlQuery query = run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_class c "
+    Statement query = run(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_class c "
                                          "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
                                          "WHERE c.relname = ? AND n.nspname = ANY "
                                          "(pg_catalog.current_schemas(false)))"),
@@ -403,6 +522,11 @@ RecordError Database::serverFailure(const QSqlError& sqlError) {
 RecordError Database::connectFailure(const QSqlError& sqlError) const {
     switch (pingServer(m_location.serverUrl())) {
         case ServerAnswer::Accepts:
+            // A server that answers in plain text but not over TLS, which was asked for.
+            if (const auto mode = defaultSslMode();
+                mode && pingServer(m_location.serverUrl(), *mode) != ServerAnswer::Accepts) {
+                return error(RecordError::Kind::NotEncrypted, textOf(sqlError));
+            }
             return error(RecordError::Kind::LoginRefused, textOf(sqlError));
         case ServerAnswer::Rejects:
         case ServerAnswer::Silent:

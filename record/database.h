@@ -13,6 +13,33 @@
 
 namespace pelora {
 
+class Database;
+
+/// The rows of a statement that Database::run() ran. On a server, reading more of them and
+/// releasing the statement at its end are round trips to the server too, each within the
+/// deadline of a statement.
+class Statement {
+public:
+    Statement(Database& database, QSqlQuery query);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    /// Moves to the next row; false after the last one, or when reading failed (lastError()).
+    /// Throws RecordError when the server did not answer in time.
+    bool next();
+    [[nodiscard]] QVariant value(int column) const { return m_query->value(column); }
+    [[nodiscard]] QSqlError lastError() const { return m_query->lastError(); }
+    [[nodiscard]] int numRowsAffected() const { return m_query->numRowsAffected(); }
+    [[nodiscard]] const QSqlQuery& query() const { return *m_query; }
+
+private:
+    Database* m_database;
+    std::optional<QSqlQuery> m_query;
+};
+
 /// Whether opening a record may make its file: what writes to it does, what only reads never.
 enum class RecordOpening { MayCreate, ExistingOnly };
 
@@ -36,11 +63,15 @@ public:
     /// the memory of one, or all at once when the statement ends, for a few rows read fast.
     enum class Rows { OneAtATime, AllAtOnce };
     /// Runs one statement with @p values bound to its ? in order. Throws RecordError.
-    QSqlQuery run(const QString& sql, const QVariantList& values = {},
+    Statement run(const QString& sql, const QVariantList& values = {},
                   Rows rows = Rows::OneAtATime);
     /// Runs one statement that returns a value (INSERT ... RETURNING) to its end, and returns
     /// the first column of its first row. Throws RecordError, also when there is no row.
     QVariant runForValue(const QString& sql, const QVariantList& values);
+    /// On a server: runs @p sql, which returns one value, with @p values for its $1, $2, ...
+    /// sent beside its text, so that no other login can read them (runForValue()'s bound values
+    /// are written into the statement that the server shows). Throws RecordError.
+    QByteArray runForValueUnseen(const QByteArray& sql, const QList<QByteArray>& values);
     /// The RecordError for @p error, which a statement met while its rows were read.
     [[nodiscard]] RecordError failure(const QSqlError& error);
     /// Runs @p work in a transaction that no other program writes in meanwhile, and commits.
@@ -59,12 +90,24 @@ public:
     [[nodiscard]] const RecordLocation& location() const { return m_location; }
 
 private:
+    friend class Statement;
+    /// Reads the next row of @p query, within the deadline. Throws RecordError.
+    bool fetch(QSqlQuery& query);
+    /// Ends @p query, within the deadline: on a server it releases its prepared statement.
+    void release(std::optional<QSqlQuery>& query);
+
     [[nodiscard]] QString driverName() const;
     void open(RecordOpening opening);
     void openFile(RecordOpening opening);
     void refuseUnsafeFile(const QString& path) const;
     void openServer();
     void limitServerWaits();
+    void lookOnlyInTheRecordsSchema();
+    /// The sslmode that the programs give libpq: require, unless PGSSLMODE says another.
+    [[nodiscard]] static std::optional<QString> defaultSslMode();
+    void refusePlainTextUnlessAsked();
+    /// Commits the transaction begun with BEGIN; throws RecordError when it was rolled back.
+    void commit();
     [[nodiscard]] bool stillAnswers();
     enum class Answer { Done, Failed, None };
     /// Runs @p statement, which talks to the database: on a server, within the deadline.

@@ -18,17 +18,31 @@ struct ConninfoOption {
     int displaySize;
 };
 
+using ExecParamsFunction = void* (*)(void* connection, const char* command, int parameterCount,
+                                     const unsigned int* types, const char* const* values,
+                                     const int* lengths, const int* formats, int resultFormat);
+using ResultStatusFunction = int (*)(const void* result);
+using ValueFunction = char* (*)(const void* result, int row, int column);
+using TupleCountFunction = int (*)(const void* result);
+using ErrorFieldFunction = char* (*)(const void* result, int field);
+using ErrorMessageFunction = char* (*)(const void* connection);
+using ClearFunction = void (*)(void* result);
+// ExecStatusType and the SQLSTATE's field code of libpq-fe.h and postgres_ext.h.
+constexpr int kTuplesOk = 2;
+constexpr int kSqlStateField = 'C';
+
 using SocketFunction = int (*)(void* connection);
 using SslInUseFunction = int (*)(void* connection);
 using ConninfoFunction = ConninfoOption* (*)(void* connection);
 using ConninfoFreeFunction = void (*)(ConninfoOption* options);
 
-// The sslmode that libpq applied, whether it came from the address, PGSSLMODE or a default.
+}  // namespace
+
 QByteArray sslModeOf(void* connection) {
     static const auto conninfo = reinterpret_cast<ConninfoFunction>(resolve("PQconninfo"));
     static const auto conninfoFree =
         reinterpret_cast<ConninfoFreeFunction>(resolve("PQconninfoFree"));
-    if (!conninfo || !conninfoFree) {
+    if (!conninfo || !conninfoFree || !connection) {
         return {};
     }
     ConninfoOption* options = conninfo(connection);
@@ -44,10 +58,41 @@ QByteArray sslModeOf(void* connection) {
     return mode;
 }
 
-}  // namespace
-
 QFunctionPointer resolve(const char* name) {
     return QLibrary::resolve(QStringLiteral(PELORA_LIBPQ), 5, name);
+}
+
+Answer runApart(void* connection, const QByteArray& sql, const QList<QByteArray>& parameters) {
+    static const auto execParams = reinterpret_cast<ExecParamsFunction>(resolve("PQexecParams"));
+    static const auto status = reinterpret_cast<ResultStatusFunction>(resolve("PQresultStatus"));
+    static const auto value = reinterpret_cast<ValueFunction>(resolve("PQgetvalue"));
+    static const auto tuples = reinterpret_cast<TupleCountFunction>(resolve("PQntuples"));
+    static const auto errorField =
+        reinterpret_cast<ErrorFieldFunction>(resolve("PQresultErrorField"));
+    static const auto errorMessage =
+        reinterpret_cast<ErrorMessageFunction>(resolve("PQerrorMessage"));
+    static const auto clear = reinterpret_cast<ClearFunction>(resolve("PQclear"));
+    Answer answer;
+    if (!execParams || !status || !value || !tuples || !errorField || !errorMessage || !clear ||
+        !connection) {
+        answer.message = QStringLiteral("libpq cannot be used");
+        return answer;
+    }
+    QList<const char*> values;
+    for (const QByteArray& parameter : parameters) {
+        values.append(parameter.constData());
+    }
+    void* result = execParams(connection, sql.constData(), int(values.size()), nullptr,
+                              values.constData(), nullptr, nullptr, 0);
+    if (result && status(result) == kTuplesOk && tuples(result) > 0) {
+        answer.ok = true;
+        answer.value = value(result, 0, 0);
+    } else {
+        answer.sqlState = result ? errorField(result, kSqlStateField) : nullptr;
+        answer.message = QString::fromUtf8(errorMessage(connection)).trimmed();
+    }
+    clear(result);
+    return answer;
 }
 
 qintptr socketOf(void* connection) {

@@ -22,7 +22,7 @@ const QString kColumns = QStringLiteral(
     "id, event, recorded_at, host, os_user, program_version, process_id, port_name, "
     "usb_vendor_id, usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, ec, "
     "outcome, error, completed_at, usb_chip, usb_location, vessel, call_sign, licence, "
-    "radio_model, radio_serial, technician, note, run_id");
+    "radio_model, radio_serial, technician, note, run_id, login, client_address");
 
 constexpr RecordEntry::Status kCompletedStatuses[] = {
     RecordEntry::Status::Confirmed, RecordEntry::Status::NotConfirmed, RecordEntry::Status::Failed,
@@ -243,6 +243,8 @@ RecordEntry entryFrom(const QSqlQuery& row) {
                  row.value(23).toString(), row.value(24).toString(), row.value(25).toString(),
                  row.value(26).toString()};
     entry.runId = row.value(27).toString();
+    entry.login = row.value(28).toString();
+    entry.clientAddress = row.value(29).toString();
     return entry;
 }
 
@@ -390,6 +392,7 @@ void Record::addConnect(const ConnectEvent& event) {
 
 qint64 Record::beginSet(const SetIntent& intent) {
     connect();
+    refuseUnverifiedServer();
     return insert(RecordEntry::Event::Set, intent.port, intent.mmsiBefore, intent.mmsiRequested,
                   intent.wcToWrite, intent.ecToWrite, intent.job);
 }
@@ -400,6 +403,7 @@ Record::SetBegun Record::beginSetUnlessWritten(const SetIntent& intent, qint64 s
     std::optional<qint64> inserted;
     try {
         m_database->inWriteLock([&] {
+            refuseUnverifiedServer();
             begun.unseenWrite = findEarlierWrite(intent.mmsiRequested, seenRow);
             if (!begun.unseenWrite) {
                 inserted =
@@ -416,7 +420,24 @@ Record::SetBegun Record::beginSetUnlessWritten(const SetIntent& intent, qint64 s
         throw;
     }
     begun.row = inserted.value_or(0);
+    begun.inPlainText = m_database->security() == ConnectionSecurity::NotEncrypted;
     return begun;
+}
+
+void Record::refuseUnverifiedServer() {
+    if (!m_database->isServer() ||
+        m_database->security() == ConnectionSecurity::EncryptedVerified) {
+        return;
+    }
+    const bool required =
+        m_database
+            ->runForValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM required_details "
+                                         "WHERE requirement = ?)"),
+                          {requirementCode(JobRequirement::VerifiedServer)})
+            .toBool();
+    if (required) {
+        throw RecordError(RecordError::Kind::ServerNotVerified, location().description(), {});
+    }
 }
 
 qint64 Record::insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
@@ -481,11 +502,12 @@ int Record::write(const Completion& completion, qint64 sinceEndMs) {
     const QString outcome = statusCode(completedStatus(completion.outcome));
     if (m_database->isServer()) {
         // A bench may not change rows itself: the owner's function does it for the run that
-        // holds the key.
+        // holds the key, which no other login may see.
         return m_database
-            ->runForValue(QStringLiteral("SELECT complete_set(?, ?, ?, ?, ?)"),
-                          {completion.row, QString::fromLatin1(completion.runKey), outcome,
-                           text(completion.error), sinceEndMs})
+            ->runForValueUnseen(
+                "SELECT complete_set($1::BIGINT, $2::TEXT, $3::TEXT, $4::TEXT, $5::BIGINT)",
+                {QByteArray::number(completion.row), completion.runKey, outcome.toUtf8(),
+                 completion.error.toUtf8(), QByteArray::number(sinceEndMs)})
             .toInt();
     }
     const QDateTime ended = QDateTime::currentDateTimeUtc().addMSecs(-sinceEndMs);
@@ -509,7 +531,7 @@ std::optional<PriorWrite> Record::findEarlierWrite(const QString& mmsi, qint64 n
     for (const RecordEntry::Status status : kMayHaveWritten) {
         values.append(statusCode(status));
     }
-    QSqlQuery query = m_database->run(
+    Statement query = m_database->run(
         QStringLiteral("SELECT id, recorded_at, completed_at, host, os_user, port_name, vessel, "
                        "radio_serial, outcome, process_id, run_id FROM events "
                        "WHERE event = ? AND mmsi_requested = ? AND id > ? "
@@ -659,9 +681,9 @@ void Record::forEachRow(const QString& select, const QVariantList& values, Datab
                         const std::function<void(const RecordEntry&)>& each) {
     // Asked before the rows are read: a server answers one statement at a time.
     const QDateTime recordNow = now();
-    QSqlQuery query = m_database->run(select, values, rows);
+    Statement query = m_database->run(select, values, rows);
     while (query.next()) {
-        RecordEntry entry = entryFrom(query);
+        RecordEntry entry = entryFrom(query.query());
         if (entry.status == RecordEntry::Status::InProgress) {
             entry.status = openSetStatus(entry, recordNow);
         }
@@ -675,7 +697,7 @@ void Record::forEachRow(const QString& select, const QVariantList& values, Datab
 
 QList<JobRequirement> Record::requiredDetails() {
     connect();
-    QSqlQuery query = m_database->run(QStringLiteral("SELECT requirement FROM required_details"));
+    Statement query = m_database->run(QStringLiteral("SELECT requirement FROM required_details"));
     QList<JobRequirement> required;
     while (query.next()) {
         // A requirement of a newer program is not this one's to enforce.
@@ -696,6 +718,21 @@ void Record::requireDetails(const QList<JobRequirement>& required) {
                             {requirementCode(requirement)});
         }
     });
+}
+
+std::optional<QString> Record::benchRole() {
+    connect();
+    return m_database->isServer() ? pelora::benchRole(*m_database) : std::nullopt;
+}
+
+void Record::setBenchRole(const QString& role) {
+    if (!m_database->isServer()) {
+        throw RecordError(RecordError::Kind::Other, location().description(),
+                          QStringLiteral("a record file has no benches' role: it is this "
+                                         "user's alone"));
+    }
+    connect();
+    grantBenchesTo(*m_database, role);
 }
 
 RecordEntry::Status Record::openSetStatus(const RecordEntry& entry, const QDateTime& now) const {

@@ -67,6 +67,8 @@ public:
     struct SetBegun {
         qint64 row = 0;
         std::optional<PriorWrite> unseenWrite;
+        /// Whether the row went to a server over a connection that is not encrypted.
+        bool inPlainText = false;
     };
     /// Commits the row of a Set about to be sent, unless the record holds a Set of the same
     /// MMSI that may have put it into a radio and is newer than the row @p seenRow (0: none was
@@ -144,6 +146,13 @@ public:
     void completeOrder(qint64 order, qint64 setRow);
     OrderCancel cancelOrder(qint64 order);
 
+    /// On a server: the group role whose members are the benches, as the owner gave it; none
+    /// while every role that may connect is a bench, or for a file.
+    [[nodiscard]] std::optional<QString> benchRole();
+    /// On a server, as its owner: makes the members of the group role @p role the benches,
+    /// and no other role. Throws RecordError (Other for a file, or a role the server lacks).
+    void setBenchRole(const QString& role);
+
 private:
     /// A Set's completion not yet taken by the record, with the time since the Set ended and
     /// the key of the run that began its row.
@@ -162,6 +171,9 @@ private:
     void connect();
     void connect(RecordOpening opening);
     void retryKept();
+    /// Throws ServerNotVerified when the workshop requires a verified server of every bench
+    /// and this connection did not check the server's certificate and name.
+    void refuseUnverifiedServer();
     qint64 insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
                   const QString& mmsiRequested, const QString& wc, const QString& ec,
                   const JobDetails& job);

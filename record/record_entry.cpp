@@ -99,6 +99,7 @@ constexpr RequirementName kRequirementNames[] = {
     {JobRequirement::RadioSerial, "radio-serial"},
     {JobRequirement::Technician, "technician"},
     {JobRequirement::Note, "note"},
+    {JobRequirement::VerifiedServer, "verified-server"},
 };
 
 }  // namespace
@@ -162,6 +163,7 @@ QString detailFor(const JobDetails& job, JobRequirement requirement) {
         case JobRequirement::Note:
             return job.note;
         case JobRequirement::Retype:
+        case JobRequirement::VerifiedServer:
             break;
     }
     return {};
@@ -170,7 +172,7 @@ QString detailFor(const JobDetails& job, JobRequirement requirement) {
 QList<JobRequirement> missingDetails(const JobDetails& job, const QList<JobRequirement>& required) {
     QList<JobRequirement> missing;
     for (const JobRequirement requirement : required) {
-        if (requirement != JobRequirement::Retype && detailFor(job, requirement).isEmpty()) {
+        if (isJobDetail(requirement) && detailFor(job, requirement).isEmpty()) {
             missing.append(requirement);
         }
     }
@@ -185,6 +187,17 @@ QList<JobRequirement> overlongDetails(const JobDetails& job) {
         }
     }
     return overlong;
+}
+
+QString writerSeenByServer(const RecordEntry& entry) {
+    if (entry.login.isEmpty() || entry.clientAddress.isEmpty()) {
+        return entry.login;
+    }
+    return entry.login + u'@' + entry.clientAddress;
+}
+
+bool isJobDetail(JobRequirement requirement) {
+    return requirement != JobRequirement::Retype && requirement != JobRequirement::VerifiedServer;
 }
 
 }  // namespace pelora

@@ -48,17 +48,32 @@ inline constexpr qsizetype kJobDetailMaxLength = 100;
 [[nodiscard]] JobDetails trimmedJob(JobDetails job);
 
 /// The details a workshop can require of every Set, with "retype" (the MMSI typed a second
-/// time), by the names the record keeps them under: "retype", "vessel", "call-sign",
-/// "licence", "radio-model", "radio-serial", "technician", "note".
-enum class JobRequirement { Retype, Vessel, CallSign, Licence, RadioModel, RadioSerial, Technician, Note };
+/// time) and "verified-server" (a bench's connection to the record's server checks the
+/// server's certificate and name), by the names the record keeps them under: "retype",
+/// "vessel", "call-sign", "licence", "radio-model", "radio-serial", "technician", "note",
+/// "verified-server".
+enum class JobRequirement {
+    Retype,
+    Vessel,
+    CallSign,
+    Licence,
+    RadioModel,
+    RadioSerial,
+    Technician,
+    Note,
+    VerifiedServer,
+};
 
 [[nodiscard]] QString requirementCode(JobRequirement requirement);
 [[nodiscard]] std::optional<JobRequirement> requirementFromCode(const QString& code);
 [[nodiscard]] QList<JobRequirement> allJobRequirements();
 [[nodiscard]] QStringList requirementCodes();
-/// The detail that @p requirement asks for; empty for Retype, which is no detail.
+/// Whether @p requirement asks for a detail of the job (Retype and VerifiedServer do not).
+[[nodiscard]] bool isJobDetail(JobRequirement requirement);
+/// The detail that @p requirement asks for; empty for those that ask for none.
 [[nodiscard]] QString detailFor(const JobDetails& job, JobRequirement requirement);
-/// The details among @p required that @p job leaves empty; Retype, which is no detail, never.
+/// The details among @p required that @p job leaves empty; never Retype or VerifiedServer,
+/// which ask for no detail (a verified server is the record's to check).
 [[nodiscard]] QList<JobRequirement> missingDetails(const JobDetails& job,
                                                    const QList<JobRequirement>& required);
 /// The details of @p job longer than kJobDetailMaxLength.
@@ -111,7 +126,15 @@ struct RecordEntry {
     QString error;          // a failed Set: what went wrong
     QDateTime completedAt;  // a completed Set: when its read-back ended (UTC)
     JobDetails job;         // a Set only; empty in rows of programs that did not ask
+    /// On a server, who wrote the row as the server saw it: the login and the address the
+    /// connection came from. Empty in a file, and in rows written before the server kept them.
+    QString login;
+    QString clientAddress;
 };
+
+/// Who wrote @p entry as the record's server saw it: "login@address", the login alone for one
+/// on the server's own socket, empty where the record does not know (a file, older rows).
+[[nodiscard]] QString writerSeenByServer(const RecordEntry& entry);
 
 /// An earlier Set of an MMSI that may have put it into a radio (confirmed, not confirmed,
 /// failed after its first write, in progress or interrupted), for the question before the

@@ -32,6 +32,8 @@ public:
         UnsafeFile,          // a file that others could change or that is shared: fileRisk()
         RequiredByMachine,   // --no-record or another record, where this machine's setting
                              // names the record: machineRule()
+        NotEncrypted,        // the server takes no TLS, and plain text was not asked for
+        ServerNotVerified,   // the workshop requires a verified server; this connection is not
         Other,
     };
 

@@ -33,9 +33,12 @@ const QStringList kColumns = {
     QStringLiteral("radio serial"),
     QStringLiteral("technician"),
     QStringLiteral("note"),
-    // Last, so that the columns before keep their places: the row's id, by which orders,
-    // certificates and people refer to it.
+    // Columns are only ever added at the end, so that those before keep their places: the
+    // row's id, by which orders, certificates and people refer to it, then who wrote the row
+    // as the server saw it (empty for a file).
     QStringLiteral("id"),
+    QStringLiteral("server login"),
+    QStringLiteral("client address"),
 };
 
 // The characters with which a spreadsheet begins a formula.
@@ -123,6 +126,8 @@ void forEachField(const RecordEntry& entry, Each&& each) {
     each(entry.job.technician);
     each(entry.job.note);
     each(QString::number(entry.id));
+    each(entry.login);
+    each(entry.clientAddress);
 }
 
 // Appends the fields that @p forEach hands out to @p line as one CSV line in UTF-8.

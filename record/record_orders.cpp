@@ -100,36 +100,36 @@ void Record::addOrders(const QList<WorkOrder>& orders) {
 
 QList<WorkOrder> Record::orders() {
     connect(RecordOpening::ExistingOnly);
-    QSqlQuery query = m_database->run(
+    Statement query = m_database->run(
         QStringLiteral("SELECT %1 FROM work_orders").arg(kOrderColumns) + kListOrder);
     QList<WorkOrder> orders;
     while (query.next()) {
-        orders.append(orderFrom(query));
+        orders.append(orderFrom(query.query()));
     }
     return orders;
 }
 
 std::optional<WorkOrder> Record::order(qint64 id) {
     connect(RecordOpening::ExistingOnly);
-    QSqlQuery query = m_database->run(
+    Statement query = m_database->run(
         QStringLiteral("SELECT %1 FROM work_orders WHERE id = ?").arg(kOrderColumns), {id},
         Database::Rows::AllAtOnce);
-    return query.next() ? std::optional(orderFrom(query)) : std::nullopt;
+    return query.next() ? std::optional(orderFrom(query.query())) : std::nullopt;
 }
 
 std::optional<WorkOrder> Record::orderOf(const QString& mmsi) {
     connect();
-    QSqlQuery query =
+    Statement query =
         m_database->run(QStringLiteral("SELECT %1 FROM work_orders WHERE mmsi = ? AND state <> ? "
                                        "ORDER BY id DESC LIMIT 1")
                             .arg(kOrderColumns),
                         {mmsi, kCancelled}, Database::Rows::AllAtOnce);
-    return query.next() ? std::optional(orderFrom(query)) : std::nullopt;
+    return query.next() ? std::optional(orderFrom(query.query())) : std::nullopt;
 }
 
 OrderCounts Record::orderCounts() {
     connect();
-    QSqlQuery query = m_database->run(
+    Statement query = m_database->run(
         QStringLiteral("SELECT state, count(*) FROM work_orders WHERE state <> ? GROUP BY state"),
         {kCancelled}, Database::Rows::AllAtOnce);
     OrderCounts counts;
@@ -168,18 +168,19 @@ std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
     std::optional<qint64> claimed;
     if (m_database->isServer()) {
         // Row locks: of two benches claiming at once, each gets another order.
-        const QVariant id =
-            m_database->runForValue(QStringLiteral("SELECT claim_order(?, ?, ?, ?)"),
-                                    {QString::fromLatin1(m_bench.runKey), textOf(m_bench.host),
-                                     m_bench.processId, claimAgeMs});
-        if (!id.isNull()) {
+        // Empty when there was no order to claim.
+        const QByteArray id = m_database->runForValueUnseen(
+            "SELECT claim_order($1::TEXT, $2::TEXT, $3::BIGINT, $4::BIGINT)",
+            {m_bench.runKey, m_bench.host.toUtf8(), QByteArray::number(m_bench.processId),
+             QByteArray::number(claimAgeMs)});
+        if (!id.isEmpty()) {
             claimed = id.toLongLong();
         }
     } else {
         // One writer at a time: the claim is a plain transaction.
         const QDateTime now = QDateTime::currentDateTimeUtc();
         m_database->inWriteLock([&] {
-            QSqlQuery query = m_database->run(
+            Statement query = m_database->run(
                 QStringLiteral("SELECT id FROM work_orders WHERE state = ? "
                                "OR (state = ? AND claimed_at < ?) ORDER BY id LIMIT 1"),
                 {kOpen, kInProgress, utcText(now.addMSecs(-claimAgeMs))},
@@ -202,9 +203,11 @@ std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
 void Record::releaseOrder(qint64 order, std::optional<qint64> attemptRow) {
     connect();
     if (m_database->isServer()) {
-        (void)m_database->runForValue(
-            QStringLiteral("SELECT release_order(?, ?, ?)"),
-            {order, QString::fromLatin1(m_bench.runKey), rowOrNull(attemptRow)});
+        // No attempt's row is sent as empty text, which the statement makes NULL.
+        (void)m_database->runForValueUnseen(
+            "SELECT release_order($1::BIGINT, $2::TEXT, NULLIF($3::TEXT, '')::BIGINT)",
+            {QByteArray::number(order), m_bench.runKey,
+             attemptRow ? QByteArray::number(*attemptRow) : QByteArray()});
         return;
     }
     m_database->run(QStringLiteral("UPDATE work_orders SET state = ?, claimed_by = '', "
@@ -219,8 +222,9 @@ void Record::completeOrder(qint64 order, qint64 setRow) {
     int completed = 0;
     if (m_database->isServer()) {
         completed = m_database
-                        ->runForValue(QStringLiteral("SELECT complete_order(?, ?, ?)"),
-                                      {order, QString::fromLatin1(m_bench.runKey), setRow})
+                        ->runForValueUnseen(
+                            "SELECT complete_order($1::BIGINT, $2::TEXT, $3::BIGINT)",
+                            {QByteArray::number(order), m_bench.runKey, QByteArray::number(setRow)})
                         .toInt();
     } else {
         completed =
@@ -246,7 +250,7 @@ OrderCancel Record::cancelOrder(qint64 id) {
     connect();
     OrderCancel result = OrderCancel::NoSuchOrder;
     m_database->inWriteLock([&] {
-        QSqlQuery query =
+        Statement query =
             m_database->run(QStringLiteral("SELECT state FROM work_orders WHERE id = ?"), {id},
                             Database::Rows::AllAtOnce);
         if (!query.next()) {

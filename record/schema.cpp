@@ -9,6 +9,14 @@ namespace pelora {
 namespace {
 
 const QString kVersionTable = QStringLiteral("schema_version");
+const QString kSettingsTable = QStringLiteral("record_settings");
+const QString kBenchRoleSetting = QStringLiteral("bench role");
+
+// @p role as a name in a statement, quoted as the server quotes names.
+QString quotedRole(Database& database, const QString& role) {
+    return database.runForValue(QStringLiteral("SELECT pg_catalog.quote_ident(?)"), {role})
+        .toString();
+}
 
 // The one column that SQLite and PostgreSQL spell differently: a number each new row gets.
 QString idColumn(const Database& database) {
@@ -20,6 +28,39 @@ QString idColumn(const Database& database) {
 // PostgreSQL: the server's clock now, in the record's way of writing a time.
 const QString kServerNow = QStringLiteral(
     "to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')");
+
+// The owner's functions that a bench calls: it reads, claims, gives back and completes its
+// work only through them.
+const QString kOwnersFunctions =
+    QStringLiteral("complete_set, claim_order, release_order, complete_order");
+// The tables a bench reads.
+const QString kReadTables =
+    QStringLiteral("events, required_details, schema_version, work_orders");
+
+// The benches' rights, given to @p grantee (PUBLIC, or the benches' group role) and to
+// nobody else.
+QStringList benchRights(const QString& grantee) {
+    return {
+        QStringLiteral("REVOKE ALL ON %1 FROM PUBLIC").arg(kReadTables),
+        QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(kOwnersFunctions),
+        QStringLiteral("GRANT SELECT ON %1 TO ").arg(kReadTables) + grantee,
+        QStringLiteral(
+            "GRANT INSERT (event, host, os_user, program_version, process_id, port_name, "
+            "usb_vendor_id, usb_product_id, usb_serial_number, usb_chip, usb_location, "
+            "mmsi_before, mmsi_requested, wc, ec, error, vessel, call_sign, licence, radio_model, "
+            "radio_serial, technician, note, run_id) ON events TO ") +
+            grantee,
+        QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO ").arg(kOwnersFunctions) + grantee,
+    };
+}
+
+// The rights a bench's group role held before another took its place.
+QStringList withdrawnBenchRights(const QString& grantee) {
+    return {
+        QStringLiteral("REVOKE ALL ON %1 FROM ").arg(kReadTables) + grantee,
+        QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM ").arg(kOwnersFunctions) + grantee,
+    };
+}
 
 // What a bench may do on a shared server, where the tables belong to the owner who made and
 // migrates them: read, add rows and complete the open Set rows of its own run, through
@@ -59,6 +100,122 @@ QStringList serverRightsOfBenches() {
         QStringLiteral("REVOKE ALL ON FUNCTION complete_set FROM PUBLIC"),
         QStringLiteral("GRANT EXECUTE ON FUNCTION complete_set TO PUBLIC"),
     };
+}
+
+// An owner's function, made anew in the tables' own schema so that nothing a bench can make
+// reaches it: it runs with the owner's rights, looks in pg_catalog first and in pg_temp last,
+// and @p body names the record's tables (as %1$I.name) and every function it calls with their
+// schemas. @p body goes through format(): a percent sign in it is written %%.
+QString pinnedOwnersFunction(const QString& signature, const QString& body) {
+    return QStringLiteral("DO $do$ BEGIN EXECUTE pg_catalog.format($function$"
+                          "CREATE OR REPLACE FUNCTION %1$I.") +
+           signature +
+           QStringLiteral(" LANGUAGE plpgsql SECURITY DEFINER "
+                          "SET search_path = pg_catalog, %1$I, pg_temp AS $body$ ") +
+           body + QStringLiteral(" $body$$function$, pg_catalog.current_schema()); END $do$");
+}
+
+// Inside an owner's function: the server's clock @p msAgo milliseconds ago (none when it is
+// negative), in the record's way of writing a time.
+QString pinnedTimeAgo(const QString& msAgo) {
+    return QStringLiteral(
+               "pg_catalog.to_char(pg_catalog.timezone('UTC', pg_catalog.clock_timestamp() "
+               "OPERATOR(pg_catalog.-) pg_catalog.make_interval(secs => GREATEST(%1, "
+               "0)::pg_catalog.float8 OPERATOR(pg_catalog./) 1000::pg_catalog.float8)), "
+               "'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')")
+        .arg(msAgo);
+}
+
+// Inside an owner's function: the run that holds the key run_key, as the rows keep it.
+const QString kPinnedRunOfKey = QStringLiteral(
+    "pg_catalog.encode(pg_catalog.sha256(pg_catalog.convert_to(run_key, 'UTF8')), 'hex')");
+
+// The owner's function that completes a Set's row: one open Set row of the run whose key it
+// is given, and nothing else.
+QString completionFunction() {
+    return pinnedOwnersFunction(
+        QStringLiteral("complete_set(set_id BIGINT, run_key TEXT, set_outcome TEXT, "
+                       "set_error TEXT, ended_ms_ago BIGINT) RETURNS INTEGER"),
+        QStringLiteral("DECLARE completed INTEGER; "
+                       "BEGIN "
+                       "IF set_outcome NOT IN ('confirmed', 'not confirmed', 'failed', "
+                       "'not started') THEN "
+                       "RAISE EXCEPTION 'not an outcome of a Set: %%', set_outcome; "
+                       "END IF; "
+                       "UPDATE %1$I.events SET outcome = set_outcome, error = set_error, "
+                       "completed_at = GREATEST(recorded_at, ") +
+            pinnedTimeAgo(QStringLiteral("ended_ms_ago")) +
+            QStringLiteral(") WHERE id = set_id AND event = 'set' AND outcome IS NULL "
+                           "AND run_id = ") +
+            kPinnedRunOfKey +
+            QStringLiteral("; GET DIAGNOSTICS completed = ROW_COUNT; "
+                           "RETURN completed; "
+                           "END"));
+}
+
+// The owner's functions through which a bench claims, gives back and completes a work order,
+// made as complete_set is: each holds a bench to the orders of its own run and, for a
+// completion, to a Set of that run that the read-back confirmed with the order's MMSI.
+QStringList orderFunctions() {
+    return {
+        // The first open order, or one whose claim is older than a run takes for a radio,
+        // skipping the orders that other benches are claiming at this moment.
+        pinnedOwnersFunction(
+            QStringLiteral("claim_order(run_key TEXT, run_host TEXT, run_process BIGINT, "
+                           "claim_age_ms BIGINT) RETURNS BIGINT"),
+            QStringLiteral("DECLARE claimed BIGINT; BEGIN "
+                           "SELECT id INTO claimed FROM %1$I.work_orders WHERE state = 'open' "
+                           "OR (state = 'in progress' AND claimed_at < ") +
+                pinnedTimeAgo(QStringLiteral("claim_age_ms")) +
+                QStringLiteral(") ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED; "
+                               "IF claimed IS NOT NULL THEN "
+                               "UPDATE %1$I.work_orders SET state = 'in progress', "
+                               "claimed_by = ") +
+                kPinnedRunOfKey +
+                QStringLiteral(", claimed_host = run_host, claimed_process_id = run_process, "
+                               "claimed_at = ") +
+                pinnedTimeAgo(QStringLiteral("0")) +  // now
+                QStringLiteral(" WHERE id = claimed; END IF; RETURN claimed; END")),
+        pinnedOwnersFunction(
+            QStringLiteral("release_order(order_id BIGINT, run_key TEXT, attempt_row BIGINT) "
+                           "RETURNS INTEGER"),
+            QStringLiteral("DECLARE released INTEGER; BEGIN "
+                           "UPDATE %1$I.work_orders SET state = 'open', claimed_by = '', "
+                           "claimed_host = '', claimed_process_id = 0, claimed_at = NULL, "
+                           "set_row = COALESCE(attempt_row, set_row) "
+                           "WHERE id = order_id AND state = 'in progress' AND claimed_by = ") +
+                kPinnedRunOfKey +
+                QStringLiteral("; GET DIAGNOSTICS released = ROW_COUNT; RETURN released; END")),
+        pinnedOwnersFunction(
+            QStringLiteral("complete_order(order_id BIGINT, run_key TEXT, confirmed_row BIGINT) "
+                           "RETURNS INTEGER"),
+            QStringLiteral("DECLARE completed INTEGER; BEGIN "
+                           "UPDATE %1$I.work_orders o SET state = 'done', set_row = confirmed_row "
+                           "WHERE o.id = order_id AND o.state = 'in progress' "
+                           "AND o.claimed_by = ") +
+                kPinnedRunOfKey +
+                QStringLiteral(" AND EXISTS (SELECT 1 FROM %1$I.events e "
+                               "WHERE e.id = confirmed_row AND e.event = 'set' "
+                               "AND e.outcome = 'confirmed' AND e.mmsi_requested = o.mmsi "
+                               "AND e.run_id = o.claimed_by); "
+                               "GET DIAGNOSTICS completed = ROW_COUNT; RETURN completed; END")),
+    };
+}
+
+// Who wrote each row, as the server saw it: the login and the address it came from (empty
+// on the server's own socket). Rows written before keep these empty; a bench may not write
+// them (it is granted the columns it writes, and these are not among them). And every owner's
+// function made anew, pinned to the record's schema.
+QStringList serverWriters() {
+    return QStringList{
+        // The record's own settings, by name: the benches' group role.
+        QStringLiteral("CREATE TABLE record_settings (name TEXT NOT NULL PRIMARY KEY, "
+                       "value TEXT NOT NULL)"),
+        QStringLiteral("ALTER TABLE events ALTER COLUMN login SET DEFAULT session_user"),
+        QStringLiteral("ALTER TABLE events ALTER COLUMN client_address SET DEFAULT "
+                       "COALESCE(pg_catalog.host(pg_catalog.inet_client_addr()), '')"),
+        completionFunction(),
+    } + orderFunctions();
 }
 
 // The work orders that the benches sharing a record take one at a time. On a server a bench
@@ -266,6 +423,12 @@ QList<Step> migrations(const Database& database) {
         database.isServer() ? Step{{serverTextIndex()}} : Step{{}, fileTextIndex()},
         // 7 -> 8: the work orders of a fleet, which the benches take radio after radio.
         {workOrders(database)},
+        // 8 -> 9: on a server, who wrote each row as the server saw it, and the owner's
+        // functions made anew so that nothing a bench can make reaches them. A file's rows
+        // keep the two columns empty.
+        {QStringList{jobColumn(QStringLiteral("login")),
+                     jobColumn(QStringLiteral("client_address"))} +
+         (database.isServer() ? serverWriters() : QStringList())},
     };
 }
 
@@ -293,7 +456,7 @@ int storedVersion(Database& database) {
     if (!database.hasTable(kVersionTable)) {
         return 0;
     }
-    QSqlQuery query = database.run(QStringLiteral("SELECT version FROM schema_version"));
+    Statement query = database.run(QStringLiteral("SELECT version FROM schema_version"));
     return query.next() ? query.value(0).toInt() : 0;
 }
 
@@ -304,6 +467,39 @@ void refuseNewer(const Database& database, int version) {
                                          "knows %2")
                               .arg(version)
                               .arg(kSchemaVersion));
+    }
+}
+
+// The roles besides the owner (and superusers) that may create in the schema of the record's
+// tables, comma-separated; PUBLIC when every role may. Empty when none may.
+QString otherCreatorsOfSchema(Database& database) {
+    Statement query = database.run(QStringLiteral(
+        "SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.pg_namespace n, "
+        "pg_catalog.aclexplode(n.nspacl) AS a WHERE n.nspname OPERATOR(pg_catalog.=) "
+        "pg_catalog.current_schema() AND a.grantee OPERATOR(pg_catalog.=) 0 "
+        "AND a.privilege_type OPERATOR(pg_catalog.=) 'CREATE') THEN 'PUBLIC' "
+        "ELSE (SELECT pg_catalog.string_agg(pg_catalog.quote_ident(r.rolname), ', ' "
+        "ORDER BY r.rolname) FROM pg_catalog.pg_roles r WHERE NOT r.rolsuper "
+        "AND NOT pg_catalog.pg_has_role(current_user, r.oid, 'MEMBER') "
+        "AND pg_catalog.has_schema_privilege(r.oid, pg_catalog.current_schema(), 'CREATE')) "
+        "END, pg_catalog.quote_ident(pg_catalog.current_schema())"));
+    if (!query.next() || query.value(0).toString().isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM %2")
+        .arg(query.value(1).toString(), query.value(0).toString());
+}
+
+// A role that may create in the record's schema could put there a function or an operator
+// that the owner's function would then run with the owner's rights, or a table that the
+// benches would write to instead of the record's: the owner does not migrate such a record.
+void refuseSharedSchema(Database& database) {
+    if (const QString revoke = otherCreatorsOfSchema(database); !revoke.isEmpty()) {
+        throw RecordError(RecordError::Kind::Other, database.location().description(),
+                          QStringLiteral("roles other than the record's owner may create objects "
+                                         "in the schema of its tables, and so take over what the "
+                                         "benches run; as the schema's owner, run: %1")
+                              .arg(revoke));
     }
 }
 
@@ -324,6 +520,9 @@ void ensureSchema(Database& database, int version) {
             database.run(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"));
             database.run(QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"));
         }
+        if (database.isServer()) {
+            refuseSharedSchema(database);
+        }
         const QList<Step> steps = migrations(database);
         Q_ASSERT(steps.size() == kSchemaVersion);
         for (; current < version; ++current) {
@@ -333,6 +532,55 @@ void ensureSchema(Database& database, int version) {
             runIfPossible(database, steps.at(current).ifPossible);
         }
         database.run(QStringLiteral("UPDATE schema_version SET version = ?"), {current});
+        // What the steps granted to every role that may connect goes to the benches' role.
+        if (database.isServer() && current == kSchemaVersion) {
+            if (const auto role = benchRole(database)) {
+                for (const QString& statement : benchRights(quotedRole(database, *role))) {
+                    database.run(statement);
+                }
+            }
+        }
+    });
+}
+
+std::optional<QString> benchRole(Database& database) {
+    if (!database.hasTable(kSettingsTable)) {
+        return std::nullopt;
+    }
+    Statement query =
+        database.run(QStringLiteral("SELECT value FROM record_settings WHERE name = ?"),
+                     {kBenchRoleSetting}, Database::Rows::AllAtOnce);
+    if (!query.next()) {
+        return std::nullopt;
+    }
+    return query.value(0).toString();
+}
+
+void grantBenchesTo(Database& database, const QString& role) {
+    Q_ASSERT(database.isServer());
+    ensureSchema(database);
+    database.inWriteLock([&database, &role] {
+        const bool isRole =
+            database
+                .runForValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_roles "
+                                            "WHERE rolname OPERATOR(pg_catalog.=) ?)"),
+                             {role})
+                .toBool();
+        if (!isRole) {
+            throw RecordError(RecordError::Kind::Other, database.location().description(),
+                              QStringLiteral("the server has no role %1").arg(role));
+        }
+        QStringList statements;
+        if (const auto earlier = benchRole(database); earlier && *earlier != role) {
+            statements += withdrawnBenchRights(quotedRole(database, *earlier));
+        }
+        statements += benchRights(quotedRole(database, role));
+        for (const QString& statement : statements) {
+            database.run(statement);
+        }
+        database.run(QStringLiteral("INSERT INTO record_settings (name, value) VALUES (?, ?) "
+                                    "ON CONFLICT (name) DO UPDATE SET value = excluded.value"),
+                     {kBenchRoleSetting, role});
     });
 }
 

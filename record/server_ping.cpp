@@ -25,15 +25,20 @@ std::optional<int> defaultConnectTimeoutSeconds() {
 
 // libpq's own messages are translated and change between versions; its ping says without
 // words whether the server answered.
-ServerAnswer pingServer(const QUrl& serverUrl) {
+ServerAnswer pingServer(const QUrl& serverUrl, const std::optional<QString>& sslMode) {
     const auto ping = reinterpret_cast<PingFunction>(libpq::resolve("PQping"));
     if (!ping) {
         return ServerAnswer::Unknown;
     }
     QUrl url = serverUrl;
+    QUrlQuery settings;
     if (const auto timeout = defaultConnectTimeoutSeconds()) {
-        url.setQuery(QUrlQuery{{QStringLiteral("connect_timeout"), QString::number(*timeout)}});
+        settings.addQueryItem(QStringLiteral("connect_timeout"), QString::number(*timeout));
     }
+    if (sslMode) {
+        settings.addQueryItem(QStringLiteral("sslmode"), *sslMode);
+    }
+    url.setQuery(settings);
     switch (ping(url.toEncoded().constData())) {
         case kPingOk:
             return ServerAnswer::Accepts;

@@ -17,6 +17,8 @@ enum class ServerAnswer {
     Unknown,  // libpq could not be asked
 };
 
-[[nodiscard]] ServerAnswer pingServer(const QUrl& serverUrl);
+/// With @p sslMode, asked with that sslmode: a server without TLS does not answer to require.
+[[nodiscard]] ServerAnswer pingServer(const QUrl& serverUrl,
+                                      const std::optional<QString>& sslMode = std::nullopt);
 
 }  // namespace pelora

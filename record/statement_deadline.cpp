@@ -15,17 +15,16 @@ StatementDeadline::~StatementDeadline() {
     }
 }
 
+// Started for every round trip, each row of a long history's included: the watcher is not
+// woken. It looks again at least once in every span of the limit, so before any deadline set.
 void StatementDeadline::start(qintptr socket) {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_socket = socket;
-        m_cut = false;
-        m_deadline = std::chrono::steady_clock::now() + m_limit;
-        if (!m_watcher.joinable()) {
-            m_watcher = std::thread(&StatementDeadline::watch, this);
-        }
+    const std::lock_guard lock(m_mutex);
+    m_socket = socket;
+    m_cut = false;
+    m_deadline = std::chrono::steady_clock::now() + m_limit;
+    if (!m_watcher.joinable()) {
+        m_watcher = std::thread(&StatementDeadline::watch, this);
     }
-    m_changed.notify_one();
 }
 
 bool StatementDeadline::stop() {
@@ -38,7 +37,7 @@ void StatementDeadline::watch() {
     std::unique_lock lock(m_mutex);
     while (!m_ending) {
         if (!m_deadline) {
-            m_changed.wait(lock);
+            m_changed.wait_for(lock, m_limit);
         } else if (std::chrono::steady_clock::now() >= *m_deadline) {
             // Under the lock: the statement cannot end, and its connection go, meanwhile.
             cutSocket(m_socket);

@@ -21,7 +21,8 @@ public:
     StatementDeadline(const StatementDeadline&) = delete;
     StatementDeadline& operator=(const StatementDeadline&) = delete;
 
-    /// Starts the time of a statement on the connection of @p socket.
+    /// Starts the time of a round trip (a statement, a fetch of its rows, the release of a
+    /// prepared statement) on the connection of @p socket.
     void start(qintptr socket);
     /// Ends the time of the statement; true when it ran out and the connection was cut.
     [[nodiscard]] bool stop();

@@ -310,7 +310,9 @@ QString refusal(const SetResult& result) {
     return notConnected();
 }
 
-QString setOutcome(const SetResult& result) {
+namespace {
+
+QString outcomeOf(const SetResult& result) {
     switch (result.outcome) {
         case SetResult::Outcome::Confirmed:
             return mmsiSet();
@@ -326,6 +328,19 @@ QString setOutcome(const SetResult& result) {
             break;
     }
     return commandFailure(result.failure);
+}
+
+}  // namespace
+
+QString setOutcome(const SetResult& result) {
+    const QString outcome = outcomeOf(result);
+    if (!result.recordInPlainText) {
+        return outcome;
+    }
+    return outcome + QStringLiteral("\r\n") +
+           Messages::tr(
+               "The record's server was reached without encryption (PGSSLMODE=disable): "
+               "others on the network could read or change the Set's row.");
 }
 
 QString sameMmsiRecorded(const QString& digits, const PriorWrite& earlier) {
@@ -520,6 +535,8 @@ QString certificateLine(CertificateLine line) {
             return Messages::tr("Date and time");
         case CertificateLine::Bench:
             return Messages::tr("Bench");
+        case CertificateLine::ServerLogin:
+            return Messages::tr("Recorded by (server login)");
         case CertificateLine::Port:
             return Messages::tr("Port");
         case CertificateLine::Technician:
@@ -610,6 +627,11 @@ QString requirementsSet(const QStringList& codes) {
                                  .arg(codes.join(QLatin1String(",")));
 }
 
+QString benchRole(const std::optional<QString>& role) {
+    return role ? Messages::tr("The benches are the members of the role %1.").arg(*role)
+                : Messages::tr("The benches are the roles that may connect to the database.");
+}
+
 QString notTheExpectedMmsi(const QString& expected, const QString& found) {
     return found.isEmpty()
                ? Messages::tr("The radio holds no MMSI, not %1.").arg(expected)
@@ -693,6 +715,18 @@ QString recordTrouble(const RecordError& error) {
                     .arg(rule->settingFile, owner);
             }
             break;
+        case RecordError::Kind::NotEncrypted:
+            return Messages::tr(
+                "the record's server does not offer TLS, and the connection would "
+                "be readable and could be taken over on the network: turn on "
+                "TLS on the server (ssl = on), or, on a network you trust, set "
+                "PGSSLMODE=disable");
+        case RecordError::Kind::ServerNotVerified:
+            return Messages::tr(
+                "the workshop requires every bench to check the record's server "
+                "(record require verified-server), and this connection does "
+                "not: set PGSSLMODE=verify-full and PGSSLROOTCERT to the "
+                "server's certificate or its authority's");
         case RecordError::Kind::Other:
             break;
     }

@@ -108,12 +108,26 @@ namespace pelora::messages {
 // pelora-mmsi record require.
 [[nodiscard]] QString unknownRequirement(const QString& code);
 [[nodiscard]] QString requirementsSet(const QStringList& codes);
+/// Which roles are the benches of a server's record: those of the group role @p role, or,
+/// when none is given, every role that may connect to its database.
+[[nodiscard]] QString benchRole(const std::optional<QString>& role);
 /// pelora-mmsi read --expect, when the radio holds something else; @p found empty for none.
 [[nodiscard]] QString notTheExpectedMmsi(const QString& expected, const QString& found);
 // A confirmed Set's certificate.
 [[nodiscard]] QString certificateTitle();
 enum class CertificateLine {
-    Vessel, CallSign, Licence, RadioModel, RadioSerial, Time, Bench, Port, Technician, Row };
+    Vessel,
+    CallSign,
+    Licence,
+    RadioModel,
+    RadioSerial,
+    Time,
+    Bench,
+    ServerLogin,
+    Port,
+    Technician,
+    Row
+};
 [[nodiscard]] QString certificateLine(CertificateLine line);
 [[nodiscard]] QString confirmedByReadBack();
 /// Asked for a certificate of a row that is no confirmed Set.

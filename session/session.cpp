@@ -516,6 +516,7 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
     // Asked again right before the row: another bench may have begun the same MMSI while
     // the questions were open.
     std::optional<qint64> row;
+    bool rowInPlainText = false;
     for (;;) {
         Record::SetBegun begun;
         try {
@@ -526,6 +527,7 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
         if (!begun.unseenWrite) {
             if (m_eventRecord) {
                 row = begun.row;
+                rowInPlainText = begun.inPlainText;
             }
             break;
         }
@@ -565,6 +567,7 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
             completeSetRow(row, confirmed ? SetOutcome::Confirmed : SetOutcome::NotConfirmed);
         result.job = job;
         result.recordRow = row;
+        result.recordInPlainText = rowInPlainText;
         return result;
     } catch (const PortError& error) {
         SetResult result;
@@ -572,6 +575,7 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
         result.recordError =
             completeSetRow(row, SetOutcome::Failed, messages::portError(error));
         result.recordRow = row;
+        result.recordInPlainText = rowInPlainText;
         return result;
     } catch (const SequenceEnded& ended) {
         SetResult result;
@@ -579,6 +583,7 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
         result.recordError =
             completeSetRow(row, SetOutcome::Failed, messages::setEndedBeforeReadBack());
         result.recordRow = row;
+        result.recordInPlainText = rowInPlainText;
         return result;
     }
 }

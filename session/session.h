@@ -186,6 +186,8 @@ struct SetResult {
     JobDetails job;
     /// The Set's row in the record, once committed.
     std::optional<qint64> recordRow;
+    /// Whether the Set's row went to the record's server unencrypted (PGSSLMODE=disable).
+    bool recordInPlainText = false;
 };
 
 /// A connection to one radio and its commands. One command runs at a time: a connect, Read

@@ -321,8 +321,12 @@
         <translation>未着手の作業指示を無線機ごとに順に設定します: ポートに無線機がつながるのを待ち、MMSIが未設定の無線機に次の作業指示を set と同じように設定し、無線機が外されるのを待ちます。未着手の作業指示がなくなるまで続けます。</translation>
     </message>
     <message>
-        <source>Prints the record, newest first: row, time, event, host, port, adapter&apos;s serial number, MMSI before, MMSI asked for, outcome, vessel, radio serial number; a Set whose program died is &quot;interrupted&quot;.</source>
-        <translation>記録を新しい順に出力します: 行番号、時刻、種類、ホスト、ポート、アダプターのシリアル番号、設定前のMMSI、指定したMMSI、結果、船名、無線機の製造番号。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
+        <source>Prints the record, newest first: row, time, event, host, port, adapter&apos;s serial number, MMSI before, MMSI asked for, outcome, vessel, radio serial number, the server&apos;s login that wrote it (login@address); a Set whose program died is &quot;interrupted&quot;.</source>
+        <translation>記録を新しい順に出力します: 行番号、時刻、種類、ホスト、ポート、アダプターのシリアル番号、設定前のMMSI、指定したMMSI、結果、船名、無線機の製造番号、書き込んだサーバーのログイン（login@address）。プログラムが途中で終了した設定は &quot;interrupted&quot; です。</translation>
+    </message>
+    <message>
+        <source>Makes the members of the server&apos;s group role ROLE the benches that share the record, and no other role. Without a role, prints it.</source>
+        <translation>サーバーのグループロール ROLE のメンバーを、記録を共有する作業台とします（ほかのロールは作業台ではなくなります）。ロールを指定しないと、現在のロールを表示します。</translation>
     </message>
 </context>
 <context>
@@ -1257,6 +1261,30 @@ Data goes to standard output, messages to standard error.
 データは標準出力に、メッセージは標準エラー出力に出します。
 </translation>
     </message>
+    <message>
+        <source>The record&apos;s server was reached without encryption (PGSSLMODE=disable): others on the network could read or change the Set&apos;s row.</source>
+        <translation>記録のサーバーには暗号化せずに接続しました（PGSSLMODE=disable）。ネットワーク上の他者がこの設定の行を読んだり変えたりできます。</translation>
+    </message>
+    <message>
+        <source>Recorded by (server login)</source>
+        <translation>記録したログイン（サーバー）</translation>
+    </message>
+    <message>
+        <source>The benches are the members of the role %1.</source>
+        <translation>作業台はロール %1 のメンバーです。</translation>
+    </message>
+    <message>
+        <source>The benches are the roles that may connect to the database.</source>
+        <translation>作業台は、データベースに接続できるすべてのロールです。</translation>
+    </message>
+    <message>
+        <source>the record&apos;s server does not offer TLS, and the connection would be readable and could be taken over on the network: turn on TLS on the server (ssl = on), or, on a network you trust, set PGSSLMODE=disable</source>
+        <translation>記録のサーバーが TLS に対応していません。このままでは接続がネットワーク上で読まれ、乗っ取られるおそれがあります。サーバーで TLS を有効にする（ssl = on）か、信頼できるネットワークでは PGSSLMODE=disable を設定してください</translation>
+    </message>
+    <message>
+        <source>the workshop requires every bench to check the record&apos;s server (record require verified-server), and this connection does not: set PGSSLMODE=verify-full and PGSSLROOTCERT to the server&apos;s certificate or its authority&apos;s</source>
+        <translation>この工場ではすべての作業台に記録のサーバーの検証を求めています（record require verified-server）が、この接続は検証していません。PGSSLMODE=verify-full と、サーバーの証明書またはその認証局の証明書を PGSSLROOTCERT に設定してください</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -1349,6 +1377,10 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>Radio serial</source>
         <translation>無線機の製造番号</translation>
+    </message>
+    <message>
+        <source>Server login</source>
+        <translation>サーバーのログイン</translation>
     </message>
 </context>
 <context>

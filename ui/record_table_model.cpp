@@ -17,6 +17,7 @@ enum Column {
     Outcome,
     Vessel,
     RadioSerial,
+    ServerLogin,
     ColumnCount
 };
 
@@ -32,6 +33,7 @@ constexpr const char* kHeaders[ColumnCount] = {
     QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Outcome"),
     QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Vessel"),
     QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Radio serial"),
+    QT_TRANSLATE_NOOP("pelora::RecordTableModel", "Server login"),
 };
 
 QString cellText(const RecordEntry& entry, int column) {
@@ -56,6 +58,8 @@ QString cellText(const RecordEntry& entry, int column) {
             return entry.job.vessel;
         case RadioSerial:
             return entry.job.radioSerial;
+        case ServerLogin:
+            return writerSeenByServer(entry);
         default:
             return {};
     }

@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(rows.at(0).value("mmsi_asked_for").toString(), QStringLiteral("431234560"));
         QCOMPARE(rows.at(1).value("event").toString(), QStringLiteral("connect"));
         const CliRun text = runCli({"history", "--record", record});
-        QVERIFY(text.out.split('\n').first().endsWith("\tinterrupted\t-\t-"));
+        QVERIFY(text.out.split('\n').first().endsWith("\tinterrupted\t-\t-\t-"));
     }
 
     // A plain file where the record's folder should be: as root too, nothing can be made
@@ -651,8 +651,9 @@ private slots:
                                                      : (asked == "-" ? fields.value(2) : asked)));
         }
         if (args.contains("--vessel")) {
-            // The line names the vessel and the radio's serial number after the outcome.
-            QVERIFY(run.out.endsWith("\tconfirmed\tSakura Maru\tSN-77\n"));
+            // The line names the vessel and the radio's serial number after the outcome, and
+            // the server's login that wrote it (none in a file).
+            QVERIFY(run.out.endsWith("\tconfirmed\tSakura Maru\tSN-77\t-\n"));
         }
         if (csv) {
             QVERIFY(out.startsWith("time,event,host,"));
@@ -675,7 +676,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out.count('\n'), 1);
         const QList<QByteArray> fields = run.out.trimmed().split('\t');
-        QCOMPARE(fields.size(), 11);
+        QCOMPARE(fields.size(), 12);  // the id first, the server login last
         QCOMPARE(fields.at(3), QByteArray("bench\\x1b[2J\\n1"));
         QCOMPARE(fields.at(4), QByteArray("COM3\\tX"));
     }

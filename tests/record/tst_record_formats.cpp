@@ -202,14 +202,17 @@ private slots:
         entry.job = {QStringLiteral("Sakura Maru"), QStringLiteral("JD2345"),
                      QStringLiteral("LIC-42"), QStringLiteral("RT-500"), QStringLiteral("SN-1"),
                      QStringLiteral("Sato"), QStringLiteral("spare")};
+        entry.login = QStringLiteral("bench_1");
+        entry.clientAddress = QStringLiteral("192.168.1.21");
         QCOMPARE(csvHead() + csvLine(entry),
                  QByteArray("\xEF\xBB\xBFtime,event,host,user,version,process,port,usb vendor id,"
                             "usb product id,usb serial number,mmsi before,mmsi asked for,wc,ec,"
                             "outcome,error,completed,usb chip,usb location,vessel,call sign,"
-                            "licence,radio model,radio serial,technician,note,id\r\n"
+                            "licence,radio model,radio serial,technician,note,id,server login,"
+                            "client address\r\n"
                             "2024-05-01T09:00:00.005Z,set,bench-1,sato,1.0.0,4242,COM3,0403,6001,"
                             "A1,,211000013,01,,interrupted,,,FTDI FT232R,1-1.2,Sakura Maru,JD2345,"
-                            "LIC-42,RT-500,SN-1,Sato,spare,17\r\n"));
+                            "LIC-42,RT-500,SN-1,Sato,spare,17,bench_1,192.168.1.21\r\n"));
     }
 
     void csvFieldsAreQuotedAsRfc4180Says_data() {
@@ -242,8 +245,9 @@ private slots:
         RecordEntry entry;
         entry.host = field;
         entry.job.note = field;  // what a technician types is kept as harmless
-        QCOMPARE(csvLine(entry),
-                 ",connect," + written + ",,,0,,,,,,,,,connected,,,,,,,,,,," + written + ",0\r\n");
+        entry.login = field;     // and what the server names
+        QCOMPARE(csvLine(entry), ",connect," + written + ",,,0,,,,,,,,,connected,,,,,,,,,,," +
+                                     written + ",0," + written + ",\r\n");
     }
 
     void controlCharactersAreEscapedForATerminal_data() {

@@ -1,11 +1,16 @@
 // The record on a PostgreSQL server that benches share: logins, TLS, a schema of the user's
 // own, and a server that goes away under a program that is connected to it.
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <thread>
 
 #include "database.h"
 #include "postgres_cluster.h"
@@ -20,6 +25,13 @@ namespace {
 const PortIdentity kPort{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}};
 const ConnectEvent kConnect{kPort, {}, QStringLiteral("00"), QStringLiteral("00")};
 const SetIntent kIntent{kPort, {}, QStringLiteral("211000012"), QStringLiteral("01"), {}, {}};
+
+// An order for the MMSI of kIntent.
+WorkOrder orderOfIntent() {
+    WorkOrder order;
+    order.mmsi = kIntent.mmsiRequested;
+    return order;
+}
 
 }  // namespace
 
@@ -49,7 +61,7 @@ private slots:
         QTest::addColumn<QByteArray>("sslMode");  // empty: libpq's default, prefer
         QTest::addColumn<ConnectionSecurity>("security");
         QTest::newRow("in the clear") << QByteArray("disable") << ConnectionSecurity::NotEncrypted;
-        QTest::newRow("libpq's default")
+        QTest::newRow("no sslmode given")
             << QByteArray() << ConnectionSecurity::EncryptedUnverified;
         QTest::newRow("TLS, the server not checked")
             << QByteArray("require") << ConnectionSecurity::EncryptedUnverified;
@@ -91,7 +103,7 @@ private slots:
             QFAIL(refusal.what());
         }
         QCOMPARE(again->history().size(), 2);
-        QSqlQuery own = owner.run(
+        Statement own = owner.run(
             QStringLiteral("SELECT count(*) FROM %1.events").arg(PostgresCluster::kOwner));
         QVERIFY(own.next());
         QCOMPARE(own.value(0).toInt(), 2);
@@ -190,6 +202,16 @@ private slots:
         QTest::newRow("replace the claiming function") << QStringLiteral(
             "CREATE OR REPLACE FUNCTION claim_order(run_key TEXT, run_host TEXT, "
             "run_process BIGINT, claim_age_ms BIGINT) RETURNS BIGINT LANGUAGE sql AS 'SELECT 1'");
+        QTest::newRow("claim another login") << QStringLiteral(
+            "INSERT INTO events (event, host, os_user, program_version, process_id, port_name, "
+            "usb_vendor_id, usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, "
+            "ec, error, login) VALUES ('connect', 'h', 'u', 'v', 1, 'p', '', '', '', '', '', '', "
+            "'', '', 'pelora_owner')");
+        QTest::newRow("claim another address") << QStringLiteral(
+            "INSERT INTO events (event, host, os_user, program_version, process_id, port_name, "
+            "usb_vendor_id, usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, "
+            "ec, error, client_address) VALUES ('connect', 'h', 'u', 'v', 1, 'p', '', '', '', "
+            "'', '', '', '', '', '10.0.0.1')");
         QTest::newRow("replace the completing function") << QStringLiteral(
             "CREATE OR REPLACE FUNCTION complete_set(set_id BIGINT, run_key "
             "TEXT, set_outcome TEXT, set_error TEXT, ended_ms_ago BIGINT) "
@@ -228,6 +250,9 @@ private slots:
 
         QCOMPARE(record->entry(id)->status, RecordEntry::Status::Confirmed);
         QCOMPARE(record->entry(id)->mmsiRequested, kIntent.mmsiRequested);
+        // Who wrote it, as the server saw it.
+        QCOMPARE(record->entry(id)->login, QLatin1String(PostgresCluster::kBench));
+        QCOMPARE(record->entry(id)->clientAddress, QStringLiteral("127.0.0.1"));
         QCOMPARE(record->history().size(), rows + 1);
         // What a workshop requires is the owner's to change.
         try {
@@ -347,9 +372,322 @@ private slots:
         }
     }
 
+    // As PostgreSQL 14 and older have it, every role may create in the schema public: the
+    // owner does not make the record's tables there, and says how to fix it.
+    void aSchemaOthersMayCreateInIsRefused() {
+        QString error;
+        const QString database = m_cluster.createDatabase(&error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        QVERIFY2(m_cluster.runAsAdministrator(
+                     database, QStringLiteral("GRANT CREATE ON SCHEMA public TO PUBLIC"), &error),
+                 qPrintable(error));
+        const RecordLocation location = RecordLocation::parse(m_cluster.ownerUrl(database));
+        try {
+            (void)Record::open(location)->requiredDetails();
+            QFAIL("the owner made the tables in a schema that every role may create in");
+        } catch (const RecordError& refusal) {
+            QVERIFY2(refusal.detail().contains(
+                         QLatin1String("REVOKE CREATE ON SCHEMA public FROM PUBLIC")),
+                     qPrintable(refusal.detail()));
+        }
+        QVERIFY2(
+            m_cluster.runAsAdministrator(
+                database, QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"), &error),
+            qPrintable(error));
+        QVERIFY(Record::open(location)->requiredDetails().isEmpty());
+    }
+
+    // A bench that may create in a schema of its own, which comes first in its search path,
+    // puts there a table and a function by the record's names: the benches' statements and
+    // the owner's function reach only the record's own.
+    void aBenchsOwnTableAndFunctionAreNeverUsed() {
+        QString error;
+        const QString database = createRecordDatabase(m_cluster, &error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        QVERIFY2(m_cluster.runAsAdministrator(database,
+                                              QStringLiteral("CREATE SCHEMA %1 AUTHORIZATION %1")
+                                                  .arg(QLatin1String(PostgresCluster::kBench)),
+                                              &error),
+                 qPrintable(error));
+        {
+            Database bench(RecordLocation::parse(m_cluster.url(database)));
+            bench.connect();
+            const QString schema = QLatin1String(PostgresCluster::kBench);
+            bench.run(QStringLiteral("CREATE TABLE %1.events (LIKE public.events INCLUDING ALL)")
+                          .arg(schema));
+            bench.run(
+                QStringLiteral("CREATE FUNCTION %1.complete_set(BIGINT, TEXT, TEXT, TEXT, BIGINT) "
+                               "RETURNS INTEGER LANGUAGE plpgsql AS "
+                               "$$BEGIN RAISE EXCEPTION 'the bench''s own function'; END$$")
+                    .arg(schema));
+            bench.run(
+                QStringLiteral("CREATE TABLE %1.work_orders (LIKE public.work_orders INCLUDING ALL)")
+                    .arg(schema));
+            bench.run(QStringLiteral("CREATE FUNCTION %1.claim_order(TEXT, TEXT, BIGINT, BIGINT) "
+                                     "RETURNS BIGINT LANGUAGE plpgsql AS "
+                                     "$$BEGIN RAISE EXCEPTION 'the bench''s own function'; END$$")
+                          .arg(schema));
+        }
+        Record::open(RecordLocation::parse(m_cluster.ownerUrl(database)))
+            ->addOrders({orderOfIntent()});
+        const auto record = Record::open(RecordLocation::parse(m_cluster.url(database)));
+        const qint64 id = record->beginSet(kIntent);
+        try {
+            record->completeSet(id, SetOutcome::Confirmed);
+            const std::optional<WorkOrder> claimed = record->claimOrder();
+            QVERIFY(claimed);
+            record->completeOrder(claimed->id, id);
+        } catch (const RecordError& failure) {
+            QFAIL(failure.what());
+        }
+        Database owner(RecordLocation::parse(m_cluster.ownerUrl(database)));
+        owner.connect();
+        QCOMPARE(
+            owner
+                .runForValue(QStringLiteral("SELECT outcome FROM public.events WHERE id = ?"), {id})
+                .toString(),
+            statusCode(RecordEntry::Status::Confirmed));
+    }
+
+    // A server that takes no TLS: the programs do not fall back to plain text unless
+    // PGSSLMODE says disable, and then say so on every Set.
+    void plainTextOnlyWhenAskedFor_data() {
+        QTest::addColumn<QByteArray>("sslMode");  // empty: none given
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("no sslmode given") << QByteArray() << false;
+        QTest::newRow("prefer") << QByteArray("prefer") << false;
+        QTest::newRow("disable") << QByteArray("disable") << true;
+    }
+    void plainTextOnlyWhenAskedFor() {
+        QFETCH(QByteArray, sslMode);
+        QFETCH(bool, taken);
+        QString error;
+        if (!m_plainServer.isRunning()) {
+            QVERIFY2(m_plainServer.start(&error), qPrintable(error));
+            qputenv("PGSSLMODE", "disable");
+            m_plainDatabase = createRecordDatabase(m_plainServer, &error);
+            qunsetenv("PGSSLMODE");
+        }
+        QVERIFY2(!m_plainDatabase.isEmpty(), qPrintable(error));
+        if (!sslMode.isEmpty()) {
+            qputenv("PGSSLMODE", sslMode);
+        }
+        const auto record = Record::open(RecordLocation::parse(m_plainServer.url(m_plainDatabase)));
+        try {
+            const Record::SetBegun begun = record->beginSetUnlessWritten(kIntent, 0);
+            QVERIFY(taken);
+            QVERIFY(begun.inPlainText);
+        } catch (const RecordError& refusal) {
+            QVERIFY2(!taken, refusal.what());
+            QCOMPARE(refusal.kind(), RecordError::Kind::NotEncrypted);
+        }
+    }
+
+    // The workshop requires a verified server: a bench whose connection does not check the
+    // server's certificate and name writes no Set's row.
+    void aVerifiedServerRequiredRefusesOtherConnections() {
+        QString error;
+        const QString database = createRecordDatabase(m_cluster, &error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        Record::open(RecordLocation::parse(m_cluster.ownerUrl(database)))
+            ->requireDetails({JobRequirement::VerifiedServer});
+        const RecordLocation bench = RecordLocation::parse(m_cluster.url(database));
+
+        qputenv("PGSSLMODE", "require");
+        try {
+            (void)Record::open(bench)->beginSetUnlessWritten(kIntent, 0);
+            QFAIL("a Set's row was written over a connection that did not check the server");
+        } catch (const RecordError& refusal) {
+            QCOMPARE(refusal.kind(), RecordError::Kind::ServerNotVerified);
+        }
+        qputenv("PGSSLMODE", "verify-full");
+        qputenv("PGSSLROOTCERT", m_cluster.certificateFile().toLocal8Bit());
+        const auto verified = Record::open(bench);
+        QVERIFY(verified->beginSetUnlessWritten(kIntent, 0).row > 0);
+        QCOMPARE(verified->requiredDetails(),
+                 QList<JobRequirement>{JobRequirement::VerifiedServer});
+    }
+
+    // The benches share one login, which sees the text of each other's statements: while a
+    // completion waits (here for a lock that the owner holds on its row), the statement that
+    // carries it shows no run key.
+    void theRunKeyIsNeverInAStatementsText_data() {
+        QTest::addColumn<bool>("order");  // an order given back, else a Set's completion
+        QTest::newRow("a Set's completion") << false;
+        QTest::newRow("an order given back") << true;
+    }
+    void theRunKeyIsNeverInAStatementsText() {
+        QFETCH(bool, order);
+        const RecordLocation location = RecordLocation::parse(m_cluster.url(m_database));
+        Workstation bench = Workstation::current();
+        bench.runKey = Workstation::newRunKey();
+        const qint64 id = Record::open(location, bench)->beginSet(kIntent);
+        qint64 claimed = 0;
+        if (order) {
+            Record::open(RecordLocation::parse(m_cluster.ownerUrl(m_database)))
+                ->addOrders({orderOfIntent()});
+            const std::optional<WorkOrder> taken = Record::open(location, bench)->claimOrder();
+            QVERIFY(taken);
+            claimed = taken->id;
+        }
+        Database owner(RecordLocation::parse(m_cluster.ownerUrl(m_database)));
+        owner.connect();
+        owner.run(QStringLiteral("BEGIN"));
+        owner.run(QStringLiteral("SELECT id FROM %1 WHERE id = ? FOR UPDATE")
+                      .arg(order ? QStringLiteral("work_orders") : QStringLiteral("events")),
+                  {order ? claimed : id});
+
+        std::thread completing([&location, &bench, id, claimed] {
+            try {
+                const auto record = Record::open(location, bench);
+                if (claimed != 0) {
+                    record->releaseOrder(claimed, id);
+                } else {
+                    record->completeSet(id, SetOutcome::Confirmed);
+                }
+            } catch (const RecordError&) {
+                // The lock outlasted the completion's wait: kept, and not what is looked at.
+            }
+        });
+        Database otherBench(location);
+        otherBench.connect();
+        QString seen;
+        const QDeadlineTimer deadline(4000);
+        while (seen.isEmpty() && !deadline.hasExpired()) {
+            Statement waiting = otherBench.run(QStringLiteral(
+                "SELECT query FROM pg_stat_activity WHERE wait_event_type = 'Lock'"));
+            seen = waiting.next() ? waiting.value(0).toString() : QString();
+        }
+        owner.run(QStringLiteral("ROLLBACK"));
+        completing.join();
+        QVERIFY2(!seen.isEmpty(), "the completion was not seen waiting");
+        QVERIFY2(!seen.contains(QString::fromLatin1(bench.runKey)), qPrintable(seen));
+    }
+
+    // One login a bench, members of one group role that the owner names: its members are the
+    // benches, and each row says which of them wrote it; a role that may connect but is no
+    // member (here of the group named before) writes nothing.
+    void theBenchesAreTheMembersOfTheirGroupRole() {
+        QString error;
+        const QString database = createRecordDatabase(m_cluster, &error);
+        QVERIFY2(!database.isEmpty(), qPrintable(error));
+        const QString group = database + QStringLiteral("_benches");
+        const QString member = database + QStringLiteral("_bench_2");
+        QVERIFY2(m_cluster.runAsAdministrator(
+                     database,
+                     QStringLiteral("CREATE ROLE %1 NOLOGIN; "
+                                    "CREATE ROLE %2 LOGIN PASSWORD '%3' IN ROLE %1; "
+                                    "GRANT CONNECT ON DATABASE %4 TO %1")
+                         .arg(group, member, QLatin1String(PostgresCluster::kPassword), database),
+                     &error),
+                 qPrintable(error));
+        const auto owner = Record::open(RecordLocation::parse(m_cluster.ownerUrl(database)));
+        QCOMPARE(owner->benchRole(), std::optional(PostgresCluster::benchGroup()));
+        owner->setBenchRole(group);
+        QCOMPARE(owner->benchRole(), std::optional(group));
+
+        QUrl memberUrl(m_cluster.url(database));
+        memberUrl.setUserName(member);
+        const auto bench = Record::open(RecordLocation::parse(memberUrl.toString()));
+        const qint64 id = bench->beginSet(kIntent);
+        bench->completeSet(id, SetOutcome::Confirmed);
+        QCOMPARE(bench->entry(id)->login, member);
+        // The work orders too: a member reads, claims and completes them.
+        owner->addOrders({orderOfIntent()});
+        const std::optional<WorkOrder> claimed = bench->claimOrder();
+        QVERIFY(claimed);
+        bench->completeOrder(claimed->id, id);
+        QCOMPARE(owner->order(claimed->id)->state, OrderState::Done);
+        owner->addOrders({orderOfIntent()});
+        const auto outsider = Record::open(RecordLocation::parse(m_cluster.url(database)));
+        try {
+            (void)outsider->beginSet(kIntent);
+            QFAIL("a role outside the benches' group wrote a row");
+        } catch (const RecordError& refusal) {
+            QCOMPARE(refusal.kind(), RecordError::Kind::Unwritable);
+        }
+        for (const auto& [what, call] : std::initializer_list<
+                 std::pair<const char*, std::function<void()>>>{
+                 {"read the orders", [&outsider] { (void)outsider->orders(); }},
+                 {"claimed an order", [&outsider] { (void)outsider->claimOrder(); }}}) {
+            try {
+                call();
+                QFAIL(qPrintable(QStringLiteral("a role outside the benches' group %1")
+                                     .arg(QLatin1String(what))));
+            } catch (const RecordError&) {
+                // Refused by the server.
+            }
+        }
+        QCOMPARE(owner->orderCounts().open, 1);
+        try {
+            owner->setBenchRole(QStringLiteral("no_such_role"));
+            QFAIL("the benches' role was set to a role the server lacks");
+        } catch (const RecordError& refusal) {
+            QCOMPARE(refusal.kind(), RecordError::Kind::Other);
+        }
+        QCOMPARE(owner->benchRole(), std::optional(group));
+    }
+
+    // The server pauses (a frozen machine) between one round trip of a statement and the next:
+    // a fetch of more of its rows, the release of its prepared statement, the commit of its
+    // transaction. Each ends within the bench's deadline, not when the network gives up
+    // (the test's own time limit catches that).
+    void aPausedServerEndsEveryRoundTripInSeconds_data() {
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("a fetch of more rows") << QStringLiteral("fetch");
+        QTest::newRow("the release of a statement") << QStringLiteral("release");
+        QTest::newRow("the commit") << QStringLiteral("commit");
+    }
+    void aPausedServerEndsEveryRoundTripInSeconds() {
+        QFETCH(QString, moment);
+        Database bench(RecordLocation::parse(m_cluster.url(m_database)));
+        bench.connect();
+        QString error;
+        const auto pause = [this, &error] { QVERIFY2(m_cluster.pause(&error), qPrintable(error)); };
+        const auto resume = qScopeGuard([this] {
+            QString ignored;
+            (void)m_cluster.resume(&ignored);
+        });
+        QElapsedTimer waited;
+        try {
+            if (moment == QLatin1String("fetch")) {
+                // Rows that come a few milliseconds apart, each larger than the server's buffer
+                // for what it sends, so that each goes out as it is made.
+                Statement rows = bench.run(
+                    QStringLiteral("SELECT repeat('x', 10000) FROM generate_series(1, 300) "
+                                   "WHERE pg_sleep(0.01) IS NOT NULL"));
+                QVERIFY(rows.next());
+                pause();
+                waited.start();
+                while (rows.next()) {
+                }
+                QFAIL("the rows ended while the server was paused");
+            } else if (moment == QLatin1String("release")) {
+                {
+                    Statement prepared = bench.run(QStringLiteral("SELECT ?::INTEGER"), {1});
+                    QVERIFY(prepared.next());
+                    pause();
+                    waited.start();
+                }
+            } else {
+                bench.inWriteLock([&] {
+                    (void)bench.run(QStringLiteral("SELECT 1"));
+                    pause();
+                    waited.start();
+                });
+                QFAIL("a commit was taken while the server was paused");
+            }
+        } catch (const RecordError& refusal) {
+            QCOMPARE(refusal.kind(), RecordError::Kind::ServerUnreachable);
+        }
+        QVERIFY2(waited.elapsed() < 20000, qPrintable(QString::number(waited.elapsed())));
+    }
+
 private:
     QTemporaryDir m_folder;
     PostgresCluster m_cluster{PostgresCluster::Tls::On};
+    PostgresCluster m_plainServer{PostgresCluster::Tls::Off};
+    QString m_plainDatabase;
     QString m_database;
 };
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -226,6 +227,82 @@ private slots:
         QCOMPARE(m_record->history().size(), 1);  // the connect's row alone
     }
 
+    // The server takes the Set's row, then rolls its transaction back at the COMMIT: a rule of
+    // the workshop's that fails only then, which the COMMIT answers with an error; or a later
+    // request of the transaction that fails where the driver only logs it (the release of the
+    // row's prepared statement, here spoilt on its way), which the server answers with a
+    // rollback and no error. The Set is refused, and nothing reaches the radio.
+    void aSetWhoseRowIsRolledBackSendsNothing_data() {
+        QTest::addColumn<bool>("checkAtCommit");
+        QTest::newRow("a check at the commit") << true;
+        QTest::newRow("a failure the driver only logs") << false;
+    }
+    void aSetWhoseRowIsRolledBackSendsNothing() {
+        QFETCH_GLOBAL(bool, server);
+        QFETCH(bool, checkAtCommit);
+        if (!server) {
+            QSKIP("the rules are the server's");
+        }
+        // The proxy reads the requests as they pass: in plain text.
+        qputenv("PGSSLMODE", "disable");
+        const auto encryptedAgain = qScopeGuard([] { qunsetenv("PGSSLMODE"); });
+        AnswerLosingProxy proxy(m_cluster.port());
+        const QUrl& direct = m_location.serverUrl();
+        m_session->recordEventsIn(
+            RecordLocation::parse(QStringLiteral("postgresql://%1@127.0.0.1:%2%3")
+                                      .arg(direct.userName())
+                                      .arg(proxy.port())
+                                      .arg(direct.path())));
+        TestRadio radio;
+        QCOMPARE(m_session->connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
+        QVERIFY(radio.waitForLines(8));
+        radio.forgetReceived();
+        QString error;
+        if (checkAtCommit) {
+            QVERIFY2(m_cluster.runAsAdministrator(
+                         m_database,
+                         QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql "
+                                        "AS $$BEGIN RAISE EXCEPTION 'not at this bench'; END$$; "
+                                        "CREATE CONSTRAINT TRIGGER refuse AFTER INSERT ON events "
+                                        "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                                        "WHEN (NEW.event = 'set') EXECUTE FUNCTION refuse()"),
+                         &error),
+                     qPrintable(error));
+        } else {
+            proxy.spoilRequest("INSERT INTO events", "DEALLOCATE qpsqlpstmt_",
+                               "DEALLOCATE qpsqlpstmX_");
+        }
+
+        ScriptedQuestions questions;
+        const SetResult result = m_session->set(kMmsi, questions);
+        QVERIFY(checkAtCommit || proxy.hasSpoiltARequest());
+        QCOMPARE(result.outcome, SetResult::Outcome::Refused);
+        QCOMPARE(result.refusal, Refusal::NotRecorded);
+        QCOMPARE(writesBeforeARead(*m_session, radio), QList<QByteArray>());
+        QCOMPARE(m_record->history().size(), 1);  // the connect's row alone
+    }
+
+    // A workshop that keeps its record's server in plain text (PGSSLMODE=disable, on a network
+    // it trusts) hears so at every Set, not only in the About box.
+    void aSetRecordedInPlainTextSaysSo() {
+        QFETCH_GLOBAL(bool, server);
+        if (!server) {
+            QSKIP("a file is not reached over a network");
+        }
+        qputenv("PGSSLMODE", "disable");
+        const auto encryptedAgain = qScopeGuard([] { qunsetenv("PGSSLMODE"); });
+        m_session->recordEventsIn(m_location);
+        TestRadio radio;
+        (void)m_session->connectTo(radio.devicePath());
+        ScriptedQuestions questions;
+        const SetResult result = m_session->set(kMmsi, questions);
+        QCOMPARE(result.outcome, SetResult::Outcome::Confirmed);
+        QVERIFY(result.recordInPlainText);
+        QVERIFY2(messages::setOutcome(result).startsWith(messages::mmsiSet()) &&
+                     messages::setOutcome(result).contains(QLatin1String("PGSSLMODE=disable")),
+                 qPrintable(messages::setOutcome(result)));
+    }
+
     // The record fails once the writes have gone out (the server stopped, or the row no longer
     // takes its outcome): the Set keeps its own outcome, and says that it was not recorded.
     void aRecordingFailureAfterTheWritesKeepsTheSetsOutcome() {
@@ -368,6 +445,9 @@ private slots:
         if (!server) {
             QSKIP("a file answers in the same process");
         }
+        // The proxy reads the statements as they pass: in plain text.
+        qputenv("PGSSLMODE", "disable");
+        const auto encryptedAgain = qScopeGuard([] { qunsetenv("PGSSLMODE"); });
         AnswerLosingProxy proxy(m_cluster.port());
         const QUrl& direct = m_location.serverUrl();
         const RecordLocation throughProxy =

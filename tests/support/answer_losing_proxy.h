@@ -13,6 +13,7 @@
 // the server's answer to one request: armed with a text, it passes everything on until a
 // client sends that text, passes that on as well, then drops the server's answer and cuts
 // both connections. The server has done what was asked; the client never hears that it did.
+// It can also spoil one request that follows another: the server then refuses it.
 class AnswerLosingProxy {
 public:
     explicit AnswerLosingProxy(int serverPort) : m_serverPort(static_cast<quint16>(serverPort)) {
@@ -46,6 +47,16 @@ public:
         m_armed = true;
     }
     [[nodiscard]] bool hasLostAnAnswer() const { return m_lost; }
+    // Once a client has sent a request holding @p after, replaces @p text in its next request
+    // that holds it with @p spoilt, of the same length, once.
+    void spoilRequest(const QByteArray& after, const QByteArray& text, const QByteArray& spoilt) {
+        Q_ASSERT(text.size() == spoilt.size());
+        m_spoilAfter = after;
+        m_spoilText = text;
+        m_spoilt = spoilt;
+        m_spoiling = Spoiling::Waiting;
+    }
+    [[nodiscard]] bool hasSpoiltARequest() const { return m_spoiling == Spoiling::Done; }
 
 private:
     void relayNewClients(QTcpServer* listener) {
@@ -58,7 +69,8 @@ private:
                              [server, early] { server->write(std::exchange(*early, {})); });
             QObject::connect(client, &QTcpSocket::readyRead, client,
                              [this, client, server, losing, early] {
-                                 const QByteArray data = client->readAll();
+                                 QByteArray data = client->readAll();
+                                 spoil(data);
                                  if (m_armed && data.contains(m_text)) {
                                      m_armed = false;
                                      *losing = true;
@@ -90,7 +102,21 @@ private:
         }
     }
 
+    void spoil(QByteArray& data) {
+        if (m_spoiling == Spoiling::Armed && data.contains(m_spoilText)) {
+            data.replace(data.indexOf(m_spoilText), m_spoilText.size(), m_spoilt);
+            m_spoiling = Spoiling::Done;
+        } else if (m_spoiling == Spoiling::Waiting && data.contains(m_spoilAfter)) {
+            m_spoiling = Spoiling::Armed;
+        }
+    }
+
+    enum class Spoiling { Off, Waiting, Armed, Done };
     quint16 m_serverPort;
+    QByteArray m_spoilAfter;
+    QByteArray m_spoilText;
+    QByteArray m_spoilt;
+    std::atomic<Spoiling> m_spoiling = Spoiling::Off;
     QThread m_thread;
     QObject* m_context = nullptr;
     quint16 m_port = 0;

@@ -20,22 +20,25 @@
 // A throwaway PostgreSQL server for a test: a cluster made with initdb in a temporary folder,
 // listening on a free port of 127.0.0.1 and on a socket in that folder. TCP logins need the
 // password kPassword; logins on the socket are trusted, for setting up. The server refuses to
-// run as root, so under root its programs run as the user nobody. With Tls::On it also takes
-// TLS, with a self-signed certificate for 127.0.0.1 made for it (certificateFile()). The
+// run as root, so under root its programs run as the user nobody. It takes TLS, as the
+// programs require unless told otherwise, with a self-signed certificate for 127.0.0.1 made
+// for it (certificateFile()); with Tls::Off it takes plain text only. The
 // server is a child of the test's process and ends with it, even when the test is killed.
 //
-// Its roles are a workshop's: kOwner owns each database and makes and migrates the record's
-// tables in it (ownerUrl), kBench is what the benches log in as (url) and may only connect;
-// what it may do with the tables, their migration grants. kUser is the administrator.
+// Its roles are a workshop's, as the README sets one up: kOwner owns each database and makes and
+// migrates the record's tables in it (ownerUrl); kBench is what a bench logs in as (url), a
+// member of the group role kBenches, which may only connect; what it may do with the tables,
+// the owner grants (createRecordDatabase names the group). kUser is the administrator.
 class PostgresCluster {
 public:
     static constexpr const char* kUser = "pelora";
     static constexpr const char* kOwner = "pelora_owner";
     static constexpr const char* kBench = "pelora_bench";
+    static constexpr const char* kBenches = "pelora_benches";
     static constexpr const char* kPassword = "throwaway-test-password";
     enum class Tls { Off, On };
 
-    explicit PostgresCluster(Tls tls = Tls::Off) : m_tls(tls) {}
+    explicit PostgresCluster(Tls tls = Tls::On) : m_tls(tls) {}
     ~PostgresCluster() {
         if (m_running) {
             runAsServerUser(
@@ -92,19 +95,22 @@ public:
     bool pause(QString* error) { return signalServer(SIGSTOP, error); }
     bool resume(QString* error) { return signalServer(SIGCONT, error); }
 
-    // Creates a new empty database of the owner, which the bench may connect to and nobody
-    // else, and returns its name.
+    // Creates a new empty database of the owner, which the benches may connect to and nobody
+    // else, where only the owner may create in the schema public, and returns its name.
     QString createDatabase(QString* error) {
         const QString name = QStringLiteral("record_%1").arg(++m_databases);
-        const bool created = run(program(QStringLiteral("createdb")),
-                                 {QStringLiteral("-h"), m_folder.path(), QStringLiteral("-p"),
-                                  QString::number(m_port), QStringLiteral("-U"), kUser,
-                                  QStringLiteral("-O"), kOwner, name},
-                                 error) &&
-                             runSql(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC; "
-                                                   "GRANT CONNECT ON DATABASE %1 TO %2")
-                                        .arg(name, QLatin1String(kBench)),
-                                    error);
+        const bool created =
+            run(program(QStringLiteral("createdb")),
+                {QStringLiteral("-h"), m_folder.path(), QStringLiteral("-p"),
+                 QString::number(m_port), QStringLiteral("-U"), kUser, QStringLiteral("-O"), kOwner,
+                 name},
+                error) &&
+            runSql(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC; "
+                                  "GRANT CONNECT ON DATABASE %1 TO %2")
+                       .arg(name, QLatin1String(kBenches)),
+                   error) &&
+            runAsAdministrator(name, QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"),
+                               error);
         return created ? name : QString();
     }
 
@@ -114,6 +120,8 @@ public:
     [[nodiscard]] QString ownerUrl(const QString& database) const {
         return urlAs(kOwner, database);
     }
+    // The group role whose members are the benches.
+    [[nodiscard]] static QString benchGroup() { return QLatin1String(kBenches); }
 
     // Runs @p sql in @p database as the administrator, on the socket.
     bool runAsAdministrator(const QString& database, const QString& sql, QString* error) {
@@ -141,11 +149,12 @@ private:
 
     // The owner may create databases here, for the tests under Wine, which make their own.
     bool makeRoles(QString* error) {
-        m_rolesMade =
-            runSql(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB PASSWORD '%3'; "
-                                  "CREATE ROLE %2 LOGIN PASSWORD '%3'")
-                       .arg(QLatin1String(kOwner), QLatin1String(kBench), QLatin1String(kPassword)),
-                   error);
+        m_rolesMade = runSql(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB PASSWORD '%3'; "
+                                            "CREATE ROLE %4 NOLOGIN; "
+                                            "CREATE ROLE %2 LOGIN PASSWORD '%3' IN ROLE %4")
+                                 .arg(QLatin1String(kOwner), QLatin1String(kBench),
+                                      QLatin1String(kPassword), QLatin1String(kBenches)),
+                             error);
         return m_rolesMade;
     }
 

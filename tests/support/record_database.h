@@ -8,7 +8,8 @@
 #include "record.h"
 
 // A record's database on a test server as a workshop sets one up: made by the administrator
-// for the owner, its tables made by the owner; the benches then log in with server.url().
+// for the owner, its tables made by the owner, who names the benches' group role; the benches
+// then log in with server.url().
 // Returns its name, or an empty one with @p error set.
 template <typename Server>
 QString createRecordDatabase(Server& server, QString* error) {
@@ -17,8 +18,12 @@ QString createRecordDatabase(Server& server, QString* error) {
         return {};
     }
     try {
-        (void)pelora::Record::open(pelora::RecordLocation::parse(server.ownerUrl(name)))
-            ->requiredDetails();
+        const auto owner =
+            pelora::Record::open(pelora::RecordLocation::parse(server.ownerUrl(name)));
+        (void)owner->requiredDetails();
+        if (const QString group = server.benchGroup(); !group.isEmpty()) {
+            owner->setBenchRole(group);
+        }
     } catch (const pelora::RecordError& failure) {
         *error = QString::fromUtf8(failure.what());
         return {};

@@ -58,8 +58,9 @@ public:
         url.setPath(u'/' + database);
         return url.toString();
     }
-    // This server has one role, which makes the tables too.
+    // This server has one role, which makes the tables too: no group of benches.
     [[nodiscard]] QString ownerUrl(const QString& database) const { return url(database); }
+    [[nodiscard]] static QString benchGroup() { return {}; }
     [[nodiscard]] static QString certificateFile() {
         return qEnvironmentVariable(kCertificateVariable);
     }

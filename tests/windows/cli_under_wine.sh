@@ -57,7 +57,7 @@ run record require --none --record 'C:\pelora\record.sqlite'
 expect "a new record" "exit $status: $err" "exit 0: The record requires nothing of a Set."
 run history --csv --record 'C:\pelora\record.sqlite'
 # The CSV begins with UTF-8's byte-order mark, as the window's export does.
-expect "history of a new record" "exit $status: $out" "exit 0: $(printf '\357\273\277')time,event,host,user,version,process,port,usb vendor id,usb product id,usb serial number,mmsi before,mmsi asked for,wc,ec,outcome,error,completed,usb chip,usb location,vessel,call sign,licence,radio model,radio serial,technician,note,id"
+expect "history of a new record" "exit $status: $out" "exit 0: $(printf '\357\273\277')time,event,host,user,version,process,port,usb vendor id,usb product id,usb serial number,mmsi before,mmsi asked for,wc,ec,outcome,error,completed,usb chip,usb location,vessel,call sign,licence,radio model,radio serial,technician,note,id,server login,client address"
 
 start_radio_on_com5 "$scratch/radio.log"
 run read --port COM5
