@@ -286,7 +286,7 @@ std::optional<QDateTime> Record::serverTime() {
         return std::nullopt;
     }
     connect();
-    QSqlQuery query =
+    Statement query =
         m_database->run(QStringLiteral("SELECT now()"), {}, Database::Rows::AllAtOnce);
     if (!query.next()) {
         return std::nullopt;
