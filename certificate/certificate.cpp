@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include "certificate_pages.h"
 #include "messages.h"
 #include "mmsi_note.h"
 #include "qr_code.h"
@@ -37,12 +38,6 @@ QString escaped(QString value) {
         value.replace(special, QStringLiteral("\\") + special);
     }
     return value;
-}
-
-QPageSize certificatePageSize() {
-    return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
-               ? QPageSize(QPageSize::Letter)
-               : QPageSize(QPageSize::A4);
 }
 
 // Paints the QR code of @p text into @p area, as large as a whole number of dots per module
@@ -129,7 +124,18 @@ void paintLabel(QPainter& painter, const RecordEntry& entry, const QRect& page) 
             QRect(page.right() - qrSide, page.top(), qrSide, qrSide));
 }
 
-QByteArray pdfOf(const RecordEntry& entry, CertificatePage page) {
+}  // namespace
+
+QPageSize pageSizeOf(CertificatePage page) {
+    if (page == CertificatePage::Label) {
+        return QPageSize(QSizeF(62, 29), QPageSize::Millimeter);
+    }
+    return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
+               ? QPageSize(QPageSize::Letter)
+               : QPageSize(QPageSize::A4);
+}
+
+QByteArray certificatePdf(const RecordEntry& entry, CertificatePage page) {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     QPdfWriter writer(&pdf);
@@ -137,8 +143,7 @@ QByteArray pdfOf(const RecordEntry& entry, CertificatePage page) {
     writer.setCreator(QStringLiteral("PELORA MMSI"));
     writer.setTitle(QStringLiteral("MMSI %1").arg(entry.mmsiRequested));
     const bool label = page == CertificatePage::Label;
-    writer.setPageSize(label ? QPageSize(QSizeF(62, 29), QPageSize::Millimeter)
-                             : certificatePageSize());
+    writer.setPageSize(pageSizeOf(page));
     writer.setPageMargins(label ? QMarginsF(2, 2, 2, 2) : QMarginsF(20, 20, 20, 20),
                           QPageLayout::Millimeter);
     QPainter painter(&writer);
@@ -153,8 +158,6 @@ QByteArray pdfOf(const RecordEntry& entry, CertificatePage page) {
     return pdf.data();
 }
 
-}  // namespace
-
 QString certificateQrText(const RecordEntry& entry) {
     // Joined piece by piece: a value is never searched for place markers such as "%1".
     return QLatin1String("MMSI:") + escaped(entry.mmsiRequested) + QLatin1String(";VESSEL:") +
@@ -168,7 +171,7 @@ std::optional<QString> writeCertificate(const RecordEntry& entry, CertificatePag
         return messages::notCertifiable(entry.id);
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdfOf(entry, page)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(certificatePdf(entry, page)) < 0 || !file.commit()) {
         return messages::certificateNotWritten(QDir::toNativeSeparators(path), file.errorString());
     }
     return std::nullopt;

@@ -20,7 +20,20 @@ extern "C" Q_DECL_EXPORT void pelora_certificate_write(const RecordEntry& entry,
     problem = writeCertificate(entry, page, path);
 }
 
+extern "C" Q_DECL_EXPORT void pelora_certificate_print(const RecordEntry& entry,
+                                                      CertificatePage page, const QString& printer,
+                                                      PrintedPage& printed) {
+    printed = printCertificate(entry, page, printer);
+}
+
+extern "C" Q_DECL_EXPORT void pelora_certificate_list_printers(QList<SystemPrinter>& printers) {
+    printers = systemPrinters();
+}
+
 // The program calls them through these types.
 static_assert(std::is_same_v<decltype(&pelora_certificate_make_application),
                              certificate_module::MakeApplication>);
 static_assert(std::is_same_v<decltype(&pelora_certificate_write), certificate_module::WritePage>);
+static_assert(std::is_same_v<decltype(&pelora_certificate_print), certificate_module::PrintPage>);
+static_assert(std::is_same_v<decltype(&pelora_certificate_list_printers),
+                             certificate_module::ListPrinters>);

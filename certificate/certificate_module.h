@@ -4,13 +4,14 @@
 #include <optional>
 
 #include "certificate.h"
+#include "printing.h"
 
 class QCoreApplication;
 
 /// @file
 /// The certificate module: certificates and labels for pelora-mmsi, which loads it only when it
-/// makes one, so that its other commands start without Qt Gui and its libraries. Its two entry
-/// points are found by these names.
+/// makes or prints one, so that its other commands start without Qt Gui and its libraries. Its
+/// entry points are found by these names.
 
 namespace pelora::certificate_module {
 
@@ -23,5 +24,14 @@ inline constexpr char kMakeApplication[] = "pelora_certificate_make_application"
 using WritePage = void (*)(const RecordEntry& entry, CertificatePage page, const QString& path,
                            std::optional<QString>& problem);
 inline constexpr char kWritePage[] = "pelora_certificate_write";
+
+/// printCertificate() of the module, whose answer it leaves in @p printed.
+using PrintPage = void (*)(const RecordEntry& entry, CertificatePage page, const QString& printer,
+                           PrintedPage& printed);
+inline constexpr char kPrintPage[] = "pelora_certificate_print";
+
+/// systemPrinters() of the module, left in @p printers.
+using ListPrinters = void (*)(QList<SystemPrinter>& printers);
+inline constexpr char kListPrinters[] = "pelora_certificate_list_printers";
 
 }  // namespace pelora::certificate_module

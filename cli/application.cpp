@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "certificate_module.h"
+#include "printing.h"
 #include "messages.h"
 
 #ifdef Q_OS_WIN
@@ -17,12 +18,14 @@ namespace pelora {
 namespace {
 
 // Whether the command line asks for a certificate or a label (certificate, set --certificate,
-// the work orders' --certificates-to and --labels-to).
+// the work orders' --certificates-to and --labels-to, --print-label, --print-certificate) or
+// for the printers.
 bool makesCertificate(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument == "certificate" || argument.startsWith("--certificate") ||
-            argument.startsWith("--labels-to")) {
+            argument.startsWith("--labels-to") || argument.startsWith("--print-") ||
+            argument == "printers") {
             return true;
         }
     }
@@ -54,6 +57,8 @@ QString modulePath() {
 // loaded until the program ends, as the application object it made does.
 struct CertificateModule {
     certificate_module::WritePage writePage = nullptr;
+    certificate_module::PrintPage printPage = nullptr;
+    certificate_module::ListPrinters listPrinters = nullptr;
     bool asked = false;
     QString fileName;  // and why it could not be loaded, when it could not
     QString error;
@@ -72,8 +77,14 @@ std::unique_ptr<QCoreApplication> applicationFromModule(int& argc, char* argv[])
     module.asked = true;
     module.writePage = reinterpret_cast<certificate_module::WritePage>(
         library.resolve(certificate_module::kWritePage));
-    if (!makeApplication || !module.writePage) {
+    module.printPage = reinterpret_cast<certificate_module::PrintPage>(
+        library.resolve(certificate_module::kPrintPage));
+    module.listPrinters = reinterpret_cast<certificate_module::ListPrinters>(
+        library.resolve(certificate_module::kListPrinters));
+    if (!makeApplication || !module.writePage || !module.printPage || !module.listPrinters) {
         module.writePage = nullptr;
+        module.printPage = nullptr;
+        module.listPrinters = nullptr;
         module.fileName = QDir::toNativeSeparators(library.fileName());
         module.error = library.errorString();
         return nullptr;
@@ -92,17 +103,50 @@ std::unique_ptr<QCoreApplication> cli::makeApplication(int& argc, char* argv[]) 
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+namespace {
+
+// Why the certificate module's entry points are missing.
+QString moduleNotLoaded() {
+    const CertificateModule& module = certificateModule();
+    return module.asked ? messages::certificateModuleNotLoaded(module.fileName, module.error)
+                        : messages::certificateModuleNotLoaded();
+}
+
+}  // namespace
+
 // The command line's writeCertificate: the module's, which paints with Qt Gui.
 std::optional<QString> writeCertificate(const RecordEntry& entry, CertificatePage page,
                                         const QString& path) {
     const CertificateModule& module = certificateModule();
     if (!module.writePage) {
-        return module.asked ? messages::certificateModuleNotLoaded(module.fileName, module.error)
-                            : messages::certificateModuleNotLoaded();
+        return moduleNotLoaded();
     }
     std::optional<QString> problem;
     module.writePage(entry, page, path, problem);
     return problem;
+}
+
+// The command line's printCertificate and its list of printers: the module's, with Qt Print
+// Support.
+PrintedPage printCertificate(const RecordEntry& entry, CertificatePage page,
+                             const QString& printer) {
+    const CertificateModule& module = certificateModule();
+    PrintedPage printed{printer, 0, std::nullopt};
+    if (!module.printPage) {
+        printed.problem = moduleNotLoaded();
+        return printed;
+    }
+    module.printPage(entry, page, printer, printed);
+    return printed;
+}
+
+std::optional<QString> cli::listPrinters(QList<SystemPrinter>& printers) {
+    const CertificateModule& module = certificateModule();
+    if (!module.listPrinters) {
+        return moduleNotLoaded();
+    }
+    module.listPrinters(printers);
+    return std::nullopt;
 }
 
 }  // namespace pelora

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "application.h"
 #include "certificate.h"
 #include "checkup.h"
 #include "support_report.h"
@@ -24,6 +25,8 @@
 #include "mmsi_kind.h"
 #include "order_import.h"
 #include "order_run.h"
+#include "print_messages.h"
+#include "print_options.h"
 #include "port_choice.h"
 #include "record.h"
 #include "record_export.h"
@@ -404,9 +407,8 @@ SetReport reportOf(const SetResult& result) {
     return report;
 }
 
-/// Writes the certificate or label of the row @p row of @p record to @p path, or says why not.
-void writeCertificateOf(Record* record, std::optional<qint64> row, CertificatePage page,
-                        const QString& path) {
+/// The row @p row of @p record, or the command ends saying why there is none.
+RecordEntry entryOf(Record* record, std::optional<qint64> row) {
     if (!record || !row) {
         throw CommandExit{kUsage, messages::nothingRecorded()};
     }
@@ -419,8 +421,15 @@ void writeCertificateOf(Record* record, std::optional<qint64> row, CertificatePa
     if (!entry) {
         throw CommandExit{kUsage, messages::noSuchRow(*row)};
     }
-    if (const auto problem = writeCertificate(*entry, page, path)) {
-        throw CommandExit{isCertifiable(*entry) ? kCertificateFailed : kRefused, *problem};
+    return *entry;
+}
+
+/// Writes the certificate or label of the row @p row of @p record to @p path, or says why not.
+void writeCertificateOf(Record* record, std::optional<qint64> row, CertificatePage page,
+                        const QString& path) {
+    const RecordEntry entry = entryOf(record, row);
+    if (const auto problem = writeCertificate(entry, page, path)) {
+        throw CommandExit{isCertifiable(entry) ? kCertificateFailed : kRefused, *problem};
     }
     const QString shownPath = QDir::toNativeSeparators(path);
     printHuman(page == CertificatePage::Label ? messages::labelWritten(shownPath)
@@ -666,10 +675,12 @@ int listOrders(const QStringList& arguments) {
 /// line on standard output; and the label and certificate of each order done.
 class OrderRunShow {
 public:
-    OrderRunShow(bool json, QString labelsTo, QString certificatesTo, Record& record)
+    OrderRunShow(bool json, QString labelsTo, QString certificatesTo, QList<PrintRequest> prints,
+                 Record& record)
         : m_json(json),
           m_labelsTo(std::move(labelsTo)),
           m_certificatesTo(std::move(certificatesTo)),
+          m_prints(std::move(prints)),
           m_record(record) {}
 
     void operator()(const OrderRunEvent& event) {
@@ -773,15 +784,20 @@ private:
         object.insert(QStringLiteral("total"), event.counts.total);
         object.insert(QStringLiteral("radio_ms"), event.radioMs);
         if (done) {
-            writePapers(*set.recordRow);
+            if (const QJsonArray printed = writePapers(*set.recordRow); !printed.isEmpty()) {
+                object.insert(QStringLiteral("printed"), printed);
+            }
         }
         return object;
     }
 
-    void writePapers(qint64 row) {
+    // Writes the order's pages into the folders given and prints those asked for; a page that
+    // fails is said and the loop goes on, the order done. Returns how each print went.
+    QJsonArray writePapers(qint64 row) {
         const std::optional<RecordEntry> entry = m_record.entry(row);
+        QJsonArray printed;
         if (!entry) {
-            return;
+            return printed;
         }
         for (const auto& [folder, page] : {std::pair{m_labelsTo, CertificatePage::Label},
                                            std::pair{m_certificatesTo,
@@ -796,11 +812,14 @@ private:
                 printHuman(messages::certificateWritten(QDir::toNativeSeparators(path)));
             }
         }
+        printPages(*entry, m_prints, &printed);
+        return printed;
     }
 
     bool m_json;
     QString m_labelsTo;
     QString m_certificatesTo;
+    QList<PrintRequest> m_prints;
     Record& m_record;
 };
 
@@ -821,17 +840,21 @@ int runOrderRun(const QStringList& arguments) {
         Cli::tr("Writes the certificate of each order done into FOLDER (PDF)."),
         QStringLiteral("FOLDER"));
     parser.addOptions({yesOption, labelsOption, certificatesOption});
+    const PrintOptions printOptions;
+    printOptions.addTo(parser);
     parse(parser, options.shared, QStringLiteral("orders run"),
           Cli::tr("Programs the open work orders radio after radio: waits for a radio on the "
                   "port, sets the next order into a blank one as set does, and waits for it "
                   "to be disconnected; until no open order is left."),
-          arguments);
+          PrintOptions::withDefaultPrinters(arguments));
+    const QList<PrintRequest> prints = printOptions.requests(parser);
+    requirePrinters(prints);
     RadioRun radio(parser, options.shared);
     if (!radio.record()) {
         throw CommandExit{kUsage, messages::nothingRecorded()};
     }
     OrderRunShow show(parser.isSet(options.json), parser.value(labelsOption),
-                      parser.value(certificatesOption), *radio.record());
+                      parser.value(certificatesOption), prints, *radio.record());
     ConsoleQuestions questions(parser.isSet(yesOption));
     OrderRun* running = nullptr;
     OrderRun run(radio.session(), *radio.record(), radio.portName(),
@@ -969,13 +992,17 @@ int runSet(const QStringList& arguments) {
         Cli::tr("Once the read-back confirms the MMSI, writes its certificate to FILE (PDF)."),
         QStringLiteral("FILE"));
     parser.addOption(certificateOption);
+    const PrintOptions printOptions;
+    printOptions.addTo(parser);
     parse(parser, options.shared, QStringLiteral("set"),
           Cli::tr("Connects to a radio without an MMSI, writes the MMSI once asked twice, and "
                   "reads it back."),
-          arguments);
+          PrintOptions::withDefaultPrinters(arguments));
     if (!parser.isSet(mmsiOption)) {
         throw CommandExit{kUsage, messages::noMmsiGiven()};
     }
+    const QList<PrintRequest> prints = printOptions.requests(parser);
+    requirePrinters(prints);
     const QString digits = parser.value(mmsiOption);
     RadioRun run(parser, options.shared);
     run.traceTo(parser.value(options.trace));
@@ -1046,6 +1073,10 @@ int runSet(const QStringList& arguments) {
     if (parser.isSet(certificateOption) && result.outcome == SetResult::Outcome::Confirmed) {
         writeCertificateOf(run.record(), result.recordRow, CertificatePage::Certificate,
                            parser.value(certificateOption));
+    }
+    if (!prints.isEmpty() && result.outcome == SetResult::Outcome::Confirmed &&
+        !printPages(entryOf(run.record(), result.recordRow), prints)) {
+        return kPrintFailed;
     }
     return report.exitCode;
 }
@@ -1259,6 +1290,45 @@ int runCertificate(const QStringList& arguments) {
                        parser.isSet(labelOption) ? CertificatePage::Label
                                                  : CertificatePage::Certificate,
                        parser.value(outOption));
+    return kDone;
+}
+
+int runPrinters(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const SharedOptions shared;
+    shared.addTo(parser, false, false);
+    const QCommandLineOption json = jsonOption();
+    parser.addOption(json);
+    parse(parser, shared, QStringLiteral("printers"),
+          Cli::tr("Lists the printers this system offers, for --print-label and "
+                  "--print-certificate: name and description, TAB-separated, then whether it "
+                  "is the default printer and whether it is stopped."),
+          arguments);
+    QList<SystemPrinter> printers;
+    if (const auto problem = listPrinters(printers)) {
+        throw CommandExit{kPrintFailed, *problem};
+    }
+    for (const SystemPrinter& printer : printers) {
+        if (parser.isSet(json)) {
+            printJson({{QStringLiteral("name"), printer.name},
+                       {QStringLiteral("description"), textOrNull(printer.description)},
+                       {QStringLiteral("default"), printer.isDefault},
+                       {QStringLiteral("stopped"), printer.isStopped}});
+            continue;
+        }
+        QStringList fields{withControlsEscaped(printer.name),
+                           withControlsEscaped(printer.description)};
+        if (printer.isDefault) {
+            fields.append(messages::defaultPrinterMark());
+        }
+        if (printer.isStopped) {
+            fields.append(messages::stoppedPrinterMark());
+        }
+        printData(fields.join(u'\t'));
+    }
+    if (printers.isEmpty()) {
+        printHuman(messages::noPrinters());
+    }
     return kDone;
 }
 

@@ -29,6 +29,7 @@ int runHistory(const QStringList& arguments);
 int runRecord(const QStringList& arguments);
 int runOrders(const QStringList& arguments);
 int runCertificate(const QStringList& arguments);
+int runPrinters(const QStringList& arguments);
 int runDoctor(const QStringList& arguments);
 int runSupportReport(const QStringList& arguments);
 

@@ -20,6 +20,8 @@ enum ExitCode : int {
     kImportRefused = 10,     ///< orders import: a line of the file is refused; nothing added
     kBenchProblem = 11,      ///< doctor: a check found a problem
     kReportFailed = 12,      ///< support-report: the file could not be written
+    kPrintFailed = 13,       ///< a page was not printed (the Set stands), or its printer is
+                             ///< not there (nothing written)
     kInterrupted = 130,      ///< Ctrl-C, SIGTERM, SIGHUP: the port is closed, nothing more was sent
 };
 

@@ -50,6 +50,9 @@ Command commandNamed(const QString& name) {
     if (name == QLatin1String("certificate")) {
         return runCertificate;
     }
+    if (name == QLatin1String("printers")) {
+        return runPrinters;
+    }
     if (name == QLatin1String("doctor")) {
         return runDoctor;
     }

@@ -4,7 +4,8 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
     qt6-l10n-tools qt6-tools-dev
     libbenchmark-dev   # bench/ is built with everything else
     help2man           # the manual pages are made from the programs' own --help
-    libqrencode-dev)   # the QR code on a Set's certificate and label
+    libqrencode-dev    # the QR code on a Set's certificate and label
+    libcups2-dev)      # labels and certificates sent to the workshop's printer (CUPS)
 # The record: SQLite on the bench, PostgreSQL when a workshop shares one server.
 RUN_PACKAGES=(fonts-noto-cjk fonts-dejavu-core fonts-wine qt6-qpa-plugins libqt6sql6-sqlite libqt6sql6-psql)
 # The Debian package (./package.sh): CPack's DEB generator runs dpkg-shlibdeps and file.
@@ -33,4 +34,5 @@ TEST_PACKAGES=(clang libclang-rt-14-dev g++-mingw-w64-x86-64 binutils-mingw-w64-
     "${WINDOWS_PACKAGES[@]}" "${WINDOWS_INSTALLER_PACKAGES[@]}" "${WINE_PACKAGES[@]}" postgresql
     util-linux openssl
     lintian bash-completion   # Debian's checker on the package; its completion, sourced
-    poppler-utils zbar-tools)  # certificates: pages to images and text, QR codes decoded
+    poppler-utils zbar-tools   # certificates: pages to images and text, QR codes decoded
+    cups-daemon cups-client)   # printing: a throwaway cupsd of the tests' own, cupsdisable

@@ -1,0 +1,57 @@
+#include "print_messages.h"
+
+#include <QCoreApplication>
+
+namespace pelora::messages {
+
+namespace {
+
+// The translation context of the printing's texts.
+struct Printing {
+    Q_DECLARE_TR_FUNCTIONS(Printing)
+};
+
+}  // namespace
+
+QString noSuchPrinter(const QString& printer) {
+    return Printing::tr("Nothing was printed: this system has no printer named \"%1\". "
+                        "pelora-mmsi printers lists the printers there are.")
+        .arg(printer);
+}
+
+QString noDefaultPrinter() {
+    return Printing::tr("Nothing was printed: no printer was named and this system has no "
+                        "default printer. Name one; pelora-mmsi printers lists them.");
+}
+
+QString printerStopped(const QString& printer) {
+    return Printing::tr("Nothing was printed: the printer \"%1\" is stopped. Start it again "
+                        "and print the page from the record.")
+        .arg(printer);
+}
+
+QString printerRefusedJob(const QString& printer, const QString& reason) {
+    return Printing::tr("Nothing was printed: the printer \"%1\" refused the job: %2")
+        .arg(printer, reason);
+}
+
+QString printingNotAvailable() {
+    return Printing::tr("Nothing was printed: this version cannot print on this system yet. "
+                        "Save the page as PDF and print it from there.");
+}
+
+QString labelPrinted(const QString& printer, int job) {
+    return Printing::tr("Label sent to the printer \"%1\" (job %2).").arg(printer).arg(job);
+}
+
+QString certificatePrinted(const QString& printer, int job) {
+    return Printing::tr("Certificate sent to the printer \"%1\" (job %2).").arg(printer).arg(job);
+}
+
+QString noPrinters() { return Printing::tr("This system offers no printer."); }
+
+QString defaultPrinterMark() { return Printing::tr("default"); }
+
+QString stoppedPrinterMark() { return Printing::tr("stopped"); }
+
+}  // namespace pelora::messages

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+/// @file
+/// What the operator is told about printing labels and certificates, in both languages.
+
+namespace pelora::messages {
+
+/// The system offers no printer of the name @p printer.
+[[nodiscard]] QString noSuchPrinter(const QString& printer);
+/// No printer was named and the system has no default printer.
+[[nodiscard]] QString noDefaultPrinter();
+/// The printer @p printer is stopped (paused): a job sent to it would wait unseen.
+[[nodiscard]] QString printerStopped(const QString& printer);
+/// The printer @p printer did not take the job, for @p reason (its own words).
+[[nodiscard]] QString printerRefusedJob(const QString& printer, const QString& reason);
+/// This system cannot send pages to a printer yet.
+[[nodiscard]] QString printingNotAvailable();
+/// The label or certificate went to @p printer as its job @p job.
+[[nodiscard]] QString labelPrinted(const QString& printer, int job);
+[[nodiscard]] QString certificatePrinted(const QString& printer, int job);
+/// The system offers no printer at all.
+[[nodiscard]] QString noPrinters();
+/// Said after the name of a printer in a list: the default one, a stopped one.
+[[nodiscard]] QString defaultPrinterMark();
+[[nodiscard]] QString stoppedPrinterMark();
+
+}  // namespace pelora::messages
