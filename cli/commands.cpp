@@ -1276,20 +1276,33 @@ int runCertificate(const QStringList& arguments) {
     const QCommandLineOption labelOption(
         QStringLiteral("label"),
         Cli::tr("A 62 x 29 mm label for the radio instead of the certificate."));
-    parser.addOptions({rowOption, outOption, labelOption});
+    const QCommandLineOption printOption(
+        QStringLiteral("print"),
+        Cli::tr("Prints it on PRINTER, given as --print=PRINTER, or on the system's default "
+                "printer: a page printed again."),
+        QStringLiteral("PRINTER"));
+    parser.addOptions({rowOption, outOption, labelOption, printOption});
     parse(parser, shared, QStringLiteral("certificate"),
           Cli::tr("Writes the certificate of a Set confirmed by the read-back, with its QR code."),
-          arguments);
+          PrintOptions::withDefaultPrinters(arguments));
     bool isNumber = false;
     const qint64 row = parser.value(rowOption).toLongLong(&isNumber);
-    if (!isNumber || !parser.isSet(outOption)) {
+    if (!isNumber || !(parser.isSet(outOption) || parser.isSet(printOption))) {
         throw CommandExit{kUsage, messages::certificateUsage()};
     }
     const auto record = Record::open(recordLocation(shared, parser));
-    writeCertificateOf(record.get(), row,
-                       parser.isSet(labelOption) ? CertificatePage::Label
-                                                 : CertificatePage::Certificate,
-                       parser.value(outOption));
+    const CertificatePage page =
+        parser.isSet(labelOption) ? CertificatePage::Label : CertificatePage::Certificate;
+    if (parser.isSet(outOption)) {
+        writeCertificateOf(record.get(), row, page, parser.value(outOption));
+    }
+    if (parser.isSet(printOption)) {
+        const RecordEntry entry = entryOf(record.get(), row);
+        if (!isCertifiable(entry)) {
+            throw CommandExit{kRefused, messages::notCertifiable(entry.id)};
+        }
+        return printPages(entry, {{page, parser.value(printOption)}}) ? kDone : kPrintFailed;
+    }
     return kDone;
 }
 
@@ -1316,13 +1329,14 @@ int runPrinters(const QStringList& arguments) {
                        {QStringLiteral("stopped"), printer.isStopped}});
             continue;
         }
+        // The marks are words for scripts, the same in every language.
         QStringList fields{withControlsEscaped(printer.name),
                            withControlsEscaped(printer.description)};
         if (printer.isDefault) {
-            fields.append(messages::defaultPrinterMark());
+            fields.append(QStringLiteral("default"));
         }
         if (printer.isStopped) {
-            fields.append(messages::stoppedPrinterMark());
+            fields.append(QStringLiteral("stopped"));
         }
         printData(fields.join(u'\t'));
     }

@@ -24,6 +24,7 @@ struct Cli {
 
 const QString kLabelOption = QStringLiteral("print-label");
 const QString kCertificateOption = QStringLiteral("print-certificate");
+const QString kPrintOption = QStringLiteral("print");  // certificate's, for a page printed again
 
 QString pageKey(CertificatePage page) {
     return page == CertificatePage::Label ? QStringLiteral("label")
@@ -50,9 +51,10 @@ void PrintOptions::addTo(QCommandLineParser& parser) const {
 
 QStringList PrintOptions::withDefaultPrinters(QStringList arguments) {
     for (QString& argument : arguments) {
-        if (argument == QLatin1String("--") + kLabelOption ||
-            argument == QLatin1String("--") + kCertificateOption) {
-            argument += u'=';
+        for (const QString& option : {kLabelOption, kCertificateOption, kPrintOption}) {
+            if (argument == QLatin1String("--") + option) {
+                argument += u'=';
+            }
         }
     }
     return arguments;

@@ -26,8 +26,9 @@ struct PrintOptions {
     PrintOptions();
     void addTo(QCommandLineParser& parser) const;
 
-    /// @p arguments with a bare --print-label or --print-certificate given an empty value,
-    /// which QCommandLineParser then takes as the default printer.
+    /// @p arguments with a bare --print-label, --print-certificate or certificate's --print
+    /// given an empty value, which stands for the default printer: QCommandLineParser has no
+    /// option whose value may be left out.
     [[nodiscard]] static QStringList withDefaultPrinters(QStringList arguments);
     /// The pages asked for, the label first.
     [[nodiscard]] QList<PrintRequest> requests(const QCommandLineParser& parser) const;

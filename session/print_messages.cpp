@@ -50,8 +50,4 @@ QString certificatePrinted(const QString& printer, int job) {
 
 QString noPrinters() { return Printing::tr("This system offers no printer."); }
 
-QString defaultPrinterMark() { return Printing::tr("default"); }
-
-QString stoppedPrinterMark() { return Printing::tr("stopped"); }
-
 }  // namespace pelora::messages

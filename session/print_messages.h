@@ -22,8 +22,5 @@ namespace pelora::messages {
 [[nodiscard]] QString certificatePrinted(const QString& printer, int job);
 /// The system offers no printer at all.
 [[nodiscard]] QString noPrinters();
-/// Said after the name of a printer in a list: the default one, a stopped one.
-[[nodiscard]] QString defaultPrinterMark();
-[[nodiscard]] QString stoppedPrinterMark();
 
 }  // namespace pelora::messages

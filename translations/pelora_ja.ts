@@ -328,6 +328,22 @@
         <source>Makes the members of the server&apos;s group role ROLE the benches that share the record, and no other role. Without a role, prints it.</source>
         <translation>サーバーのグループロール ROLE のメンバーを、記録を共有する作業台とします（ほかのロールは作業台ではなくなります）。ロールを指定しないと、現在のロールを表示します。</translation>
     </message>
+    <message>
+        <source>Lists the printers this system offers, for --print-label and --print-certificate: name and description, TAB-separated, then whether it is the default printer and whether it is stopped.</source>
+        <translation>このシステムで使えるプリンターを --print-label と --print-certificate のために一覧にします: 名前と説明をタブ区切りで、続いて既定のプリンターかどうか、停止中かどうか。</translation>
+    </message>
+    <message>
+        <source>Once the read-back confirms the MMSI, prints its label (62 x 29 mm) on PRINTER, given as --print-label=PRINTER, or on the system&apos;s default printer.</source>
+        <translation>読み出しでMMSIを確認できたら、そのラベル（62 x 29 mm）を PRINTER（--print-label=PRINTER の形で指定）に、指定がなければシステムの既定のプリンターに印刷します。</translation>
+    </message>
+    <message>
+        <source>Once the read-back confirms the MMSI, prints its certificate on PRINTER, given as --print-certificate=PRINTER, or on the system&apos;s default printer.</source>
+        <translation>読み出しでMMSIを確認できたら、その証明書を PRINTER（--print-certificate=PRINTER の形で指定）に、指定がなければシステムの既定のプリンターに印刷します。</translation>
+    </message>
+    <message>
+        <source>Prints it on PRINTER, given as --print=PRINTER, or on the system&apos;s default printer: a page printed again.</source>
+        <translation>PRINTER（--print=PRINTER の形で指定）に、指定がなければシステムの既定のプリンターに印刷します（刷り直し）。</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -1284,6 +1300,41 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>the workshop requires every bench to check the record&apos;s server (record require verified-server), and this connection does not: set PGSSLMODE=verify-full and PGSSLROOTCERT to the server&apos;s certificate or its authority&apos;s</source>
         <translation>この工場ではすべての作業台に記録のサーバーの検証を求めています（record require verified-server）が、この接続は検証していません。PGSSLMODE=verify-full と、サーバーの証明書またはその認証局の証明書を PGSSLROOTCERT に設定してください</translation>
+    </message>
+</context>
+<context>
+    <name>Printing</name>
+    <message>
+        <source>Nothing was printed: this system has no printer named &quot;%1&quot;. pelora-mmsi printers lists the printers there are.</source>
+        <translation>何も印刷されていません: このシステムには「%1」という名前のプリンターがありません。pelora-mmsi printers で使えるプリンターを一覧できます。</translation>
+    </message>
+    <message>
+        <source>Nothing was printed: no printer was named and this system has no default printer. Name one; pelora-mmsi printers lists them.</source>
+        <translation>何も印刷されていません: プリンターが指定されておらず、このシステムには既定のプリンターがありません。プリンターを指定してください。pelora-mmsi printers で一覧できます。</translation>
+    </message>
+    <message>
+        <source>Nothing was printed: the printer &quot;%1&quot; is stopped. Start it again and print the page from the record.</source>
+        <translation>何も印刷されていません: プリンター「%1」は停止しています。再開してから、記録からもう一度印刷してください。</translation>
+    </message>
+    <message>
+        <source>Nothing was printed: the printer &quot;%1&quot; refused the job: %2</source>
+        <translation>何も印刷されていません: プリンター「%1」が印刷ジョブを受け付けませんでした: %2</translation>
+    </message>
+    <message>
+        <source>Nothing was printed: this version cannot print on this system yet. Save the page as PDF and print it from there.</source>
+        <translation>何も印刷されていません: このバージョンはこのシステムではまだ印刷できません。PDFとして保存し、そこから印刷してください。</translation>
+    </message>
+    <message>
+        <source>Label sent to the printer &quot;%1&quot; (job %2).</source>
+        <translation>ラベルをプリンター「%1」に送りました（ジョブ %2）。</translation>
+    </message>
+    <message>
+        <source>Certificate sent to the printer &quot;%1&quot; (job %2).</source>
+        <translation>証明書をプリンター「%1」に送りました（ジョブ %2）。</translation>
+    </message>
+    <message>
+        <source>This system offers no printer.</source>
+        <translation>このシステムには使えるプリンターがありません。</translation>
     </message>
 </context>
 <context>

@@ -113,6 +113,16 @@ private slots:
         QVERIFY(outputOf(QStringLiteral("pdftotext"), {certificate, "-"})
                     .contains("MMSI 431234560"));
         QCOMPARE(m_cups.printedJobs(QStringLiteral("labels")).size(), 1);
+
+        // The label printed again from the record, on another printer.
+        const CliRun again = runCli({"certificate", "--row", QString::number(rows.at(0).id),
+                                     "--label", "--print=office", "--record", record});
+        QCOMPARE(again.exitCode, 0);
+        const QList<int> againJobs = jobsSaid(again.err);
+        QCOMPARE(againJobs.size(), 1);
+        const QString reprinted = m_cups.waitForJob(QStringLiteral("office"), againJobs.at(0));
+        QVERIFY2(!reprinted.isEmpty(), "the label printed again did not come out");
+        QCOMPARE(qrCodesOn(reprinted), qr);
     }
 
     // A printer that is not there ends the command before the radio is touched: nothing is
