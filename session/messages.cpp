@@ -962,10 +962,10 @@ Commands:
   set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
       [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
       [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
-      [--certificate FILE.pdf]
+      [--certificate FILE.pdf] [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
                                        writes the MMSI into a radio that has none
   record require [LIST|--none]         what the record requires of every Set
-  certificate --row ID --out FILE.pdf [--label]
+  certificate --row ID (--out FILE.pdf|--print[=PRINTER]) [--label]
                                        the certificate, or label, of a confirmed Set
   history [--csv|--json] [--since DATE] [--mmsi DIGITS]
                                        the record, newest first; interrupted Sets marked
@@ -974,7 +974,9 @@ Commands:
   orders import FILE.csv               adds a fleet's list of work orders, all or none
   orders cancel ID                     cancels an open work order
   orders run --port DEVICE [--yes] [--labels-to FOLDER] [--certificates-to FOLDER] [--json]
+      [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
                                        programs the open orders radio after radio
+  printers [--json]                    the printers: name, TAB, description, default, stopped
   doctor [--port DEVICE] [--json]      checks this bench: one line per check, with what to do
   support-report --out FILE            a text file for the developers, with nothing secret
   read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port, and
@@ -1002,6 +1004,7 @@ Exit status:
   10  orders import: a line of the file is refused, nothing was added
   11  doctor: a check found a problem
   12  support-report: the file could not be written
+  13  a page was not printed (the Set stands), or its printer is not there (nothing written)
   130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;
        during a Set's writes, once the last of them is out
 

@@ -1175,10 +1175,10 @@ Commands:
   set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
       [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
       [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
-      [--certificate FILE.pdf]
+      [--certificate FILE.pdf] [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
                                        writes the MMSI into a radio that has none
   record require [LIST|--none]         what the record requires of every Set
-  certificate --row ID --out FILE.pdf [--label]
+  certificate --row ID (--out FILE.pdf|--print[=PRINTER]) [--label]
                                        the certificate, or label, of a confirmed Set
   history [--csv|--json] [--since DATE] [--mmsi DIGITS]
                                        the record, newest first; interrupted Sets marked
@@ -1187,7 +1187,9 @@ Commands:
   orders import FILE.csv               adds a fleet&apos;s list of work orders, all or none
   orders cancel ID                     cancels an open work order
   orders run --port DEVICE [--yes] [--labels-to FOLDER] [--certificates-to FOLDER] [--json]
+      [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
                                        programs the open orders radio after radio
+  printers [--json]                    the printers: name, TAB, description, default, stopped
   doctor [--port DEVICE] [--json]      checks this bench: one line per check, with what to do
   support-report --out FILE            a text file for the developers, with nothing secret
   read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port, and
@@ -1215,6 +1217,7 @@ Exit status:
   10  orders import: a line of the file is refused, nothing was added
   11  doctor: a check found a problem
   12  support-report: the file could not be written
+  13  a page was not printed (the Set stands), or its printer is not there (nothing written)
   130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;
        during a Set&apos;s writes, once the last of them is out
 
@@ -1231,10 +1234,10 @@ Data goes to standard output, messages to standard error.
   set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
       [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
       [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
-      [--certificate FILE.pdf]
+      [--certificate FILE.pdf] [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
                                        MMSIが未設定の無線機にMMSIを書き込みます
   record require [LIST|--none]         すべての設定に必須とする項目
-  certificate --row ID --out FILE.pdf [--label]
+  certificate --row ID (--out FILE.pdf|--print[=PRINTER]) [--label]
                                        確認済みの設定の証明書、またはラベル
   history [--csv|--json] [--since DATE] [--mmsi DIGITS]
                                        記録を新しい順に表示（中断した設定に印）
@@ -1243,7 +1246,9 @@ Data goes to standard output, messages to standard error.
   orders import FILE.csv               船団の作業指示一覧を追加（全部か、何も追加しない）
   orders cancel ID                     未着手の作業指示を取り消し
   orders run --port DEVICE [--yes] [--labels-to FOLDER] [--certificates-to FOLDER] [--json]
+      [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
                                        未着手の作業指示を無線機ごとに順に設定
+  printers [--json]                    プリンター: 名前、TAB、説明、既定(default)、停止中(stopped)
   doctor [--port DEVICE] [--json]      このベンチを点検: 点検ごとに1行、対処とともに
   support-report --out FILE            開発者向けのテキストファイル（秘密情報なし）
   read と set では --port の代わりに --simulate [--simulate-mmsi DIGITS] も使えます。
@@ -1271,6 +1276,7 @@ Data goes to standard output, messages to standard error.
   10  orders import: ファイルの行が拒否された。何も追加していない
   11  doctor: 点検で問題が見つかった
   12  support-report: ファイルを書き込めない
+  13  ページを印刷できなかった（設定はそのまま）、またはプリンターがない（書き込みなし）
   130  中断（Ctrl-C、SIGTERM、SIGHUP）: ポートを閉じ、それ以上は何も送信していません。
        Setの書き込み中は、最後の書き込みが出てから
 

@@ -47,7 +47,7 @@ _pelora_mmsi() {
         done
     fi
 
-    local commands="ports read set history orders doctor support-report"
+    local commands="ports read set history orders printers doctor support-report"
     if [[ -z $command ]]; then
         COMPREPLY=($(compgen -W "$commands --help --version --language" -- "$cur"))
     elif [[ $command == orders && -z $subcommand && $cur != -* ]]; then

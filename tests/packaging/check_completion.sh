@@ -60,7 +60,9 @@ check() {
     failures=$((failures + 1))
 }
 
-check "pelora-mmsi " = ports read set history orders doctor support-report --help --version --language
+check "pelora-mmsi " = ports read set history orders printers doctor support-report --help --version --language
+check "pelora-mmsi set --print" = --print-label --print-label= --print-certificate \
+    --print-certificate=
 check "pelora-mmsi orders " = import cancel run
 check "pelora-mmsi orders run --" has --port --yes --labels-to --certificates-to --json --record
 check "pelora-mmsi orders --" has --open --done --all --csv --json
