@@ -1005,6 +1005,11 @@ int runSet(const QStringList& arguments) {
     requirePrinters(prints);
     const QString digits = parser.value(mmsiOption);
     RadioRun run(parser, options.shared);
+    // The pages are made from the Set's row: without a record there is none, and the radio
+    // must not be written for pages that cannot come.
+    if (!prints.isEmpty() && !run.record()) {
+        throw CommandExit{kUsage, messages::nothingRecorded()};
+    }
     run.traceTo(parser.value(options.trace));
     const JobDetails job = jobOptions.details(parser);
     const QJsonObject jobJson = jsonOf(trimmedJob(job));

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <csignal>
 
 #include "cli_process.h"
+#include "cups_server.h"
 #include "fleet_sim.h"
 #include "postgres_cluster.h"
 #include "record_database.h"
@@ -431,6 +433,50 @@ private slots:
         QCOMPARE(order.state, OrderState::Open);
         QVERIFY(order.setRow);
         QCOMPARE(after->entry(*order.setRow)->status, RecordEntry::Status::Failed);
+    }
+
+    // With --print-label, each order's label comes out of the printer as its radio is
+    // confirmed, in the fleet's order, each once; the outcome names the printer's job.
+    void eachOrderDoneHasItsLabelPrinted() {
+        CupsServer cups;
+        QString error;
+        QVERIFY2(cups.start(&error), qPrintable(error));
+        QVERIFY(cups.addQueue(QStringLiteral("labels")));
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        const QList<WorkOrder> orders = {orderOf("431000001", "Sakura Maru"),
+                                         orderOf("431000002", "Fuji Maru")};
+        Record::open(RecordLocation::file(record))->addOrders(orders);
+        FleetSim fleet;
+        QObject owner;
+        BenchLoop loop({"--port", fleet.path, "--record", record, "--print-label=labels"},
+                       &owner);
+        QVERIFY(loop.waitFor(QStringLiteral("waiting")));
+        for (qsizetype i = 0; i < orders.size(); ++i) {
+            QVERIFY(fleet.plug({}));
+            QVERIFY(loop.waitFor(QStringLiteral("disconnect-radio"), i + 1));
+            QVERIFY(fleet.unplug());
+        }
+        QCOMPARE(loop.finish().exitCode, 0);
+        const QList<QJsonObject> outcomes = loop.events(QStringLiteral("outcome"));
+        QCOMPARE(outcomes.size(), orders.size());
+        for (qsizetype i = 0; i < orders.size(); ++i) {
+            const QJsonArray printed = outcomes.at(i).value(QStringLiteral("printed")).toArray();
+            QCOMPARE(printed.size(), 1);
+            const QJsonObject page = printed.first().toObject();
+            QCOMPARE(page.value(QStringLiteral("page")).toString(), QStringLiteral("label"));
+            QCOMPARE(page.value(QStringLiteral("printer")).toString(), QStringLiteral("labels"));
+            const QString job = cups.waitForJob(QStringLiteral("labels"),
+                                                page.value(QStringLiteral("job")).toInt());
+            QVERIFY2(!job.isEmpty(), "a label's job was not printed");
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {job, QStringLiteral("-")});
+            QVERIFY(text.waitForFinished(30000));
+            const QString label = QString::fromUtf8(text.readAllStandardOutput());
+            QVERIFY2(label.contains(orders.at(i).mmsi) && label.contains(orders.at(i).job.vessel),
+                     qPrintable(label));
+        }
+        QCOMPARE(cups.printedJobs(QStringLiteral("labels")).size(), orders.size());
     }
 
     // A port that is not there (the adapter unplugged) is said and waited for; Ctrl-C ends

@@ -9,13 +9,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <optional>
 
 #include "child_process.h"
 
 // A throwaway CUPS server for a test: a cupsd of its own with its configuration, spool and
 // state in a temporary folder, listening only on a socket there, and run as whoever runs the
 // test. start() points CUPS_SERVER at it, so that the test and the programs it starts print
-// there and nowhere else. Its queues keep each job as a file: a small backend of the server's
+// there and nowhere else, until the server ends. Its queues keep each job as a file: a small backend of the server's
 // own writes the document it is given to jobFile(queue, job), as a printer would take it (the
 // raw PDF the program sends). The server is a child of the test's process and ends with it.
 class CupsServer {
@@ -25,6 +26,11 @@ public:
         if (m_server.state() != QProcess::NotRunning) {
             m_server.terminate();
             m_server.waitForFinished(10000);
+        }
+        if (m_previousServer) {
+            qputenv("CUPS_SERVER", *m_previousServer);
+        } else {
+            qunsetenv("CUPS_SERVER");
         }
     }
     CupsServer(const CupsServer&) = delete;
@@ -52,6 +58,9 @@ public:
             !writeFile(QStringLiteral("cups-files.conf"), cupsFilesConf())) {
             *error = QStringLiteral("the configuration could not be written in ") + m_folder.path();
             return false;
+        }
+        if (qEnvironmentVariableIsSet("CUPS_SERVER")) {
+            m_previousServer = qgetenv("CUPS_SERVER");
         }
         qputenv("CUPS_SERVER", QFile::encodeName(socketPath()));
         endWithThisTest(m_server);
@@ -180,4 +189,5 @@ private:
 
     QTemporaryDir m_folder;
     QProcess m_server;
+    std::optional<QByteArray> m_previousServer;  // CUPS_SERVER before, given back when the server ends
 };
