@@ -173,9 +173,13 @@ void OrdersWindow::showStatus(const QString& text) {
 // The run ----------------------------------------------------------------------------------
 
 void OrdersWindow::start() {
-    if (isRunning() || m_portName.isEmpty()) {
-        return;
+    const ConnectionState state = m_session.state();
+    if (isRunning() || m_portName.isEmpty() || state == ConnectionState::Connecting ||
+        state == ConnectionState::Busy) {
+        return;  // the main window's own command goes first
     }
+    // The run reads each radio itself: one the main window connected to is let go first.
+    m_session.disconnectFromRadio();
     m_outcome->clear();
     OrderRun run(m_session, m_record, m_portName,
                  [this](const OrderRunEvent& event) { showRunEvent(event); });

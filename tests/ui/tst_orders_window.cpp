@@ -211,13 +211,28 @@ private slots:
         QCOMPARE(counts.inProgress, 0);
     }
 
-    // Stop as a Set's writes begin: the whole write plan goes out, the run ends without the
-    // read-back, and the order is open again with the row of that Set, failed.
+    // Stop, or either window closed, as a Set's writes begin: the whole write plan goes out,
+    // the run ends without the read-back, and the order is open again with the row of that
+    // Set, failed; a window closed closes once the run has ended.
+    void stopDuringTheWritesLetsThemAllGoOut_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Stop") << "stop";
+        QTest::newRow("the orders window closed") << "close orders";
+        QTest::newRow("the main window closed") << "close main";
+    }
     void stopDuringTheWritesLetsThemAllGoOut() {
+        QFETCH(QString, how);
         Bench bench({orderOf("431000001", "Sakura Maru", "JA1")});
         bench.boxes.expect({QMessageBox::Yes, QMessageBox::Yes});
-        connect(&bench.form->session(), &Session::mmsiWriteStarted, this,
-                [&] { bench.inWindow<QPushButton>(control::kStopButton)->click(); });
+        QWidget* closed = how == "close main" ? static_cast<QWidget*>(bench.form.get())
+                                              : static_cast<QWidget*>(bench.window);
+        connect(&bench.form->session(), &Session::mmsiWriteStarted, this, [&] {
+            if (how == "stop") {
+                bench.inWindow<QPushButton>(control::kStopButton)->click();
+            } else {
+                QVERIFY(!closed->close());  // not yet: the writes go out first
+            }
+        });
         Hands hands(bench, [&](const QString& status) {
             if (status == messages::waitingForRadio(bench.fleet.path)) {
                 QVERIFY(bench.fleet.plug());
@@ -236,7 +251,14 @@ private slots:
         QCOMPARE(order.state, OrderState::Open);
         QVERIFY(order.setRow);
         QCOMPARE(record->entry(*order.setRow)->status, RecordEntry::Status::Failed);
-        QVERIFY(bench.formButton(control::kConnectButton)->isEnabled());
+        QCOMPARE(bench.status(), OrdersWindow::tr("Stopped."));
+        if (how == "stop") {
+            QVERIFY(bench.window->isVisible());
+            QVERIFY(bench.formButton(control::kConnectButton)->isEnabled());
+        } else {
+            QVERIFY(!closed->isVisible());
+            QVERIFY(!bench.window->isVisible());
+        }
     }
 
     // A file with problems imports nothing and lists every problem as LINE: column: problem;
