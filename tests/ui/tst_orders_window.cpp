@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 
 #include "control_names.h"
 #include "fleet_sim.h"
+#include "job_dialog_operator.h"
 #include "form1.h"
 #include "language.h"
 #include "message_box_answerer.h"
@@ -188,6 +190,32 @@ private slots:
             rows.append(*order.setRow);
         }
         QCOMPARE(printHook, rows);
+    }
+
+    // Where the workshop requires the MMSI typed again, it is typed for each radio, and the
+    // order's own number is what the radio gets.
+    void aWorkshopThatRequiresRetypeHasTheMmsiTypedForEachRadio() {
+        Bench bench({orderOf("431000001", "Sakura Maru", "JA1")});
+        bench.record()->requireDetails({JobRequirement::Retype});
+        bench.boxes.expect({QMessageBox::Yes, QMessageBox::Yes});
+        JobDialogOperator typist([](JobDialog& dialog) {
+            QTest::keyClicks(
+                dialog.findChild<QLineEdit*>(QString::fromLatin1(control::kMmsiAgainEdit)),
+                "431000001");
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        Hands hands(bench, [&](const QString& status) {
+            if (status == messages::waitingForRadio(bench.fleet.path)) {
+                QVERIFY(bench.fleet.plug());
+            } else if (status == messages::disconnectThisRadio()) {
+                QVERIFY(bench.fleet.unplug());
+            }
+        });
+        bench.inWindow<QPushButton>(control::kStartButton)->click();
+
+        QCOMPARE(typist.openings(), 1);
+        QCOMPARE(bench.boxes.seen().size(), 2);
+        QCOMPARE(bench.record()->order(1)->state, OrderState::Done);
     }
 
     // Stop while the run waits for a radio ends it at once: nothing claimed, nothing asked,
