@@ -628,7 +628,9 @@ std::optional<JobAnswer> TForm1::askJob(const JobRequest& request) {
 
 // Message boxes --------------------------------------------------------------------------
 
-bool TForm1::confirm(const Question& question) { return askSetQuestion(this, question.text); }
+bool TForm1::confirm(const Question& question) {
+    return askSetQuestion(this, question.text);
+}
 
 QMessageBox::StandardButton TForm1::ask(QMessageBox::Icon icon, const QString& text,
                                         QMessageBox::StandardButtons buttons,

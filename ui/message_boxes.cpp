@@ -18,8 +18,7 @@ QMessageBox::StandardButton showMessageBox(QWidget* parent, QMessageBox::Icon ic
 
 bool askSetQuestion(QWidget* parent, const QString& text) {
     return showMessageBox(parent, QMessageBox::Warning, QStringLiteral("Warning"), text,
-                          QMessageBox::Yes | QMessageBox::No,
-                          QMessageBox::No) == QMessageBox::Yes;
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {

@@ -15,16 +15,14 @@
 namespace pelora {
 
 OrderImportProblems::OrderImportProblems(const QString& path,
-                                         const QList<OrderFileProblem>& problems,
-                                         QWidget* parent)
+                                         const QList<OrderFileProblem>& problems, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QString::fromLatin1(control::kImportProblems));
     setWindowTitle(tr("Orders not imported"));
     auto* layout = new QVBoxLayout(this);
-    QLabel* summary =
-        plainLabel(QDir::toNativeSeparators(path) + QStringLiteral("\n") +
-                       messages::nothingImported(static_cast<int>(problems.size())),
-                   this);
+    QLabel* summary = plainLabel(QDir::toNativeSeparators(path) + QStringLiteral("\n") +
+                                     messages::nothingImported(static_cast<int>(problems.size())),
+                                 this);
     summary->setWordWrap(true);
     layout->addWidget(summary);
     auto* list = new QPlainTextEdit(this);
@@ -47,9 +45,9 @@ OrderImportProblems::OrderImportProblems(const QString& path,
 namespace OrderImporting {
 
 bool askForFileAndImport(QWidget* parent, Record& record) {
-    const QString path = QFileDialog::getOpenFileName(
-        parent, OrderImportProblems::tr("Import orders"), QString(),
-        OrderImportProblems::tr("Work orders (*.csv);;All files (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(parent, OrderImportProblems::tr("Import orders"), QString(),
+                                     OrderImportProblems::tr("Work orders (*.csv);;All files (*)"));
     return !path.isEmpty() && importFile(parent, record, path);
 }
 

@@ -71,8 +71,8 @@ OrdersWindow::OrdersWindow(Session& session, Record& record, QWidget* parent)
 void OrdersWindow::buildControls() {
     auto* layout = new QVBoxLayout(this);
     m_table = named(new QTableWidget(0, 6, this), control::kOrderTable);
-    m_table->setHorizontalHeaderLabels({tr("State"), tr("MMSI"), tr("Vessel"), tr("Call sign"),
-                                        tr("Radio serial"), tr("Row")});
+    m_table->setHorizontalHeaderLabels(
+        {tr("State"), tr("MMSI"), tr("Vessel"), tr("Call sign"), tr("Radio serial"), tr("Row")});
     m_table->setAccessibleName(tr("Work orders"));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -150,10 +150,12 @@ void OrdersWindow::showOrders(const QList<WorkOrder>& orders, const OrderCounts&
     m_table->setRowCount(static_cast<int>(orders.size()));
     for (int row = 0; row < orders.size(); ++row) {
         const WorkOrder& order = orders.at(row);
-        const QStringList fields = {
-            messages::orderState(order.state), order.mmsi,        order.job.vessel,
-            order.job.callSign,                order.job.radioSerial,
-            order.setRow ? QString::number(*order.setRow) : QString()};
+        const QStringList fields = {messages::orderState(order.state),
+                                    order.mmsi,
+                                    order.job.vessel,
+                                    order.job.callSign,
+                                    order.job.radioSerial,
+                                    order.setRow ? QString::number(*order.setRow) : QString()};
         for (int column = 0; column < fields.size(); ++column) {
             m_table->setItem(row, column, cell(fields.at(column)));
         }

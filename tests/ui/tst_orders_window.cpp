@@ -5,8 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,8 +22,8 @@
 
 #include "control_names.h"
 #include "fleet_sim.h"
-#include "job_dialog_operator.h"
 #include "form1.h"
+#include "job_dialog_operator.h"
 #include "language.h"
 #include "message_box_answerer.h"
 #include "messages.h"
@@ -138,11 +138,10 @@ private slots:
             if (status == messages::waitingForRadio(bench.fleet.path)) {
                 QVERIFY(bench.fleet.plug());
             } else if (status == messages::disconnectThisRadio()) {
-                shownInLargeType.append(bench.inWindow<QLabel>(control::kOrderMmsi)->text() +
-                                        u'|' +
+                shownInLargeType.append(bench.inWindow<QLabel>(control::kOrderMmsi)->text() + u'|' +
                                         bench.inWindow<QLabel>(control::kOrderVessel)->text());
-                auto* edit = bench.form->findChild<QLineEdit*>(
-                    QString::fromLatin1(control::kMmsiEdit));
+                auto* edit =
+                    bench.form->findChild<QLineEdit*>(QString::fromLatin1(control::kMmsiEdit));
                 QPushButton* connectButton = bench.formButton(control::kConnectButton);
                 mainWindowRows.append(QStringList{connectButton->text(), edit->text(),
                                                   connectButton->isEnabled() ? "on" : "off"}
@@ -154,12 +153,10 @@ private slots:
 
         QCOMPARE(bench.status(), messages::noOpenOrderLeft());
         QCOMPARE(bench.boxes.seen().size(), 6);
-        const QStringList confirmations = {messages::firstConfirmation(),
-                                           messages::secondConfirmation("431000001"),
-                                           messages::firstConfirmation(),
-                                           messages::secondConfirmation("431000002"),
-                                           messages::firstConfirmation(),
-                                           messages::secondConfirmation("431000003")};
+        const QStringList confirmations = {
+            messages::firstConfirmation(), messages::secondConfirmation("431000001"),
+            messages::firstConfirmation(), messages::secondConfirmation("431000002"),
+            messages::firstConfirmation(), messages::secondConfirmation("431000003")};
         QCOMPARE(bench.boxes.texts(), confirmations);
         QCOMPARE(shownInLargeType, QStringList({"431 000 001|Sakura Maru", "431 000 002|Fuji Maru",
                                                 "431 000 003|Asahi Maru"}));
