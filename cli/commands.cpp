@@ -553,21 +553,13 @@ int importOrders(const QStringList& arguments) {
     const auto record = orderRecord(shared, parser);
     OrderFile orders;
     try {
-        orders = readOrderFile(bytes, record->requiredDetails());
-        if (orders.problems.isEmpty()) {
-            checkAgainstRecord(orders, *record);
-        }
-        if (orders.problems.isEmpty()) {
-            record->addOrders(orders.orders);
-        }
+        orders = importOrderFile(bytes, *record);
     } catch (const RecordError& error) {
         throw CommandExit{kRecordFailed, messages::recordProblem(error)};
     }
     if (!orders.problems.isEmpty()) {
         for (const OrderFileProblem& problem : orders.problems) {
-            const QString where = QStringLiteral("%1:%2: ").arg(path).arg(problem.line);
-            printHuman(where + (problem.column.isEmpty() ? QString() : problem.column + ": ") +
-                       problem.text);
+            printHuman(path + u':' + problemText(problem));
         }
         throw CommandExit{kImportRefused,
                           messages::nothingImported(static_cast<int>(orders.problems.size()))};

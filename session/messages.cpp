@@ -517,6 +517,15 @@ QString orderProgress(const OrderCounts& counts, double secondsPerRadio) {
         .arg(secondsPerRadio, 0, 'f', 1);
 }
 
+QString radioFoundShort(const QString& mmsi) {
+    return mmsi.isEmpty() ? Messages::tr("Radio found: blank")
+                          : Messages::tr("Radio found: %1").arg(mmsi);
+}
+
+QString ordersDoneOfAll(const OrderCounts& counts) {
+    return Messages::tr("%1 of %2 done").arg(counts.done).arg(counts.total);
+}
+
 QString certificateTitle() { return Messages::tr("Certificate of MMSI programming"); }
 
 QString certificateLine(CertificateLine line) {

@@ -222,6 +222,10 @@ enum class CertificateLine {
 [[nodiscard]] QString noOpenOrderLeft();
 /// Orders done of all, and the time a radio took.
 [[nodiscard]] QString orderProgress(const OrderCounts& counts, double secondsPerRadio);
+/// The window's short word for a radio found: "Radio found: blank", or the MMSI it holds.
+[[nodiscard]] QString radioFoundShort(const QString& mmsi);
+/// Orders done of all, as the window's progress bar says it.
+[[nodiscard]] QString ordersDoneOfAll(const OrderCounts& counts);
 
 // The command-line tool.
 [[nodiscard]] QString alreadySet(const QString& mmsi);

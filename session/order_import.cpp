@@ -329,4 +329,21 @@ void checkAgainstRecord(OrderFile& file, Record& record) {
         [](const OrderFileProblem& a, const OrderFileProblem& b) { return a.line < b.line; });
 }
 
+OrderFile importOrderFile(const QByteArray& bytes, Record& record) {
+    OrderFile file = readOrderFile(bytes, record.requiredDetails());
+    if (file.problems.isEmpty()) {
+        checkAgainstRecord(file, record);
+    }
+    if (file.problems.isEmpty()) {
+        record.addOrders(file.orders);
+    }
+    return file;
+}
+
+QString problemText(const OrderFileProblem& problem) {
+    const QString line = QString::number(problem.line) + QStringLiteral(": ");
+    return problem.column.isEmpty() ? line + problem.text
+                                    : line + problem.column + QStringLiteral(": ") + problem.text;
+}
+
 }  // namespace pelora

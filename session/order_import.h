@@ -42,4 +42,12 @@ struct OrderFile {
 /// that may have put it into a radio, or as another order. Throws RecordError.
 void checkAgainstRecord(OrderFile& file, Record& record);
 
+/// Reads and checks @p bytes as readOrderFile() and checkAgainstRecord() do, with what
+/// @p record requires, and adds the orders to @p record only when no line has a problem: all
+/// of them or none. Throws RecordError.
+[[nodiscard]] OrderFile importOrderFile(const QByteArray& bytes, Record& record);
+
+/// @p problem as "LINE: column: problem", without the column for the line as a whole.
+[[nodiscard]] QString problemText(const OrderFileProblem& problem);
+
 }  // namespace pelora

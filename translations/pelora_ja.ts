@@ -1307,6 +1307,18 @@ Data goes to standard output, messages to standard error.
         <source>the workshop requires every bench to check the record&apos;s server (record require verified-server), and this connection does not: set PGSSLMODE=verify-full and PGSSLROOTCERT to the server&apos;s certificate or its authority&apos;s</source>
         <translation>この工場ではすべての作業台に記録のサーバーの検証を求めています（record require verified-server）が、この接続は検証していません。PGSSLMODE=verify-full と、サーバーの証明書またはその認証局の証明書を PGSSLROOTCERT に設定してください</translation>
     </message>
+    <message>
+        <source>Radio found: blank</source>
+        <translation>無線機を検出しました: 未設定</translation>
+    </message>
+    <message>
+        <source>Radio found: %1</source>
+        <translation>無線機を検出しました: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%2 件中 %1 件完了</translation>
+    </message>
 </context>
 <context>
     <name>Printing</name>
@@ -1391,6 +1403,112 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>%1 (required)</source>
         <translation>%1（必須）</translation>
+    </message>
+</context>
+<context>
+    <name>pelora::OrderImportProblems</name>
+    <message>
+        <source>Orders not imported</source>
+        <translation>作業指示を取り込みませんでした</translation>
+    </message>
+    <message>
+        <source>Problems of the order file</source>
+        <translation>作業指示ファイルの問題</translation>
+    </message>
+    <message>
+        <source>Import orders</source>
+        <translation>作業指示の取り込み</translation>
+    </message>
+    <message>
+        <source>Work orders (*.csv);;All files (*)</source>
+        <translation>作業指示 (*.csv);;すべてのファイル (*)</translation>
+    </message>
+</context>
+<context>
+    <name>pelora::OrdersWindow</name>
+    <message>
+        <source>Work orders</source>
+        <translation>作業指示</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状態</translation>
+    </message>
+    <message>
+        <source>MMSI</source>
+        <translation>MMSI</translation>
+    </message>
+    <message>
+        <source>Vessel</source>
+        <translation>船名</translation>
+    </message>
+    <message>
+        <source>Call sign</source>
+        <translation>呼出符号</translation>
+    </message>
+    <message>
+        <source>Radio serial</source>
+        <translation>無線機の製造番号</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>行番号</translation>
+    </message>
+    <message>
+        <source>Orders done</source>
+        <translation>完了した作業指示</translation>
+    </message>
+    <message>
+        <source>Order status</source>
+        <translation>作業の状況</translation>
+    </message>
+    <message>
+        <source>MMSI of the order</source>
+        <translation>作業指示の MMSI</translation>
+    </message>
+    <message>
+        <source>Vessel of the order</source>
+        <translation>作業指示の船名</translation>
+    </message>
+    <message>
+        <source>Call sign of the order</source>
+        <translation>作業指示の呼出符号</translation>
+    </message>
+    <message>
+        <source>Order outcome</source>
+        <translation>作業の結果</translation>
+    </message>
+    <message>
+        <source>Port of the run</source>
+        <translation>作業のポート</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Programs the open orders radio after radio on this port</source>
+        <translation>このポートで未着手の作業指示を無線機ごとに順に書き込みます</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Ends the run; a Set under way ends once its writes are out</source>
+        <translation>作業を終えます。Set の書き込み中は、書き込みがすべて出てから終えます</translation>
+    </message>
+    <message>
+        <source>No port chosen in the main window</source>
+        <translation>メインウィンドウでポートが選ばれていません</translation>
+    </message>
+    <message>
+        <source>Port: %1</source>
+        <translation>ポート: %1</translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>停止しました。</translation>
     </message>
 </context>
 <context>
@@ -1544,6 +1662,18 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>About</source>
         <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>&amp;Orders</source>
+        <translation>作業指示(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Import orders…</source>
+        <translation>作業指示の取り込み…</translation>
+    </message>
+    <message>
+        <source>Work through orders…</source>
+        <translation>作業指示を順に処理…</translation>
     </message>
 </context>
 </TS>

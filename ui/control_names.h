@@ -51,4 +51,22 @@ inline constexpr char kCertificateOfLastSetAction[] = "CertificateOfLastSetActio
 inline constexpr char kCertificateButton[] = "CertificateButton";
 inline constexpr char kLabelButton[] = "LabelButton";
 
+// Added with the work orders: the menu items, the window that works through them, and the box
+// that lists the problems of an order file.
+inline constexpr char kImportOrdersAction[] = "ImportOrdersAction";
+inline constexpr char kWorkOrdersAction[] = "WorkOrdersAction";
+inline constexpr char kOrdersWindow[] = "OrdersWindow";
+inline constexpr char kOrderTable[] = "OrderTable";
+inline constexpr char kOrderProgress[] = "OrderProgress";
+inline constexpr char kOrderPort[] = "OrderPort";
+inline constexpr char kOrderStatus[] = "OrderStatus";
+inline constexpr char kOrderMmsi[] = "OrderMmsi";
+inline constexpr char kOrderVessel[] = "OrderVessel";
+inline constexpr char kOrderCallSign[] = "OrderCallSign";
+inline constexpr char kOrderOutcome[] = "OrderOutcome";
+inline constexpr char kStartButton[] = "StartButton";
+inline constexpr char kStopButton[] = "StopButton";
+inline constexpr char kImportProblems[] = "ImportProblems";
+inline constexpr char kImportProblemList[] = "ImportProblemList";
+
 }  // namespace pelora::control

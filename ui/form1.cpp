@@ -28,6 +28,7 @@
 #include "messages.h"
 #include "mmsi_entry.h"
 #include "mmsi_keys.h"
+#include "order_import_dialog.h"
 #include "port_choice.h"
 #include "this_machine.h"
 
@@ -93,9 +94,9 @@ TForm1::TForm1(QList<PortEntry> extraPorts, const RecordLocation& recordLocation
     setWindowIcon(QIcon(QStringLiteral(":/pelora/icon.png")));
     buildMenuBar();
     // The controls keep their places below the menu bar; the window grows by its height.
-    auto* body = new QWidget(this);
-    body->setGeometry(0, m_menuBar->height(), kBodyWidth, kBodyHeight);
-    buildControls(body);
+    m_body = new QWidget(this);
+    m_body->setGeometry(0, m_menuBar->height(), kBodyWidth, kBodyHeight);
+    buildControls(m_body);
     resize(kBodyWidth, m_menuBar->height() + kBodyHeight);
     connect(&m_session, &Session::stateChanged, this, &TForm1::onStateChanged);
     connect(&m_session, &Session::mmsiFieldAnswered, this, &TForm1::onMmsiFieldAnswered);
@@ -131,6 +132,15 @@ void TForm1::buildMenuBar() {
         QString::fromLatin1(control::kCertificateOfLastSetAction));
     m_certificateOfLastSet->setEnabled(false);
     connect(m_certificateOfLastSet, &QAction::triggered, this, &TForm1::saveCertificateOfLastSet);
+    QMenu* ordersMenu = m_menuBar->addMenu(tr("&Orders"));
+    QAction* importOrders = ordersMenu->addAction(tr("Import orders…"));
+    importOrders->setObjectName(QString::fromLatin1(control::kImportOrdersAction));
+    importOrders->setEnabled(m_eventRecord != nullptr);
+    connect(importOrders, &QAction::triggered, this, &TForm1::importOrders);
+    QAction* workOrders = ordersMenu->addAction(tr("Work through orders…"));
+    workOrders->setObjectName(QString::fromLatin1(control::kWorkOrdersAction));
+    workOrders->setEnabled(m_eventRecord != nullptr);
+    connect(workOrders, &QAction::triggered, this, &TForm1::showOrdersWindow);
     QMenu* helpMenu = m_menuBar->addMenu(tr("&Help"));
     QAction* about = helpMenu->addAction(tr("&About"));
     about->setObjectName(QString::fromLatin1(control::kAboutAction));
@@ -248,6 +258,39 @@ void TForm1::saveCertificateOfLastSet() {
         return;
     }
     CertificateSaving::askWhereAndSave(this, *entry, CertificatePage::Certificate);
+}
+
+void TForm1::importOrders() {
+    if (OrderImporting::askForFileAndImport(this, *m_eventRecord) && m_ordersWindow) {
+        m_ordersWindow->reload();
+    }
+}
+
+void TForm1::showOrdersWindow() {
+    if (!m_ordersWindow) {
+        m_ordersWindow = new OrdersWindow(m_session, *m_eventRecord, this);
+        m_ordersWindow->setPortName(chosenPortName());
+        connect(m_portCombo, &QComboBox::currentIndexChanged, m_ordersWindow,
+                [this] { m_ordersWindow->setPortName(chosenPortName()); });
+        connect(m_ordersWindow, &OrdersWindow::runStarted, this, [this] { holdForOrders(true); });
+        connect(m_ordersWindow, &OrdersWindow::runEnded, this, [this] { holdForOrders(false); });
+        // Beside the main window, which shows the radio on the line.
+        m_ordersWindow->move(frameGeometry().topRight() + QPoint(8, 0));
+    } else {
+        m_ordersWindow->reload();
+    }
+    m_ordersWindow->show();
+    m_ordersWindow->raise();
+    m_ordersWindow->activateWindow();
+}
+
+void TForm1::holdForOrders(bool held) {
+    // The controls keep showing the radio as for a Connect; the run alone uses the port.
+    m_body->setEnabled(!held);
+    if (!held && m_closing) {
+        // Closed during the run: the run has ended now.
+        close();
+    }
 }
 
 void TForm1::showAbout() {
@@ -441,7 +484,9 @@ void TForm1::refuseLogoutDuringWrites(QSessionManager& manager) {
 void TForm1::onDeviceLost(const QString& portName, const QString& reason) {
     // Told once, after the port's own signal has returned.
     QTimer::singleShot(0, this, [this, text = messages::deviceLost(portName, reason)] {
-        if (!m_closing) {
+        // A run through the orders waits for the port to come back, and says so itself.
+        const bool runningOrders = m_ordersWindow && m_ordersWindow->isRunning();
+        if (!m_closing && !runningOrders) {
             showError(text);
         }
     });
@@ -584,8 +629,7 @@ std::optional<JobAnswer> TForm1::askJob(const JobRequest& request) {
 // Message boxes --------------------------------------------------------------------------
 
 bool TForm1::confirm(const Question& question) {
-    return ask(QMessageBox::Warning, question.text, QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::No) == QMessageBox::Yes;
+    return askSetQuestion(this, question.text);
 }
 
 QMessageBox::StandardButton TForm1::ask(QMessageBox::Icon icon, const QString& text,
@@ -609,6 +653,13 @@ void TForm1::showError(const QString& text) {
 void TForm1::closeEvent(QCloseEvent* event) {
     // A sequence waiting now ends without sending anything more.
     m_closing = true;
+    if (m_ordersWindow && m_ordersWindow->isRunning()) {
+        // The run is below this call and ends as the Stop button ends it; the window closes
+        // once it has (holdForOrders).
+        m_ordersWindow->stop();
+        event->ignore();
+        return;
+    }
     m_session.stop();
     if (m_session.writesUnderWay()) {
         // The writes of a Set go out from the event loop: were the window closed now, the
@@ -620,6 +671,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     if (m_recordWindow) {
         m_recordWindow->close();
+    }
+    if (m_ordersWindow) {
+        m_ordersWindow->close();
     }
     event->accept();
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "mmsi_note.h"
+#include "orders_window.h"
 #include "port_combo_box.h"
 #include "record.h"
 #include "record_window.h"
@@ -52,6 +53,10 @@ private:
     void showRecord();
     void saveCertificateOfLastSet();
     void showAbout();
+    void importOrders();
+    void showOrdersWindow();
+    /// The main window's own controls are held while a run through the orders uses the radio.
+    void holdForOrders(bool held);
 
     // Handlers
     void ComboBox1DropDown();
@@ -106,6 +111,7 @@ private:
     std::unique_ptr<Record> m_eventRecord;
     Session m_session;
     QPointer<RecordWindow> m_recordWindow;
+    QPointer<OrdersWindow> m_ordersWindow;
     QAction* m_askForJob = nullptr;
     /// Enabled once a Set of this run is confirmed by the read-back and entered in the record.
     QAction* m_certificateOfLastSet = nullptr;
@@ -118,6 +124,8 @@ private:
     bool m_closeWhenSetEnds = false;
 
     QMenuBar* m_menuBar = nullptr;
+    /// The controls below the menu bar.
+    QWidget* m_body = nullptr;
     QLabel* m_banner = nullptr;
     QGroupBox* m_mmsiGroup = nullptr;
     QLabel* m_mmsiLabel = nullptr;

@@ -16,6 +16,11 @@ QMessageBox::StandardButton showMessageBox(QWidget* parent, QMessageBox::Icon ic
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+bool askSetQuestion(QWidget* parent, const QString& text) {
+    return showMessageBox(parent, QMessageBox::Warning, QStringLiteral("Warning"), text,
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 QLabel* plainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);

@@ -14,6 +14,10 @@ QMessageBox::StandardButton showMessageBox(
     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+/// A question that a Set asks before it writes, with the window's Yes and No: No is the
+/// default and Escape's answer. True for Yes.
+[[nodiscard]] bool askSetQuestion(QWidget* parent, const QString& text);
+
 /// A label of the window, its text shown as plain text for the same reason.
 [[nodiscard]] QLabel* plainLabel(const QString& text, QWidget* parent);
 

@@ -1,11 +1,15 @@
 // What screen readers and UI automation find in the window: each control by its role and a
 // name that says what it is, names that follow the captions, and message boxes they can read.
 #include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "form_session.h"
 #include "messages.h"
+#include "orders_window.h"
 
 namespace {
 
@@ -79,6 +83,9 @@ private slots:
     void connectButtonReadsItsCurrentCaption();
     void messageBoxIsAnAlertThatReadsItsText();
     void lineUnderTheEntryIsReadAsItChanges();
+    void ordersWindowControlsHaveRoleAndName_data();
+    void ordersWindowControlsHaveRoleAndName();
+    void keyboardReachesEveryControlOfTheOrdersWindow();
 };
 
 void TestAccessibility::controlsHaveRoleAndName_data() {
@@ -167,6 +174,74 @@ void TestAccessibility::lineUnderTheEntryIsReadAsItChanges() {
     session.edit()->clear();
     QVERIFY(line->state().invisible);
     QCOMPARE(entry->text(QAccessible::Description), entryDescription);
+}
+
+// The "Work orders" window, opened from the main window's menu on a record of its own.
+struct OrdersWindowOpen {
+    OrdersWindowOpen() : form({{QStringLiteral("Bench"), QStringLiteral("/dev/null")}}, record()) {
+        form.show();
+        form.findChild<QAction*>(QString::fromLatin1(pelora::control::kWorkOrdersAction))->trigger();
+        window = form.findChild<pelora::OrdersWindow*>();
+    }
+    pelora::RecordLocation record() {
+        return pelora::RecordLocation::file(folder.filePath(QStringLiteral("record.sqlite")));
+    }
+    QTemporaryDir folder;
+    pelora::TForm1 form;
+    pelora::OrdersWindow* window = nullptr;
+};
+
+void TestAccessibility::ordersWindowControlsHaveRoleAndName_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+
+    using pelora::OrdersWindow;
+    namespace control = pelora::control;
+    QTest::newRow("orders") << control::kOrderTable << QAccessible::Table << OrdersWindow::tr("Work orders");
+    QTest::newRow("progress") << control::kOrderProgress << QAccessible::ProgressBar << OrdersWindow::tr("Orders done");
+    QTest::newRow("status") << control::kOrderStatus << QAccessible::StaticText << OrdersWindow::tr("Order status");
+    QTest::newRow("mmsi") << control::kOrderMmsi << QAccessible::StaticText << OrdersWindow::tr("MMSI of the order");
+    QTest::newRow("vessel") << control::kOrderVessel << QAccessible::StaticText << OrdersWindow::tr("Vessel of the order");
+    QTest::newRow("call sign") << control::kOrderCallSign << QAccessible::StaticText << OrdersWindow::tr("Call sign of the order");
+    QTest::newRow("outcome") << control::kOrderOutcome << QAccessible::StaticText << OrdersWindow::tr("Order outcome");
+    QTest::newRow("port") << control::kOrderPort << QAccessible::StaticText << OrdersWindow::tr("Port of the run");
+    QTest::newRow("start") << control::kStartButton << QAccessible::Button << OrdersWindow::tr("Start");
+    QTest::newRow("stop") << control::kStopButton << QAccessible::Button << OrdersWindow::tr("Stop");
+}
+
+void TestAccessibility::ordersWindowControlsHaveRoleAndName() {
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+
+    OrdersWindowOpen open;
+    QVERIFY(open.window);
+    QWidget* widget = open.window->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    QAccessibleInterface* found = accessible(widget);
+    QCOMPARE(found->role(), role);
+    QVERIFY(!name.isEmpty());
+    QCOMPARE(found->text(QAccessible::Name), name);
+}
+
+// Tab goes from the list of orders to Start (Stop, enabled only while a run goes, takes the
+// focus the same way) and back, and leaves the list rather than walk its cells.
+void TestAccessibility::keyboardReachesEveryControlOfTheOrdersWindow() {
+    OrdersWindowOpen open;
+    open.window->setPortName(QStringLiteral("/dev/null"));
+    open.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(open.window));
+    open.window->findChild<QWidget*>(QString::fromLatin1(pelora::control::kOrderTable))->setFocus();
+    QStringList reached{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(reached, QStringList({pelora::control::kOrderTable, pelora::control::kStartButton,
+                                   pelora::control::kOrderTable}));
+    QVERIFY(open.window->findChild<QWidget*>(QString::fromLatin1(pelora::control::kStopButton))
+                ->focusPolicy() & Qt::TabFocus);
 }
 
 QTEST_MAIN(TestAccessibility)

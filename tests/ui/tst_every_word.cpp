@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -28,6 +29,7 @@
 #include "form1.h"
 #include "job_dialog.h"
 #include "language.h"
+#include "orders_window.h"
 #include "record.h"
 #include "record_window.h"
 #include "workstation.h"
@@ -221,6 +223,8 @@ struct Fixture {
     QString recordPath;
     std::unique_ptr<Record> record;
     int files = 0;
+    /// An order file with a problem.
+    QString badOrders;
 
     // A path not used before, so that no file dialog asks whether to replace it.
     [[nodiscard]] QString newPath(const QString& name) {
@@ -312,6 +316,16 @@ private slots:
             m_fixture.record->completeSet(row, outcome);
         }
         (void)m_fixture.record->beginSet({port, {}, kMmsi, QStringLiteral("01"), {}, job});
+        // An open work order, and an order file that cannot be imported.
+        WorkOrder order;
+        order.mmsi = QStringLiteral("431000009");
+        order.job = job;
+        m_fixture.record->addOrders({order});
+        m_fixture.badOrders = m_fixture.folder.filePath(QStringLiteral("bad-orders.csv"));
+        QFile bad(m_fixture.badOrders);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("mmsi\n4310000\n");
+        bad.close();
         // A Set that another run of this bench left open when it died.
         Workstation ended = bench;
         ended.runKey = Workstation::newRunKey();
@@ -402,6 +416,21 @@ private:
                    walk(dialog, dialog.objectName(), texts);
                    return texts;
                });
+        QTest::newRow("work orders window") << Opening([](Fixture& fixture) {
+            Texts texts;
+            TForm1 form({}, RecordLocation::file(fixture.recordPath));
+            form.show();
+            action(form, control::kWorkOrdersAction)->trigger();
+            auto* window = form.findChild<OrdersWindow*>();
+            walk(*window, window->objectName(), texts);
+            return texts;
+        });
+        QTest::newRow("order file with problems") << Opening([](Fixture& fixture) {
+            return mainWindow(
+                RecordLocation::file(fixture.recordPath),
+                [](TForm1& form) { action(form, control::kImportOrdersAction)->trigger(); },
+                {fixture.badOrders});
+        });
         QTest::newRow("record window")
             << Opening([](Fixture& fixture) { return recordWindow(fixture); });
         QTest::newRow("record window, no record yet") << Opening([](Fixture& fixture) {

@@ -54,7 +54,7 @@ private slots:
         for (QAction* menu : bar->actions()) {
             menus.append(menu->text());
         }
-        QCOMPARE(menus, QStringList({"&Record", "&Help"}));
+        QCOMPARE(menus, QStringList({"&Record", "&Orders", "&Help"}));
         const auto topOf = [&](const char* name) {
             auto* control = session.form.findChild<QWidget*>(QString::fromLatin1(name));
             return control->mapTo(&session.form, QPoint(0, 0));

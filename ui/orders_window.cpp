@@ -1,0 +1,328 @@
+#include "orders_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+#include "control_names.h"
+#include "job_dialog.h"
+#include "message_boxes.h"
+#include "messages.h"
+
+namespace pelora {
+
+namespace {
+
+// The order in front of the operator is read from across the bench.
+constexpr int kMmsiPixels = 40;
+constexpr int kDetailPixels = 26;
+
+// Dark red, as the main window's warnings.
+const QColor kWarningColour(0xB0, 0x00, 0x20);
+
+template <typename Control>
+Control* named(Control* control, const char* name) {
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+QLabel* largeLabel(QWidget* parent, const char* name, int pixels, bool bold) {
+    QLabel* label = named(plainLabel({}, parent), name);
+    QFont font = label->font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QTableWidgetItem* cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+}  // namespace
+
+QString inGroupsOfThree(const QString& mmsi) {
+    QStringList groups;
+    for (qsizetype at = 0; at < mmsi.size(); at += 3) {
+        groups.append(mmsi.mid(at, 3));
+    }
+    return groups.join(u' ');
+}
+
+OrdersWindow::OrdersWindow(Session& session, Record& record, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_record(record) {
+    setObjectName(QString::fromLatin1(control::kOrdersWindow));
+    setWindowTitle(tr("Work orders"));
+    buildControls();
+    setPortName({});
+    reload();
+    resize(720, 560);
+}
+
+void OrdersWindow::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    m_table = named(new QTableWidget(0, 6, this), control::kOrderTable);
+    m_table->setHorizontalHeaderLabels(
+        {tr("State"), tr("MMSI"), tr("Vessel"), tr("Call sign"), tr("Radio serial"), tr("Row")});
+    m_table->setAccessibleName(tr("Work orders"));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setTabKeyNavigation(false);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_table, 1);
+
+    m_progress = named(new QProgressBar(this), control::kOrderProgress);
+    m_progress->setAccessibleName(tr("Orders done"));
+    layout->addWidget(m_progress);
+
+    m_status = named(plainLabel({}, this), control::kOrderStatus);
+    m_status->setAccessibleName(tr("Order status"));
+    m_status->setWordWrap(true);
+    layout->addWidget(m_status);
+
+    m_mmsi = largeLabel(this, control::kOrderMmsi, kMmsiPixels, true);
+    m_mmsi->setAccessibleName(tr("MMSI of the order"));
+    m_vessel = largeLabel(this, control::kOrderVessel, kDetailPixels, false);
+    m_vessel->setAccessibleName(tr("Vessel of the order"));
+    m_callSign = largeLabel(this, control::kOrderCallSign, kDetailPixels, false);
+    m_callSign->setAccessibleName(tr("Call sign of the order"));
+    for (QLabel* large : {m_mmsi, m_vessel, m_callSign}) {
+        large->setAlignment(Qt::AlignCenter);
+        layout->addWidget(large);
+    }
+
+    m_outcome = named(plainLabel({}, this), control::kOrderOutcome);
+    m_outcome->setAccessibleName(tr("Order outcome"));
+    m_outcome->setWordWrap(true);
+    layout->addWidget(m_outcome);
+
+    auto* buttons = new QHBoxLayout;
+    m_port = named(plainLabel({}, this), control::kOrderPort);
+    m_port->setAccessibleName(tr("Port of the run"));
+    buttons->addWidget(m_port, 1);
+    m_start = named(new QPushButton(tr("Start"), this), control::kStartButton);
+    m_start->setAccessibleDescription(
+        tr("Programs the open orders radio after radio on this port"));
+    m_stop = named(new QPushButton(tr("Stop"), this), control::kStopButton);
+    m_stop->setAccessibleDescription(
+        tr("Ends the run; a Set under way ends once its writes are out"));
+    buttons->addWidget(m_start);
+    buttons->addWidget(m_stop);
+    layout->addLayout(buttons);
+
+    setTabOrder(m_table, m_start);
+    setTabOrder(m_start, m_stop);
+    connect(m_start, &QPushButton::clicked, this, &OrdersWindow::start);
+    connect(m_stop, &QPushButton::clicked, this, &OrdersWindow::stop);
+}
+
+void OrdersWindow::setPortName(const QString& portName) {
+    m_portName = portName;
+    m_port->setText(portName.isEmpty() ? tr("No port chosen in the main window")
+                                       : tr("Port: %1").arg(portName));
+    updateButtons();
+}
+
+void OrdersWindow::updateButtons() {
+    m_start->setEnabled(!isRunning() && !m_portName.isEmpty());
+    m_stop->setEnabled(isRunning());
+}
+
+void OrdersWindow::reload() {
+    try {
+        showOrders(m_record.orders(), m_record.orderCounts());
+    } catch (const RecordError& error) {
+        showStatus(messages::recordProblem(error));
+    }
+}
+
+void OrdersWindow::showOrders(const QList<WorkOrder>& orders, const OrderCounts& counts) {
+    m_table->setRowCount(static_cast<int>(orders.size()));
+    for (int row = 0; row < orders.size(); ++row) {
+        const WorkOrder& order = orders.at(row);
+        const QStringList fields = {messages::orderState(order.state),
+                                    order.mmsi,
+                                    order.job.vessel,
+                                    order.job.callSign,
+                                    order.job.radioSerial,
+                                    order.setRow ? QString::number(*order.setRow) : QString()};
+        for (int column = 0; column < fields.size(); ++column) {
+            m_table->setItem(row, column, cell(fields.at(column)));
+        }
+    }
+    m_table->resizeColumnsToContents();
+    m_progress->setRange(0, std::max(counts.total, 1));
+    m_progress->setValue(counts.done);
+    m_progress->setFormat(messages::ordersDoneOfAll(counts));
+}
+
+void OrdersWindow::showStatus(const QString& text) {
+    m_status->setText(text);
+    // The name says what the line is; its description what it says now.
+    m_status->setAccessibleDescription(text);
+}
+
+// The run ----------------------------------------------------------------------------------
+
+void OrdersWindow::start() {
+    const ConnectionState state = m_session.state();
+    if (isRunning() || m_portName.isEmpty() || state == ConnectionState::Connecting ||
+        state == ConnectionState::Busy) {
+        return;  // the main window's own command goes first
+    }
+    // The run reads each radio itself: one the main window connected to is let go first.
+    m_session.disconnectFromRadio();
+    m_outcome->clear();
+    OrderRun run(m_session, m_record, m_portName,
+                 [this](const OrderRunEvent& event) { showRunEvent(event); });
+    {
+        const QScopedValueRollback<OrderRun*> running(m_run, &run);
+        updateButtons();
+        emit runStarted();
+        const OrderRunEnd end = run.run(*this);
+        showClaimedOrder(std::nullopt);
+        showRunEnd(end);
+    }
+    updateButtons();
+    reload();
+    emit runEnded();
+    if (std::exchange(m_closeWhenRunEnds, false)) {
+        close();
+    }
+}
+
+void OrdersWindow::stop() {
+    if (m_run) {
+        m_run->stop();
+    }
+}
+
+void OrdersWindow::showRunEvent(const OrderRunEvent& event) {
+    using Kind = OrderRunEvent::Kind;
+    switch (event.kind) {
+        case Kind::Waiting:
+            showStatus(messages::waitingForRadio(event.portName));
+            return;
+        case Kind::PortMissing:
+            showStatus(messages::waitingForPort(event.portName, event.reason));
+            return;
+        case Kind::RadioFound:
+            m_outcome->clear();
+            showStatus(messages::radioFoundShort(event.mmsi));
+            return;
+        case Kind::OrderClaimed:
+            showStatus(messages::orderClaimed(*event.order, event.position, event.total));
+            showClaimedOrder(event.order);
+            reload();
+            return;
+        case Kind::OrderDone:
+        case Kind::OrderOpenAgain:
+            showOutcome(event);
+            return;
+        case Kind::AlreadyDone:
+            m_outcome->setText(messages::alreadyDoneFor(event.order->job.vessel));
+            return;
+        case Kind::OtherMmsi:
+            m_outcome->setText(messages::holdsAnotherMmsi(event.mmsi));
+            return;
+        case Kind::DisconnectRadio:
+            showStatus(messages::disconnectThisRadio());
+            return;
+        case Kind::RadioGone:
+            showClaimedOrder(std::nullopt);
+            showStatus(messages::radioGone());
+            return;
+    }
+}
+
+void OrdersWindow::showClaimedOrder(const std::optional<WorkOrder>& order) {
+    m_claimed = order;
+    m_mmsi->setText(order ? inGroupsOfThree(order->mmsi) : QString());
+    m_vessel->setText(order ? order->job.vessel : QString());
+    m_callSign->setText(order ? order->job.callSign : QString());
+    for (QLabel* large : {m_mmsi, m_vessel, m_callSign}) {
+        large->setAccessibleDescription(large->text());
+    }
+}
+
+void OrdersWindow::showOutcome(const OrderRunEvent& event) {
+    const SetResult& set = *event.set;
+    QString outcome = messages::setOutcome(set);
+    if (const auto notRecorded = messages::setOutcomeNotRecorded(set)) {
+        outcome += QStringLiteral("\n") + *notRecorded;
+    }
+    const bool done = event.kind == OrderRunEvent::Kind::OrderDone;
+    QPalette palette = this->palette();
+    if (!done) {
+        palette.setColor(QPalette::WindowText, kWarningColour);
+    }
+    m_outcome->setPalette(palette);
+    m_outcome->setText(done ? outcome + QStringLiteral("\n") +
+                                  messages::orderDone(*event.order, *set.recordRow)
+                            : messages::orderOpenAgain(*event.order, outcome));
+    m_outcome->setAccessibleDescription(m_outcome->text());
+    reload();
+    if (done) {
+        emit orderDone(*event.order, *set.recordRow);
+    }
+}
+
+void OrdersWindow::showRunEnd(const OrderRunEnd& end) {
+    switch (end.kind) {
+        case OrderRunEnd::Kind::NoOrderLeft:
+            showStatus(messages::noOpenOrderLeft());
+            return;
+        case OrderRunEnd::Kind::Stopped:
+            showStatus(tr("Stopped."));
+            return;
+        case OrderRunEnd::Kind::RecordFailed:
+            break;
+    }
+    const QString problem = messages::recordProblem(*end.recordError);
+    showStatus(problem);
+    showMessageBox(this, QMessageBox::Critical, QCoreApplication::applicationName(), problem);
+}
+
+// The questions of each order's Set ---------------------------------------------------------
+
+bool OrdersWindow::confirm(const Question& question) {
+    return askSetQuestion(this, question.text);
+}
+
+std::optional<QString> OrdersWindow::retypedMmsi() {
+    if (!m_claimed) {
+        return std::nullopt;
+    }
+    // The order's details are shown as imported; only the MMSI is typed.
+    JobDialog dialog(m_claimed->mmsi, JobRequest{{JobRequirement::Retype}}, m_claimed->job, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.answer().retypedMmsi;
+}
+
+// Closing ------------------------------------------------------------------------------------
+
+void OrdersWindow::closeEvent(QCloseEvent* event) {
+    if (isRunning()) {
+        // The run is below this call: the window closes once it has ended, at once between
+        // radios and once a Set's writes are out.
+        m_closeWhenRunEnds = true;
+        stop();
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace pelora
