@@ -1,6 +1,6 @@
 // Drives the link's receive path the way a radio, a noisy cable or a broken adapter could:
 // arbitrary bytes in arbitrary chunks go through line assembly, the checksum test, the special
-// commands, field splitting and the EEPROM answer step with its effects on the MMSI record.
+// commands, field splitting and the EEPROM answer step with its effects on the radio's MMSI fields.
 //
 // Input layout: two leading bytes a and b, then the received bytes, handed to the link in
 // chunks of a + 1 and b + 1 bytes in turn (so every split, even between CR and LF, is reached).
@@ -107,22 +107,22 @@ Outcome modelOf(QByteArrayView stream) {
     return expected;
 }
 
-// The answer step as the window runs it, checking the record after every answer.
-void applyAndCheck(MmsiFields& record, const RxFields& fields) {
-    const QByteArray before = record.SMmsi_No;
-    const auto answer = ApplyEepromAnswer(record, fields);
+// The answer step as the window runs it, checking the radio's fields after every answer.
+void applyAndCheck(MmsiFields& radio, const RxFields& fields) {
+    const QByteArray before = radio.SMmsi_No;
+    const auto answer = ApplyEepromAnswer(radio, fields);
     if (answer && answer->kind == MmsiFieldAnswer::Kind::Stored) {
-        require(record.SMmsi_No == fields[3] && record.SMmsi_Old == fields[3],
+        require(radio.SMmsi_No == fields[3] && radio.SMmsi_Old == fields[3],
                 "a stored answer sets SMmsi_No and SMmsi_Old to its data");
         require(answer->shown == fields[3].left(kMmsiDigits), "the nine digits shown");
     }
     if (answer && answer->kind == MmsiFieldAnswer::Kind::Blank) {
-        require(IsBlankMmsiField(fields[3]) && record.SMmsi_No == before,
-                "a blank answer leaves the record");
+        require(IsBlankMmsiField(fields[3]) && radio.SMmsi_No == before,
+                "a blank answer leaves the fields");
     }
     for (const QByteArray* field :
-         {&record.SMmsi_No, &record.SMmsi_Old, &record.SMmsi_WC, &record.SMmsi_EC}) {
-        require(field->size() <= LineAssembler::kMaxLineLength, "record field within a line");
+         {&radio.SMmsi_No, &radio.SMmsi_Old, &radio.SMmsi_WC, &radio.SMmsi_EC}) {
+        require(field->size() <= LineAssembler::kMaxLineLength, "field within a line");
     }
 }
 
@@ -147,11 +147,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FakePort port;  // takes every write at once: replies drain without any wait
     Link link;
     link.attach(&port);
-    MmsiFields record;
+    MmsiFields radio;
     Outcome seen;
     link.setEepromAnswerHandler([&](const RxFields& fields) {
         seen.answers.append(fields);
-        applyAndCheck(record, fields);
+        applyAndCheck(radio, fields);
     });
 
     QByteArrayView rest = stream;

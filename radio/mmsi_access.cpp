@@ -50,18 +50,18 @@ std::optional<QByteArray> AdvanceCounter(QByteArrayView counter) {
     return hex::format(next, 2);
 }
 
-std::variant<MmsiWritePlan, UnusableCounter> PlanMmsiWrite(const MmsiFields& record,
+std::variant<MmsiWritePlan, UnusableCounter> PlanMmsiWrite(const MmsiFields& radio,
                                                            const QByteArray& mmsiField) {
     MmsiWritePlan plan{mmsiField, {}, std::nullopt};
-    const auto nextWC = AdvanceCounter(record.SMmsi_WC);
+    const auto nextWC = AdvanceCounter(radio.SMmsi_WC);
     if (!nextWC) {
-        return UnusableCounter{record.SMmsi_WC};
+        return UnusableCounter{radio.SMmsi_WC};
     }
     plan.nextWC = *nextWC;
-    if (!record.SMmsi_Old.isEmpty() && record.SMmsi_Old != mmsiField) {
-        const auto nextEC = AdvanceCounter(record.SMmsi_EC);
+    if (!radio.SMmsi_Old.isEmpty() && radio.SMmsi_Old != mmsiField) {
+        const auto nextEC = AdvanceCounter(radio.SMmsi_EC);
         if (!nextEC) {
-            return UnusableCounter{record.SMmsi_EC};
+            return UnusableCounter{radio.SMmsi_EC};
         }
         plan.nextEC = *nextEC;
     }
@@ -78,22 +78,22 @@ QList<QByteArray> MmsiWriteLines(const MmsiWritePlan& plan) {
 
 void SetMmsiNoSub(Link& link, QByteArrayView Mmsi) { sendWrite(link, kMmsiField, Mmsi); }
 
-void SetMmsiWC(Link& link, MmsiFields& record, const QByteArray& next) {
-    record.SMmsi_WC = next;
-    SetMmsiWCSub(link, record);
+void SetMmsiWC(Link& link, MmsiFields& radio, const QByteArray& next) {
+    radio.SMmsi_WC = next;
+    SetMmsiWCSub(link, radio);
 }
 
-void SetMmsiWCSub(Link& link, const MmsiFields& record) {
-    sendWrite(link, kWcField, record.SMmsi_WC);
+void SetMmsiWCSub(Link& link, const MmsiFields& radio) {
+    sendWrite(link, kWcField, radio.SMmsi_WC);
 }
 
-void SetMmsiEC(Link& link, MmsiFields& record, const QByteArray& next) {
-    record.SMmsi_EC = next;
-    SetMmsiECSub(link, record);
+void SetMmsiEC(Link& link, MmsiFields& radio, const QByteArray& next) {
+    radio.SMmsi_EC = next;
+    SetMmsiECSub(link, radio);
 }
 
-void SetMmsiECSub(Link& link, const MmsiFields& record) {
-    sendWrite(link, kEcField, record.SMmsi_EC);
+void SetMmsiECSub(Link& link, const MmsiFields& radio) {
+    sendWrite(link, kEcField, radio.SMmsi_EC);
 }
 
 }  // namespace pelora

@@ -37,23 +37,23 @@ struct UnusableCounter {
     QByteArray text;
 };
 
-/// Plans writing @p mmsiField into the radio described by @p record. The EC counter is
+/// Plans writing @p mmsiField into the radio described by @p radio. The EC counter is
 /// advanced only when an MMSI read on this connection is being replaced by another one.
 [[nodiscard]] std::variant<MmsiWritePlan, UnusableCounter> PlanMmsiWrite(
-    const MmsiFields& record, const QByteArray& mmsiField);
+    const MmsiFields& radio, const QByteArray& mmsiField);
 
 /// The write requests of @p plan as they go out, in order.
 [[nodiscard]] QList<QByteArray> MmsiWriteLines(const MmsiWritePlan& plan);
 
 /// Sends the write request of the MMSI field with @p Mmsi as its data.
 void SetMmsiNoSub(Link& link, QByteArrayView Mmsi);
-/// Stores the advanced WC counter @p next in @p record and sends it.
-void SetMmsiWC(Link& link, MmsiFields& record, const QByteArray& next);
-/// Sends the write request of the WC counter from @p record.
-void SetMmsiWCSub(Link& link, const MmsiFields& record);
-/// Stores the advanced EC counter @p next in @p record and sends it.
-void SetMmsiEC(Link& link, MmsiFields& record, const QByteArray& next);
-/// Sends the write request of the EC counter from @p record.
-void SetMmsiECSub(Link& link, const MmsiFields& record);
+/// Stores the advanced WC counter @p next in @p radio and sends it.
+void SetMmsiWC(Link& link, MmsiFields& radio, const QByteArray& next);
+/// Sends the write request of the WC counter from @p radio.
+void SetMmsiWCSub(Link& link, const MmsiFields& radio);
+/// Stores the advanced EC counter @p next in @p radio and sends it.
+void SetMmsiEC(Link& link, MmsiFields& radio, const QByteArray& next);
+/// Sends the write request of the EC counter from @p radio.
+void SetMmsiECSub(Link& link, const MmsiFields& radio);
 
 }  // namespace pelora

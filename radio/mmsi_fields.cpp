@@ -12,21 +12,21 @@ bool IsBlankMmsiField(QByteArrayView data) {
     return data == kBlankMmsiErased || data == kBlankMmsiZeroed;
 }
 
-std::optional<MmsiFieldAnswer> ApplyEepromAnswer(MmsiFields& record, const RxFields& fields) {
-    const QByteArray& address = fields[1];
-    const QByteArray& data = fields[3];
+std::optional<MmsiFieldAnswer> ApplyEepromAnswer(MmsiFields& radio, const RxFields& answer) {
+    const QByteArray& address = answer[1];
+    const QByteArray& data = answer[3];
     if (address == EpAddr_Mmsi) {
         if (IsBlankMmsiField(data)) {
             return MmsiFieldAnswer{MmsiFieldAnswer::Kind::Blank, {}, data};
         }
-        record.SMmsi_No = data;
-        record.SMmsi_Old = data;
+        radio.SMmsi_No = data;
+        radio.SMmsi_Old = data;
         return MmsiFieldAnswer{MmsiFieldAnswer::Kind::Stored, data.left(kMmsiDigits), data};
     }
     if (address == EpAddr_WC) {
-        record.SMmsi_WC = data;
+        radio.SMmsi_WC = data;
     } else if (address == EpAddr_EC) {
-        record.SMmsi_EC = data;
+        radio.SMmsi_EC = data;
     }
     return std::nullopt;
 }

@@ -36,9 +36,9 @@ struct MmsiFieldAnswer {
 [[nodiscard]] bool IsBlankMmsiField(QByteArrayView data);
 
 /// The EEPROM answer step: stores what an answer ("#CEPDT" fields) carries for the MMSI
-/// field or a counter in @p record. Returns the meaning for the MMSI controls when the
+/// field or a counter in @p radio. Returns the meaning for the MMSI controls when the
 /// answer was for the MMSI field.
-[[nodiscard]] std::optional<MmsiFieldAnswer> ApplyEepromAnswer(MmsiFields& record,
-                                                               const RxFields& fields);
+[[nodiscard]] std::optional<MmsiFieldAnswer> ApplyEepromAnswer(MmsiFields& radio,
+                                                               const RxFields& answer);
 
 }  // namespace pelora

@@ -73,8 +73,8 @@ private slots:
         QFETCH(QByteArray, plannedWc);
         QFETCH(QByteArray, plannedEc);
         QFETCH(QByteArray, refusedText);
-        MmsiFields record{"2112345670", old, wc, ec};
-        const auto plan = PlanMmsiWrite(record, "2112345670");
+        MmsiFields radio{"2112345670", old, wc, ec};
+        const auto plan = PlanMmsiWrite(radio, "2112345670");
         if (plannedWc.isEmpty()) {
             QVERIFY(std::holds_alternative<UnusableCounter>(plan));
             QCOMPARE(std::get<UnusableCounter>(plan).text, refusedText);
@@ -112,24 +112,24 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QByteArray, shown);
         QFETCH(QByteArray, no);
-        MmsiFields record{"OLD", "OLD", "WC", "EC"};
-        const auto effect = ApplyEepromAnswer(record, answer(address, data));
+        MmsiFields radio{"OLD", "OLD", "WC", "EC"};
+        const auto effect = ApplyEepromAnswer(radio, answer(address, data));
         QCOMPARE(effect.has_value(), kind >= 0);
         if (effect) {
             QCOMPARE(static_cast<int>(effect->kind), kind);
             QCOMPARE(effect->shown, shown);
         }
-        QCOMPARE(record.SMmsi_No, no);
-        QCOMPARE(record.SMmsi_Old, no);
-        QCOMPARE(record.SMmsi_WC, QByteArray("WC"));
+        QCOMPARE(radio.SMmsi_No, no);
+        QCOMPARE(radio.SMmsi_Old, no);
+        QCOMPARE(radio.SMmsi_WC, QByteArray("WC"));
     }
 
     void countersAreStored() {
-        MmsiFields record;
-        QVERIFY(!ApplyEepromAnswer(record, answer("0405", "7F")));
-        QVERIFY(!ApplyEepromAnswer(record, answer("0420", "XYZ")));
-        QCOMPARE(record.SMmsi_WC, QByteArray("7F"));
-        QCOMPARE(record.SMmsi_EC, QByteArray("XYZ"));
+        MmsiFields radio;
+        QVERIFY(!ApplyEepromAnswer(radio, answer("0405", "7F")));
+        QVERIFY(!ApplyEepromAnswer(radio, answer("0420", "XYZ")));
+        QCOMPARE(radio.SMmsi_WC, QByteArray("7F"));
+        QCOMPARE(radio.SMmsi_EC, QByteArray("XYZ"));
     }
 
     void keyFilter_data() {

@@ -228,11 +228,11 @@ private slots:
         QVERIFY(watch.longest() <= LineAssembler::kMaxLineLength);
         // Noise may hide lines or make lines of its own; whatever got through came from the
         // radio.
-        const MmsiFields& record = session.form.session().radioFields();
-        for (const QByteArray& field : {record.SMmsi_No, record.SMmsi_Old}) {
+        const MmsiFields& radio = session.form.session().radioFields();
+        for (const QByteArray& field : {radio.SMmsi_No, radio.SMmsi_Old}) {
             QVERIFY2(field.isEmpty() || field == "2112345670", field.constData());
         }
-        for (const QByteArray& counter : {record.SMmsi_WC, record.SMmsi_EC}) {
+        for (const QByteArray& counter : {radio.SMmsi_WC, radio.SMmsi_EC}) {
             QVERIFY2(counter.isEmpty() || counter == "00", counter.constData());
         }
         QVERIFY(QStringList({kRowDisconnected, kRowConnectedNothingShown, rowStored(kDigits)})
@@ -272,14 +272,14 @@ private slots:
         QVERIFY2(texts[2] == messages::mmsiSet() ||
                      texts[2] == messages::withExchangesKept(messages::mmsiNotConfirmed()),
                  qPrintable(texts[2]));
-        // The record holds what the Set wrote and, if the read-back got through, what the
+        // The radio's fields hold what the Set wrote and, if the read-back got through, what the
         // radio answered: the same values.
-        const MmsiFields& record = session.form.session().radioFields();
-        QCOMPARE(record.SMmsi_No, QByteArray("2112345670"));
-        QVERIFY2(record.SMmsi_Old.isEmpty() || record.SMmsi_Old == "2112345670",
-                 record.SMmsi_Old.constData());
-        QCOMPARE(record.SMmsi_WC, QByteArray("01"));
-        QCOMPARE(record.SMmsi_EC, QByteArray("00"));
+        const MmsiFields& radio = session.form.session().radioFields();
+        QCOMPARE(radio.SMmsi_No, QByteArray("2112345670"));
+        QVERIFY2(radio.SMmsi_Old.isEmpty() || radio.SMmsi_Old == "2112345670",
+                 radio.SMmsi_Old.constData());
+        QCOMPARE(radio.SMmsi_WC, QByteArray("01"));
+        QCOMPARE(radio.SMmsi_EC, QByteArray("00"));
         // The noise only comes from the radio's side: both writes reached it, and nothing
         // else did.
         const sim::EepromImage expected = written(eeprom.before(), kDigits, "01");
