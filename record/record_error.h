@@ -11,8 +11,8 @@ namespace pelora {
 
 /// The machine-wide setting that names the one record every program on this machine keeps.
 struct MachineRecordRule {
-    QString settingFile;  ///< where the setting is
-    QString owner;        ///< who owns that file, as the system names them; empty when unknown
+    QString setting;  ///< where the setting is: its file, or on Windows its registry value
+    QString owner;    ///< who made it, as the system names them; empty when unknown
 };
 
 /// Why the record could not be read or written. It names where the record is and carries the

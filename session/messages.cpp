@@ -721,7 +721,7 @@ QString recordTrouble(const RecordError& error) {
                            "this machine's setting in %1, made by %2, requires this "
                            "record: --no-record, and another record in --record or "
                            "PELORA_RECORD, are refused")
-                    .arg(rule->settingFile, owner);
+                    .arg(rule->setting, owner);
             }
             break;
         case RecordError::Kind::NotEncrypted:
