@@ -32,8 +32,8 @@ inline constexpr const char* kMachineSettingVariable = "PELORA_MACHINE_RECORD_SE
 
 /// The setting where this system keeps it: the file /etc/pelora-mmsi/record, which root owns
 /// and only root may change, with its folder; on Windows the registry value Record of
-/// HKEY_LOCAL_MACHINE\SOFTWARE\PELORA_MMSI, whose key the administrators, the system or the
-/// installer's service own and only they may change. Throws as requiredRecordSetting().
+/// HKEY_LOCAL_MACHINE\SOFTWARE\PELORA_MMSI, whose key belongs to the administrators, the system
+/// or TrustedInstaller and only they may change. Throws as requiredRecordSetting().
 [[nodiscard]] std::optional<MachineSetting> machineSettingOfSystem();
 
 }  // namespace pelora

@@ -106,8 +106,7 @@ RecordLocation RecordLocation::choose(bool noRecord, const QString& recordOption
                              (!recordOption.isEmpty() && parse(recordOption) != location) ||
                              (!fromEnvironment.isEmpty() && parse(fromEnvironment) != location);
         if (another) {
-            throw RecordError(location.description(),
-                              MachineRecordRule{required->place, required->owner});
+            throw RecordError(location.description(), *required);
         }
         return location;
     }

@@ -183,8 +183,8 @@ private slots:
             QVERIFY2(refused, error.what());
             QCOMPARE(error.kind(), RecordError::Kind::RequiredByMachine);
             QCOMPARE(error.where(), QStringLiteral("/srv/workshop.sqlite"));
-            QVERIFY(error.machineRule());
-            QCOMPARE(error.machineRule()->setting, setting);
+            QVERIFY(error.machineSetting());
+            QCOMPARE(error.machineSetting()->place, setting);
         }
     }
 
