@@ -15,9 +15,9 @@ RecordError::RecordError(QString where, FileRisk risk)
     m_fileRisk = std::move(risk);
 }
 
-RecordError::RecordError(QString where, MachineRecordRule rule)
+RecordError::RecordError(QString where, MachineSetting setting)
     : RecordError(Kind::RequiredByMachine, std::move(where), {}) {
-    m_machineRule = std::move(rule);
+    m_machineSetting = std::move(setting);
 }
 
 }  // namespace pelora

@@ -5,15 +5,10 @@
 #include <exception>
 #include <optional>
 
+#include "machine_setting.h"
 #include "record_file_checks.h"
 
 namespace pelora {
-
-/// The machine-wide setting that names the one record every program on this machine keeps.
-struct MachineRecordRule {
-    QString settingFile;  ///< where the setting is
-    QString owner;        ///< who owns that file, as the system names them; empty when unknown
-};
 
 /// Why the record could not be read or written. It names where the record is and carries the
 /// database's own text, so that the front end can tell the operator both in one message.
@@ -31,7 +26,7 @@ public:
         NoRecord,            // no record file at the path, and the program only reads
         UnsafeFile,          // a file that others could change or that is shared: fileRisk()
         RequiredByMachine,   // --no-record or another record, where this machine's setting
-                             // names the record: machineRule()
+                             // names the record: machineSetting()
         NotEncrypted,        // the server takes no TLS, and plain text was not asked for
         ServerNotVerified,   // the workshop requires a verified server; this connection is not
         Other,
@@ -41,7 +36,7 @@ public:
     /// An UnsafeFile error.
     RecordError(QString where, FileRisk risk);
     /// A RequiredByMachine error; @p where is the record the machine requires.
-    RecordError(QString where, MachineRecordRule rule);
+    RecordError(QString where, MachineSetting setting);
 
     [[nodiscard]] Kind kind() const { return m_kind; }
     /// The record's place as the operator knows it: a file path or a server address.
@@ -51,8 +46,8 @@ public:
     /// For UnsafeFile: what is wrong with which file.
     [[nodiscard]] const std::optional<FileRisk>& fileRisk() const { return m_fileRisk; }
     /// For RequiredByMachine: the setting that requires the record.
-    [[nodiscard]] const std::optional<MachineRecordRule>& machineRule() const {
-        return m_machineRule;
+    [[nodiscard]] const std::optional<MachineSetting>& machineSetting() const {
+        return m_machineSetting;
     }
     [[nodiscard]] const char* what() const noexcept override { return m_what.constData(); }
 
@@ -61,7 +56,7 @@ private:
     QString m_where;
     QString m_detail;
     std::optional<FileRisk> m_fileRisk;
-    std::optional<MachineRecordRule> m_machineRule;
+    std::optional<MachineSetting> m_machineSetting;
     QByteArray m_what;
 };
 

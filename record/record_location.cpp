@@ -1,12 +1,11 @@
 #include "record_location.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <optional>
 
+#include "machine_setting.h"
 #include "record_error.h"
 
 namespace pelora {
@@ -99,56 +98,15 @@ RecordLocation RecordLocation::parse(const QString& text) {
     return file(text);
 }
 
-QString RecordLocation::machineSettingFile() {
-#ifdef Q_OS_WIN
-    const QString machineFile = QDir::fromNativeSeparators(qEnvironmentVariable("ProgramData")) +
-                                u'/' + kDataFolder + QStringLiteral("/record");
-#else
-    const QString machineFile = QStringLiteral("/etc/pelora-mmsi/record");
-#endif
-    if (QFileInfo::exists(machineFile)) {
-        return machineFile;
-    }
-    return qEnvironmentVariable(kMachineSettingVariable);
-}
-
-namespace {
-
-// The record this machine's setting names, unless there is no setting.
-std::optional<QString> machineRecordText(const QString& settingFile) {
-    if (settingFile.isEmpty() || !QFileInfo::exists(settingFile)) {
-        return std::nullopt;
-    }
-    QFile setting(settingFile);
-    if (!setting.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        throw RecordError(
-            RecordError::Kind::InvalidLocation, settingFile,
-            QStringLiteral("this machine's setting cannot be read: ") + setting.errorString());
-    }
-    // The first line that is neither empty nor a comment.
-    while (!setting.atEnd()) {
-        const QString line = QString::fromUtf8(setting.readLine()).trimmed();
-        if (!line.isEmpty() && !line.startsWith(u'#')) {
-            return line;
-        }
-    }
-    throw RecordError(RecordError::Kind::InvalidLocation, settingFile,
-                      QStringLiteral("this machine's setting names no record"));
-}
-
-}  // namespace
-
 RecordLocation RecordLocation::choose(bool noRecord, const QString& recordOption) {
-    const QString settingFile = machineSettingFile();
-    if (const auto required = machineRecordText(settingFile)) {
-        const RecordLocation location = parse(*required);
+    if (const auto required = requiredRecordSetting()) {
+        const RecordLocation location = parse(required->record);
         const QString fromEnvironment = qEnvironmentVariable(kEnvironmentVariable);
         const bool another = noRecord ||
                              (!recordOption.isEmpty() && parse(recordOption) != location) ||
                              (!fromEnvironment.isEmpty() && parse(fromEnvironment) != location);
         if (another) {
-            throw RecordError(location.description(),
-                              MachineRecordRule{settingFile, QFileInfo(settingFile).owner()});
+            throw RecordError(location.description(), *required);
         }
         return location;
     }

@@ -34,17 +34,10 @@ public:
     [[nodiscard]] static RecordLocation parse(const QString& text);
     /// What a program was told: --no-record wins, then --record (@p recordOption, empty when
     /// not given), then PELORA_RECORD, then the default file. Where this machine's setting
-    /// (machineSettingFile()) names a record, that record it is: --no-record, and another
+    /// (requiredRecordSetting()) names a record, that record it is: --no-record, and another
     /// record in --record or PELORA_RECORD, throw RecordError (RequiredByMachine). Throws as
     /// parse() too, and InvalidLocation for a setting that cannot be read or names nothing.
     [[nodiscard]] static RecordLocation choose(bool noRecord, const QString& recordOption);
-
-    /// The file in which a workshop's administrator names the record of every program on this
-    /// machine, one line: /etc/pelora-mmsi/record; %ProgramData%\PELORA_MMSI\record on
-    /// Windows. Where it does not exist, the file that kMachineSettingVariable names takes its
-    /// place (for tests), so that the environment can never lift a setting that is there.
-    [[nodiscard]] static QString machineSettingFile();
-    static constexpr const char* kMachineSettingVariable = "PELORA_MACHINE_RECORD_SETTING";
 
     [[nodiscard]] Kind kind() const { return m_kind; }
     [[nodiscard]] bool isOff() const { return m_kind == Kind::Off; }

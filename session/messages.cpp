@@ -714,14 +714,14 @@ QString recordTrouble(const RecordError& error) {
             }
             break;
         case RecordError::Kind::RequiredByMachine:
-            if (const auto& rule = error.machineRule()) {
+            if (const auto& setting = error.machineSetting()) {
                 const QString owner =
-                    rule->owner.isEmpty() ? Messages::tr("its administrator") : rule->owner;
+                    setting->owner.isEmpty() ? Messages::tr("its administrator") : setting->owner;
                 return Messages::tr(
                            "this machine's setting in %1, made by %2, requires this "
                            "record: --no-record, and another record in --record or "
                            "PELORA_RECORD, are refused")
-                    .arg(rule->settingFile, owner);
+                    .arg(setting->place, owner);
             }
             break;
         case RecordError::Kind::NotEncrypted:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Windows installer of a folder laid out as the Windows zip's, with wixl (msitools):
 # every file of the folder, installed under Program Files, and what pelora-mmsi.wxs adds.
-# This wixl has no Environment element: the folder goes on the system PATH through rows
-# that msibuild adds to the installer's tables afterwards.
+# This wixl has no Environment element nor component conditions: the folder goes on the system
+# PATH, and the machine's record setting waits for its property, through rows that msibuild
+# adds to the installer's tables or changes afterwards.
 #   make-msi.sh FOLDER VERSION OUT.msi
 set -euo pipefail
 folder=$(realpath "$1")
@@ -39,3 +40,9 @@ for action in RemoveEnvironmentStrings:3300 WriteEnvironmentStrings:5200; do
     sql "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`)
         VALUES ('${action%:*}', ${action#*:})"
 done
+
+# The machine's record setting: written only when PELORA_RECORD is given, and permanent (16,
+# beside 64-bit 256 and a registry key path 4), so that an uninstall, or the removal of the
+# older version in an upgrade, leaves the workshop's setting where it is.
+sql "UPDATE \`Component\` SET \`Condition\` = 'PELORA_RECORD', \`Attributes\` = 276
+    WHERE \`Component\` = 'MachineRecordSetting'"

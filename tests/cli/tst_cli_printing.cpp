@@ -12,6 +12,7 @@
 
 #include "cli_process.h"
 #include "cups_server.h"
+#include "machine_setting.h"
 #include "record.h"
 
 using namespace pelora;
@@ -61,7 +62,7 @@ private slots:
         qputenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("data")).toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", m_folder.filePath(QStringLiteral("config")).toLocal8Bit());
         qunsetenv(RecordLocation::kEnvironmentVariable);
-        qunsetenv(RecordLocation::kMachineSettingVariable);
+        qunsetenv(kMachineSettingVariable);
         QString error;
         QVERIFY2(m_cups.start(&error), qPrintable(error));
         QVERIFY(m_cups.addQueue(QStringLiteral("labels"), true));

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "cli_process.h"
+#include "machine_setting.h"
 #include "postgres_cluster.h"
 #include "record.h"
 #include "record_database.h"
@@ -93,7 +94,7 @@ private slots:
         qputenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("data")).toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", m_folder.filePath(QStringLiteral("config")).toLocal8Bit());
         qunsetenv(RecordLocation::kEnvironmentVariable);
-        qunsetenv(RecordLocation::kMachineSettingVariable);
+        qunsetenv(kMachineSettingVariable);
         qputenv("PGPASSWORD", PostgresCluster::kPassword);
         qputenv("PGPASSFILE", m_folder.filePath(QStringLiteral("no-such-file")).toLocal8Bit());
     }
@@ -230,8 +231,8 @@ private slots:
         const QString other = m_folder.filePath(QStringLiteral("private.sqlite"));
         const QStringList read{"read", "--simulate", "--simulate-mmsi", "431234560"};
 
-        qputenv(RecordLocation::kMachineSettingVariable, setting.toLocal8Bit());
-        auto unset = qScopeGuard([] { qunsetenv(RecordLocation::kMachineSettingVariable); });
+        qputenv(kMachineSettingVariable, setting.toLocal8Bit());
+        auto unset = qScopeGuard([] { qunsetenv(kMachineSettingVariable); });
         for (const QStringList& asked :
              {QStringList{"--no-record"}, QStringList{"--record", other}}) {
             const CliRun refused = runCli(read + asked);
@@ -249,7 +250,7 @@ private slots:
 
         // No setting: the options work as they always did.
         unset.dismiss();
-        qunsetenv(RecordLocation::kMachineSettingVariable);
+        qunsetenv(kMachineSettingVariable);
         QCOMPARE(runCli(read + QStringList{"--no-record"}).exitCode, 0);
         QCOMPARE(runCli(read + QStringList{"--record", other}).exitCode, 0);
         QVERIFY(QFile::exists(other));

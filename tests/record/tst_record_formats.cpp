@@ -1,12 +1,17 @@
 // How the record is pointed at (--record, PELORA_RECORD), how it is exported as CSV, and how
 // its texts are shown on a terminal.
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "machine_setting.h"
+#include "machine_setting_unix.h"
 #include "record_error.h"
 #include "record_export.h"
 #include "record_location.h"
@@ -164,10 +169,10 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("# the workshop's record\n\n  /srv/workshop.sqlite  \n");
         file.close();
-        qputenv(RecordLocation::kMachineSettingVariable, setting.toLocal8Bit());
+        qputenv(kMachineSettingVariable, setting.toLocal8Bit());
         qputenv(RecordLocation::kEnvironmentVariable, environment);
         const auto unset = qScopeGuard([] {
-            qunsetenv(RecordLocation::kMachineSettingVariable);
+            qunsetenv(kMachineSettingVariable);
             qunsetenv(RecordLocation::kEnvironmentVariable);
         });
         try {
@@ -178,8 +183,62 @@ private slots:
             QVERIFY2(refused, error.what());
             QCOMPARE(error.kind(), RecordError::Kind::RequiredByMachine);
             QCOMPARE(error.where(), QStringLiteral("/srv/workshop.sqlite"));
-            QVERIFY(error.machineRule());
-            QCOMPARE(error.machineRule()->settingFile, setting);
+            QVERIFY(error.machineSetting());
+            QCOMPARE(error.machineSetting()->place, setting);
+        }
+    }
+
+    // The machine's setting counts only while nobody but root may change it or put another
+    // file in its place.
+    void aMachineSettingOthersMayChangeIsLoose_data() {
+        QTest::addColumn<QFileDevice::Permissions>("folderRights");
+        QTest::addColumn<QFileDevice::Permissions>("fileRights");
+        QTest::addColumn<QString>("fileOwner");
+        QTest::addColumn<QString>("looseness");  // what it names; empty when none
+        const QFileDevice::Permissions rwxr_xr_x = QFileDevice::ReadOwner |
+                                                   QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                   QFileDevice::ExeOther;
+        const QFileDevice::Permissions rw_r__r__ = QFileDevice::ReadOwner |
+                                                   QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QTest::newRow("root's, others read") << rwxr_xr_x << rw_r__r__ << "root" << QString();
+        QTest::newRow("group may write the file")
+            << rwxr_xr_x << (rw_r__r__ | QFileDevice::WriteGroup) << "root"
+            << "may write to the file";
+        QTest::newRow("others may write in the folder")
+            << (rwxr_xr_x | QFileDevice::WriteOther) << rw_r__r__ << "root"
+            << "may write to the folder";
+        QTest::newRow("another's file") << rwxr_xr_x << rw_r__r__ << "nobody"
+                                        << "belongs to nobody, not to root";
+    }
+    void aMachineSettingOthersMayChangeIsLoose() {
+        QFETCH(QFileDevice::Permissions, folderRights);
+        QFETCH(QFileDevice::Permissions, fileRights);
+        QFETCH(QString, fileOwner);
+        QFETCH(QString, looseness);
+        if (::geteuid() != 0) {
+            QSKIP("only root can make a file of root's and of another user's");
+        }
+        QTemporaryDir folder;
+        const QString setting = folder.filePath(QStringLiteral("record"));
+        QFile file(setting);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("postgresql://bench@db/pelora\n");
+        file.close();
+        QVERIFY(file.setPermissions(fileRights));
+        QVERIFY(QFile::setPermissions(folder.path(), folderRights));
+        const passwd* owner = ::getpwnam(fileOwner.toLocal8Bit().constData());
+        QVERIFY(owner);
+        QCOMPARE(::chown(QFile::encodeName(setting).constData(), owner->pw_uid, 0), 0);
+
+        const auto found = settingFileLooseness(setting);
+        if (looseness.isEmpty()) {
+            QVERIFY2(!found, qPrintable(found.value_or(QString())));
+        } else {
+            QVERIFY(found);
+            QVERIFY2(found->contains(looseness), qPrintable(*found));
         }
     }
 

@@ -59,6 +59,36 @@ run history --csv --record 'C:\pelora\record.sqlite'
 # The CSV begins with UTF-8's byte-order mark, as the window's export does.
 expect "history of a new record" "exit $status: $out" "exit 0: $(printf '\357\273\277')time,event,host,user,version,process,port,usb vendor id,usb product id,usb serial number,mmsi before,mmsi asked for,wc,ec,outcome,error,completed,usb chip,usb location,vessel,call sign,licence,radio model,radio serial,technician,note,id,server login,client address"
 
+# A workshop's setting in the machine's registry names the record: --no-record, and another
+# record in --record or PELORA_RECORD, are refused, naming the setting and who made it (in this
+# prefix, as the installer's service on Windows, the administrators); the record it names is
+# kept; without it, as before.
+readonly kSettingKey='HKLM\Software\PELORA_MMSI'
+wine reg add "$kSettingKey" /v Record /d 'C:\pelora\workshop.sqlite' /f >/dev/null 2>&1
+refusal=$'exit 7: Record: C:\\pelora\\workshop.sqlite\nProblem: this machine\'s setting in HKEY_LOCAL_MACHINE\\SOFTWARE\\PELORA_MMSI\\Record, made by BUILTIN\\Administrators, requires this record: --no-record, and another record in --record or PELORA_RECORD, are refused.'
+run history --no-record
+expect "--no-record where the machine's setting names a record" "exit $status: $err" "$refusal"
+run history --record 'C:\pelora\record.sqlite'
+expect "another --record where the machine's setting names one" "exit $status: $err" "$refusal"
+PELORA_RECORD='C:\pelora\record.sqlite' run history
+expect "another PELORA_RECORD where the machine's setting names one" "exit $status: $err" "$refusal"
+run record require --none
+expect "the record the machine's setting names" \
+    "exit $status: $err: $(ls "$WINEPREFIX/drive_c/pelora")" \
+    $'exit 0: The record requires nothing of a Set.: record.sqlite\nworkshop.sqlite'
+wine reg add "$kSettingKey" /v Record /d ' ' /f >/dev/null 2>&1
+run history
+expect "a machine's setting that names nothing" "exit $status: $err" \
+    $'exit 7: Record: HKEY_LOCAL_MACHINE\\SOFTWARE\\PELORA_MMSI\\Record\nProblem: the address cannot be used.\nthis machine\'s setting names no record'
+wine reg delete "$kSettingKey" /f >/dev/null 2>&1
+# history has nothing to show without a record.
+run history --no-record
+expect "--no-record without the machine's setting" "exit $status: $err" \
+    "exit 1: Nothing is recorded (--no-record)."
+run record require --none --record 'C:\pelora\record.sqlite'
+expect "another --record without the machine's setting" "exit $status: $err" \
+    "exit 0: The record requires nothing of a Set."
+
 start_radio_on_com5 "$scratch/radio.log"
 run read --port COM5
 expect "read on COM5, no answer delivered" "exit $status: $err" \

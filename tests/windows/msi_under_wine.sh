@@ -16,6 +16,7 @@ readonly kProduct="PELORA MMSI Setup Tool"
 readonly kInstallDir='C:\Program Files\PELORA MMSI'
 readonly kUninstallKey='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 readonly kSystemEnvironmentKey='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+readonly kSettingKey='HKLM\Software\PELORA_MMSI'
 # The record that the installed programs make by default, in the user's profile.
 user_folder=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public |
     head -n 1)
@@ -46,6 +47,10 @@ uninstall_entries() {
 }
 system_path() { run wine reg query "$kSystemEnvironmentKey" /v PATH; }
 on_path() { system_path | grep -qF "$kInstallDir"; }
+# The record that the machine's setting names; empty where there is none.
+machine_setting() {
+    run wine reg query "$kSettingKey" /v Record | sed -n 's/^ *Record *REG_SZ *//p'
+}
 # Wine files a per-machine shortcut under the user's Start menu; Windows under All Users'.
 shortcut() {
     find "$WINEPREFIX/drive_c" -path "*Start Menu/Programs/$kProduct.lnk" | head -n 1
@@ -55,6 +60,8 @@ check "silent install" msiexec /i "$(windows_path "$msi")"
 expect_entries="$kProduct|$version|PELORA Marine Electronics"
 [ "$(uninstall_entries)" = "$expect_entries" ] && pass "the uninstall entry" ||
     fail "uninstall entries: $(uninstall_entries) (expected $expect_entries)"
+[ -z "$(machine_setting)" ] ||
+    fail "installed without PELORA_RECORD, the machine's setting is there"
 for file in sqldrivers/qsqlpsql.dll libpq.dll licenses/LGPL-3.txt; do
     [ -f "$(installed_dir)/$file" ] || fail "the installed folder lacks $file"
 done
@@ -116,5 +123,21 @@ msiexec /i "$(windows_path "$msi")" || fail "the install over 0.9.0"
 [ "$(uninstall_entries)" = "$expect_entries" ] && pass "one entry after the upgrade from 0.9.0" ||
     fail "uninstall entries after the upgrade: $(uninstall_entries) (expected $expect_entries)"
 msiexec /x "$(windows_path "$msi")" || fail "uninstall after the upgrade"
+
+# PELORA_RECORD on the command line: the machine's setting, which the installed programs keep.
+# It outlives the uninstall, as a workshop's rule that only its administrator lifts.
+readonly kRequired=postgresql://bench_1@records.workshop.lan/pelora_record
+msiexec /i "$(windows_path "$msi")" PELORA_RECORD=$kRequired || fail "install with PELORA_RECORD"
+[ "$(machine_setting)" = "$kRequired" ] && pass "PELORA_RECORD makes the machine's setting" ||
+    fail "after PELORA_RECORD=$kRequired the machine's setting is '$(machine_setting)'"
+out=$(run "$here/wine.sh" "$kInstallDir\\pelora-mmsi.exe" history --no-record)
+expected="Record: $kRequired
+Problem: this machine's setting in HKEY_LOCAL_MACHINE\\SOFTWARE\\PELORA_MMSI\\Record, made by BUILTIN\\Administrators, requires this record: --no-record, and another record in --record or PELORA_RECORD, are refused."
+[ "$out" = "$expected" ] && pass "the installed pelora-mmsi.exe refuses --no-record" ||
+    fail "the installed pelora-mmsi.exe --no-record said: $out"
+msiexec /x "$(windows_path "$msi")" || fail "uninstall after the install with PELORA_RECORD"
+[ "$(machine_setting)" = "$kRequired" ] && pass "the machine's setting survives the uninstall" ||
+    fail "the uninstall took the machine's setting"
+wine reg delete "$kSettingKey" /f >/dev/null 2>&1
 
 [ "$failures" -eq 0 ]
