@@ -209,6 +209,7 @@ int runOrderRun(const QStringList& arguments) {
     if (!radio.record()) {
         throw CommandExit{kUsage, messages::nothingRecorded()};
     }
+    radio.traceTo(parser.value(commandLine.trace));
     OrderRunShow show(parser.isSet(commandLine.json), parser.value(labelsOption),
                       parser.value(certificatesOption), prints, *radio.record());
     ConsoleQuestions questions(parser.isSet(yesOption));

@@ -327,16 +327,17 @@ private slots:
     // A fleet on the bench, radio after radio: three blank radios and, among them, one
     // already set. The three orders are done, each by its own radio with its own row holding
     // its job; the set radio is left alone; no radio is written twice; the run ends when no
-    // open order is left.
+    // open order is left. --trace keeps each Set's outcome and the line's last exchanges.
     void aFleetIsProgrammedRadioAfterRadio() {
         QTemporaryDir folder;
         const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        const QString trace = folder.filePath(QStringLiteral("trace.txt"));
         Record::open(RecordLocation::file(record))
             ->addOrders({orderOf("431000001", "Sakura Maru"), orderOf("431000002", "Fuji Maru"),
                          orderOf("431000003", "Asahi Maru")});
         FleetSim fleet;
         QObject owner;
-        BenchLoop loop({"--port", fleet.path, "--record", record}, &owner);
+        BenchLoop loop({"--port", fleet.path, "--record", record, "--trace", trace}, &owner);
         QVERIFY(loop.waitFor(QStringLiteral("waiting")));
         const QList<QByteArray> radios = {{}, "211999999", {}, {}};
         for (qsizetype i = 0; i < radios.size(); ++i) {
@@ -368,6 +369,13 @@ private slots:
             QCOMPARE(row.mmsiRequested, order.mmsi);
             QCOMPARE(row.job.vessel, order.job.vessel);
         }
+        QFile file(trace);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const char* mmsi : {"431000001", "431000002", "431000003"}) {
+            QVERIFY2(text.contains(QStringLiteral(" set %1: ").arg(mmsi)), qPrintable(text));
+        }
+        QVERIFY2(text.contains(R"( -> #CEPWR\t0400\t05\t4310000030\t)"), qPrintable(text));
     }
 
     // A radio taken away in the middle of its Set: the order is open again with the row of
