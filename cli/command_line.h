@@ -24,7 +24,7 @@ struct CommandLine {
     enum class Option {
         Radio = 0x1,      ///< --port, --simulate, --simulate-mmsi
         Recording = 0x2,  ///< --record, --no-record
-        Json = 0x4,       ///< --json
+        Json = 0x4,       ///< --json, after the shared options; or add `json` where it goes
         Trace = 0x8,      ///< --trace FILE
     };
     Q_DECLARE_FLAGS(Options, Option)

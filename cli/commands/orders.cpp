@@ -118,7 +118,7 @@ int listOrders(const QStringList& arguments) {
                                        Cli::tr("Every order, cancelled ones too (the default)."));
     const QCommandLineOption csvOption(QStringLiteral("csv"),
                                        Cli::tr("Prints CSV (RFC 4180) with a header row."));
-    // --json comes after the filters and --csv, as the choices of what and how to print.
+    // Its help lists --json beside --csv, after the filters.
     const QCommandLineOption& json = commandLine.json;
     parser.addOptions({openOption, doneOption, allOption, csvOption, json});
     commandLine.parse(arguments);
