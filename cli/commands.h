@@ -3,9 +3,9 @@
 #include <QStringList>
 
 /// @file
-/// pelora-mmsi's commands. Each takes the program's arguments without the command word and
-/// returns the exit status (exit_codes.h), or throws CommandExit when it ends early; either
-/// way its record and port are closed before main exits.
+/// pelora-mmsi's commands, one file each in commands/. Each takes the program's arguments
+/// without the command word and returns the exit status (exit_codes.h), or throws CommandExit
+/// when it ends early; either way its record and port are closed before main exits.
 
 #include <QString>
 
@@ -28,6 +28,8 @@ int runSet(const QStringList& arguments);
 int runHistory(const QStringList& arguments);
 int runRecord(const QStringList& arguments);
 int runOrders(const QStringList& arguments);
+/// `orders run`: the bench's loop, radio after radio.
+int runOrderRun(const QStringList& arguments);
 int runCertificate(const QStringList& arguments);
 int runPrinters(const QStringList& arguments);
 int runDoctor(const QStringList& arguments);

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include "application.h"
+#include "cli_words.h"
 #include "commands.h"
 #include "console.h"
 #include "exit_codes.h"
@@ -16,11 +17,6 @@
 namespace pelora::cli {
 
 namespace {
-
-// The translation context of the command line's own words.
-struct Cli {
-    Q_DECLARE_TR_FUNCTIONS(Cli)
-};
 
 const QString kLabelOption = QStringLiteral("print-label");
 const QString kCertificateOption = QStringLiteral("print-certificate");

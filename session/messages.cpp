@@ -988,8 +988,9 @@ Commands:
   printers [--json]                    the printers: name, TAB, description, default, stopped
   doctor [--port DEVICE] [--json]      checks this bench: one line per check, with what to do
   support-report --out FILE            a text file for the developers, with nothing secret
-  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port, and
-  --trace FILE: each command's outcome and the line's last exchanges, as the program ends.
+  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port; read, set
+  and orders run take --trace FILE: each command's outcome and the line's last exchanges, as
+  the program ends.
   read, set, history and orders take --record FILE|postgresql://USER@HOST:PORT/DB (or the
   environment variable PELORA_RECORD) and --no-record; the default record is a file in the
   user's data folder. A server's password comes from PGPASSWORD or ~/.pgpass.

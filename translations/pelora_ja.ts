@@ -1192,8 +1192,9 @@ Commands:
   printers [--json]                    the printers: name, TAB, description, default, stopped
   doctor [--port DEVICE] [--json]      checks this bench: one line per check, with what to do
   support-report --out FILE            a text file for the developers, with nothing secret
-  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port, and
-  --trace FILE: each command&apos;s outcome and the line&apos;s last exchanges, as the program ends.
+  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port; read, set
+  and orders run take --trace FILE: each command&apos;s outcome and the line&apos;s last exchanges, as
+  the program ends.
   read, set, history and orders take --record FILE|postgresql://USER@HOST:PORT/DB (or the
   environment variable PELORA_RECORD) and --no-record; the default record is a file in the
   user&apos;s data folder. A server&apos;s password comes from PGPASSWORD or ~/.pgpass.
@@ -1252,7 +1253,8 @@ Data goes to standard output, messages to standard error.
   doctor [--port DEVICE] [--json]      このベンチを点検: 点検ごとに1行、対処とともに
   support-report --out FILE            開発者向けのテキストファイル（秘密情報なし）
   read と set では --port の代わりに --simulate [--simulate-mmsi DIGITS] も使えます。
-  また --trace FILE で、終了時に各コマンドの結果と回線の直近のやり取りを書き込みます。
+  read、set、orders run では --trace FILE で、終了時に各コマンドの結果と回線の直近の
+  やり取りを書き込みます。
   read、set、history、orders は --record FILE|postgresql://USER@HOST:PORT/DB（または環境変数
   PELORA_RECORD）と --no-record を受け付けます。既定の記録はユーザーのデータフォルダーの
   ファイルです。サーバーのパスワードは PGPASSWORD または ~/.pgpass から取ります。

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "cli_process.h"
 #include "cups_server.h"
@@ -57,17 +60,49 @@ struct Before {
     QString writtenMmsi = {};
 };
 
-// `pelora-mmsi orders run --yes --json` as a bench runs it, its events read as they come.
+// A terminal that nobody types on: a pseudo-terminal whose other side the test holds open,
+// so that a question asked on it waits for an answer.
+class SilentTerminal {
+public:
+    SilentTerminal() : m_side(::posix_openpt(O_RDWR | O_NOCTTY)) {
+        if (m_side >= 0 && ::grantpt(m_side) == 0 && ::unlockpt(m_side) == 0) {
+            path = QString::fromLocal8Bit(::ptsname(m_side));
+        }
+    }
+    SilentTerminal(const SilentTerminal&) = delete;
+    SilentTerminal& operator=(const SilentTerminal&) = delete;
+    ~SilentTerminal() {
+        if (m_side >= 0) {
+            ::close(m_side);
+        }
+    }
+
+    QString path;  ///< the terminal's device; empty when none could be opened
+
+private:
+    int m_side;
+};
+
+// `pelora-mmsi orders run --yes --json` as a bench runs it, its events read as they come;
+// given a @p terminal, without --yes and with that terminal as its standard input.
 class BenchLoop {
 public:
     BenchLoop(const QStringList& args, QObject* owner,
-              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+              const QString& terminal = {})
         : m_cli(new QProcess(owner)) {
         endWithThisTest(*m_cli);
         m_cli->setProcessEnvironment(environment);
-        m_cli->start(qEnvironmentVariable("PELORA_MMSI_CLI"),
-                     QStringList{"orders", "run", "--yes", "--json"} + args);
-        m_cli->closeWriteChannel();
+        QStringList run{"orders", "run", "--json"};
+        if (terminal.isEmpty()) {
+            run.append(QStringLiteral("--yes"));
+        } else {
+            m_cli->setStandardInputFile(terminal);
+        }
+        m_cli->start(qEnvironmentVariable("PELORA_MMSI_CLI"), run + args);
+        if (terminal.isEmpty()) {
+            m_cli->closeWriteChannel();
+        }
     }
 
     // Waits until the run has told @p event @p count times; false after 30 s, or when the
@@ -98,6 +133,12 @@ public:
         CliRun run = finishCli(*m_cli);
         m_out += run.out;
         return run;
+    }
+
+    // Ends the run as a power cut or a crash would: SIGKILL, nothing of it runs after.
+    void kill() {
+        ::kill(static_cast<pid_t>(m_cli->processId()), SIGKILL);
+        m_cli->waitForFinished(SimProcess::kTimeoutMs);
     }
 
     // Ctrl-C, and how the run ended.
@@ -327,16 +368,17 @@ private slots:
     // A fleet on the bench, radio after radio: three blank radios and, among them, one
     // already set. The three orders are done, each by its own radio with its own row holding
     // its job; the set radio is left alone; no radio is written twice; the run ends when no
-    // open order is left.
+    // open order is left. --trace keeps each Set's outcome and the line's last exchanges.
     void aFleetIsProgrammedRadioAfterRadio() {
         QTemporaryDir folder;
         const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        const QString trace = folder.filePath(QStringLiteral("trace.txt"));
         Record::open(RecordLocation::file(record))
             ->addOrders({orderOf("431000001", "Sakura Maru"), orderOf("431000002", "Fuji Maru"),
                          orderOf("431000003", "Asahi Maru")});
         FleetSim fleet;
         QObject owner;
-        BenchLoop loop({"--port", fleet.path, "--record", record}, &owner);
+        BenchLoop loop({"--port", fleet.path, "--record", record, "--trace", trace}, &owner);
         QVERIFY(loop.waitFor(QStringLiteral("waiting")));
         const QList<QByteArray> radios = {{}, "211999999", {}, {}};
         for (qsizetype i = 0; i < radios.size(); ++i) {
@@ -368,6 +410,13 @@ private slots:
             QCOMPARE(row.mmsiRequested, order.mmsi);
             QCOMPARE(row.job.vessel, order.job.vessel);
         }
+        QFile file(trace);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const char* mmsi : {"431000001", "431000002", "431000003"}) {
+            QVERIFY2(text.contains(QStringLiteral(" set %1: ").arg(mmsi)), qPrintable(text));
+        }
+        QVERIFY2(text.contains(R"( -> #CEPWR\t0400\t05\t4310000030\t)"), qPrintable(text));
     }
 
     // A radio taken away in the middle of its Set: the order is open again with the row of
@@ -490,6 +539,56 @@ private slots:
         QVERIFY(loop.waitFor(QStringLiteral("port-missing")));
         QCOMPARE(loop.interrupt().exitCode, kInterrupted);
         QCOMPARE(Record::open(RecordLocation::file(record))->order(1)->state, OrderState::Open);
+    }
+
+    // A bench killed while it holds a claim, at a confirmation that nobody answers: the other
+    // bench on the record leaves that order alone and takes the next, then, once the claim is
+    // older than the claim's age, takes the killed bench's order before the last one. The age
+    // passes as the test moves the claim's time back in the record.
+    void aClaimOfABenchKilledIsTakenAfterItsAge() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        Record::open(RecordLocation::file(record))
+            ->addOrders({orderOf("431000001"), orderOf("431000002"), orderOf("431000003")});
+        SimProcess radio({});
+        const SilentTerminal terminal;
+        QVERIFY(!terminal.path.isEmpty());
+        QObject owner;
+        BenchLoop killed({"--port", radio.path, "--record", record}, &owner,
+                         QProcessEnvironment::systemEnvironment(), terminal.path);
+        QVERIFY(killed.waitFor(QStringLiteral("order-claimed")));
+        killed.kill();
+        QCOMPARE(Record::open(RecordLocation::file(record))->order(1)->state,
+                 OrderState::InProgress);
+
+        FleetSim fleet;
+        BenchLoop other({"--port", fleet.path, "--record", record}, &owner);
+        QVERIFY(fleet.plug());
+        QVERIFY(other.waitFor(QStringLiteral("outcome")));
+        QCOMPARE(other.events(QStringLiteral("outcome")).first().value("id").toInteger(), 2);
+        QVERIFY(fleet.unplug());
+        QVERIFY(other.waitFor(QStringLiteral("radio-gone")));
+
+        const QDateTime aged =
+            QDateTime::currentDateTimeUtc().addMSecs(-Record::kClaimAgeMs - 1000);
+        QString error;
+        QVERIFY2(runOnRecord(record,
+                             QStringLiteral("UPDATE work_orders SET claimed_at = '%1' WHERE id = 1")
+                                 .arg(utcText(aged)),
+                             &error),
+                 qPrintable(error));
+        qsizetype radios = 1;
+        for (const qint64 next : {1, 3}) {
+            ++radios;
+            QVERIFY(fleet.plug());
+            QVERIFY(other.waitFor(QStringLiteral("disconnect-radio"), radios));
+            QVERIFY(fleet.unplug());
+            QVERIFY(other.waitFor(QStringLiteral("radio-gone"), radios));
+            const QJsonObject taken = other.events(QStringLiteral("outcome")).last();
+            QCOMPARE(taken.value("id").toInteger(), next);
+            QCOMPARE(taken.value("state").toString(), QStringLiteral("done"));
+        }
+        QCOMPARE(other.finish().exitCode, 0);
     }
 
     // Two benches on one server, a blank radio on each: each takes another order, and

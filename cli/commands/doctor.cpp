@@ -1,0 +1,54 @@
+#include <QJsonObject>
+#include <QLatin1String>
+#include <QList>
+#include <memory>
+
+#include "checkup.h"
+#include "command_json.h"
+#include "command_line.h"
+#include "commands.h"
+#include "console.h"
+#include "exit_codes.h"
+#include "port_argument.h"
+#include "simulated_radio.h"
+
+namespace pelora::cli {
+
+int runDoctor(const QStringList& arguments) {
+    using Option = CommandLine::Option;
+    CommandLine commandLine(
+        QStringLiteral("doctor"),
+        Cli::tr("Checks this bench: the program, the ports and their adapters, with --port the "
+                "radio, and the record. One line per check, \"ok\", \"warning\" or "
+                "\"problem\", with what to do; exit status 11 when a check finds a problem."),
+        Option::Radio | Option::Recording | Option::Json);
+    commandLine.parse(arguments);
+    const QCommandLineParser& parser = commandLine.parser;
+    const SharedOptions& shared = commandLine.shared;
+    CheckupRequest request{{}, commandLine.recordLocation()};
+    std::unique_ptr<SimulatedRadio> simulator;
+    if (shared.simulated(parser)) {
+        simulator = SimulatedRadio::start(parser.value(shared.simulateMmsi));
+        if (!simulator) {
+            throw CommandExit{kUsage, {}};
+        }
+        request.portName = simulator->devicePath();
+    } else if (parser.isSet(shared.port)) {
+        request.portName = deviceNamed(parser.value(shared.port));
+    }
+    const QList<Check> checks = checkBench(request);
+    for (const Check& check : checks) {
+        if (parser.isSet(commandLine.json)) {
+            static constexpr const char* kVerdicts[] = {"ok", "warning", "problem"};
+            printJson({{QStringLiteral("verdict"),
+                        QLatin1String(kVerdicts[static_cast<int>(check.verdict)])},
+                       {QStringLiteral("finding"), check.finding},
+                       {QStringLiteral("fix"), textOrNull(check.fix)}});
+        } else {
+            printData(checkLine(check));
+        }
+    }
+    return anyProblem(checks) ? kBenchProblem : kDone;
+}
+
+}  // namespace pelora::cli

@@ -1,0 +1,192 @@
+#include <QFile>
+#include <QIODevice>
+#include <QList>
+#include <QStringList>
+#include <optional>
+
+#include "command_json.h"
+#include "command_line.h"
+#include "commands.h"
+#include "console.h"
+#include "exit_codes.h"
+#include "messages.h"
+#include "order_import.h"
+#include "record.h"
+#include "record_export.h"
+#include "work_order.h"
+
+namespace pelora::cli {
+
+namespace {
+
+const QStringList kOrderColumns = {
+    QStringLiteral("id"),          QStringLiteral("state"),        QStringLiteral("mmsi"),
+    QStringLiteral("vessel"),      QStringLiteral("call_sign"),    QStringLiteral("licence"),
+    QStringLiteral("radio_model"), QStringLiteral("radio_serial"), QStringLiteral("note"),
+    QStringLiteral("row"),
+};
+
+/// An order's fields in the order of kOrderColumns.
+QStringList fieldsOf(const WorkOrder& order) {
+    return {QString::number(order.id),
+            stateKey(order.state),
+            order.mmsi,
+            order.job.vessel,
+            order.job.callSign,
+            order.job.licence,
+            order.job.radioModel,
+            order.job.radioSerial,
+            order.job.note,
+            order.setRow ? QString::number(*order.setRow) : QString()};
+}
+
+int importOrders(const QStringList& arguments) {
+    CommandLine commandLine(
+        QStringLiteral("orders import"),
+        Cli::tr("Adds the work orders of a CSV file (UTF-8 or Shift_JIS) with a header row "
+                "naming its columns: mmsi, vessel, call_sign, licence, radio_model, "
+                "radio_serial, note. Nothing is added unless every line is good."),
+        CommandLine::Option::Recording);
+    commandLine.parse(arguments, 1);
+    const QString path = commandLine.parser.positionalArguments().value(0);
+    if (path.isEmpty()) {
+        throw CommandExit{kUsage, messages::orderImportUsage()};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw CommandExit{kUsage, messages::orderFileUnreadable(path, file.errorString())};
+    }
+    const QByteArray bytes = file.readAll();
+    const auto record = commandLine.requiredRecord();
+    OrderFile orders;
+    try {
+        orders = importOrderFile(bytes, *record);
+    } catch (const RecordError& error) {
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
+    }
+    if (!orders.problems.isEmpty()) {
+        for (const OrderFileProblem& problem : orders.problems) {
+            printHuman(path + u':' + problemText(problem));
+        }
+        throw CommandExit{kImportRefused,
+                          messages::nothingImported(static_cast<int>(orders.problems.size()))};
+    }
+    printHuman(messages::ordersImported(static_cast<int>(orders.orders.size())));
+    return kDone;
+}
+
+int cancelOrder(const QStringList& arguments) {
+    CommandLine commandLine(QStringLiteral("orders cancel"),
+                            Cli::tr("Cancels the open work order ID."),
+                            CommandLine::Option::Recording);
+    commandLine.parse(arguments, 1);
+    const QString text = commandLine.parser.positionalArguments().value(0);
+    bool isNumber = false;
+    const qint64 id = text.toLongLong(&isNumber);
+    if (!isNumber) {
+        throw CommandExit{kUsage, messages::notAnOrderId(text)};
+    }
+    const auto record = commandLine.requiredRecord();
+    try {
+        switch (record->cancelOrder(id)) {
+            case OrderCancel::Cancelled:
+                printHuman(messages::orderCancelled(id));
+                return kDone;
+            case OrderCancel::NoSuchOrder:
+                throw CommandExit{kUsage, messages::noSuchOrder(id)};
+            case OrderCancel::NotOpen:
+                break;
+        }
+        throw CommandExit{kRefused, messages::orderNotOpen(id, record->order(id)->state)};
+    } catch (const RecordError& error) {
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
+    }
+}
+
+int listOrders(const QStringList& arguments) {
+    CommandLine commandLine(
+        QStringLiteral("orders"),
+        Cli::tr("Lists the work orders, open ones first, in the order they were imported: id, "
+                "state, MMSI, vessel, call sign, licence, radio model, radio serial number, "
+                "note, the Set's row. Also: orders import FILE.csv, orders cancel ID, orders run "
+                "--port PORT."),
+        CommandLine::Option::Recording);
+    QCommandLineParser& parser = commandLine.parser;
+    const QCommandLineOption openOption(QStringLiteral("open"), Cli::tr("Only the open orders."));
+    const QCommandLineOption doneOption(QStringLiteral("done"), Cli::tr("Only the orders done."));
+    const QCommandLineOption allOption(QStringLiteral("all"),
+                                       Cli::tr("Every order, cancelled ones too (the default)."));
+    const QCommandLineOption csvOption(QStringLiteral("csv"),
+                                       Cli::tr("Prints CSV (RFC 4180) with a header row."));
+    // Its help lists --json beside --csv, after the filters.
+    const QCommandLineOption& json = commandLine.json;
+    parser.addOptions({openOption, doneOption, allOption, csvOption, json});
+    commandLine.parse(arguments);
+    if (parser.isSet(csvOption) && parser.isSet(json)) {
+        throw CommandExit{kUsage, messages::csvOrJson()};
+    }
+    const int filters = int(parser.isSet(openOption)) + int(parser.isSet(doneOption)) +
+                        int(parser.isSet(allOption));
+    if (filters > 1) {
+        throw CommandExit{kUsage, messages::oneOrderFilter()};
+    }
+    std::optional<OrderState> only;
+    if (parser.isSet(openOption)) {
+        only = OrderState::Open;
+    } else if (parser.isSet(doneOption)) {
+        only = OrderState::Done;
+    }
+    const auto record = commandLine.requiredRecord();
+    QList<WorkOrder> orders;
+    OrderCounts counts;
+    try {
+        orders = record->orders();
+        counts = record->orderCounts();
+    } catch (const RecordError& error) {
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
+    }
+    DataStream out;
+    if (parser.isSet(csvOption)) {
+        out.write(csvHeadOf(kOrderColumns));
+    }
+    for (const WorkOrder& order : orders) {
+        if (only && order.state != *only) {
+            continue;
+        }
+        if (parser.isSet(csvOption)) {
+            out.write(csvLineOf(fieldsOf(order)));
+        } else if (parser.isSet(json)) {
+            out.writeJson(jsonOf(order));
+        } else {
+            QStringList fields = fieldsOf(order);
+            for (QString& field : fields) {
+                field = field.isEmpty() ? QStringLiteral("-") : withControlsEscaped(field);
+            }
+            out.writeLine(fields.join(u'\t'));
+        }
+    }
+    out.flush();
+    printHuman(messages::orderSummary(counts));
+    return kDone;
+}
+
+}  // namespace
+
+int runOrders(const QStringList& arguments) {
+    const QString subcommand = arguments.value(0);
+    if (subcommand == QLatin1String("import")) {
+        return importOrders(arguments.mid(1));
+    }
+    if (subcommand == QLatin1String("cancel")) {
+        return cancelOrder(arguments.mid(1));
+    }
+    if (subcommand == QLatin1String("run")) {
+        return runOrderRun(arguments.mid(1));
+    }
+    if (!subcommand.isEmpty() && !subcommand.startsWith(u'-')) {
+        throw CommandExit{kUsage, messages::unknownCommand(QStringLiteral("orders ") + subcommand)};
+    }
+    return listOrders(arguments);
+}
+
+}  // namespace pelora::cli

@@ -1,0 +1,85 @@
+#include "radio_run.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "command_line.h"
+#include "console.h"
+#include "end_request.h"
+#include "exit_codes.h"
+#include "messages.h"
+#include "port_argument.h"
+#include "set_report.h"
+#include "trace.h"
+
+namespace pelora::cli {
+
+namespace {
+
+void reportNotRecorded(const std::optional<RecordError>& error) {
+    if (error) {
+        printHuman(messages::notRecorded(*error));
+    }
+}
+
+}  // namespace
+
+RadioRun::RadioRun(const CommandLine& line) : m_record(Record::open(line.recordLocation())) {
+    if (m_record) {
+        m_session.recordEventsIn(m_record->location());
+    }
+    const SharedOptions& options = line.shared;
+    if (options.simulated(line.parser)) {
+        m_simulator = SimulatedRadio::start(line.parser.value(options.simulateMmsi));
+        if (!m_simulator) {
+            throw CommandExit{kUsage, {}};
+        }
+        m_portName = m_simulator->devicePath();
+    } else {
+        m_portName = line.parser.value(options.port);
+        if (m_portName.isEmpty()) {
+            throw CommandExit{kUsage, messages::noPortGiven(QCoreApplication::applicationName())};
+        }
+        m_portName = deviceNamed(m_portName);
+    }
+    onEndRequest([this] { m_whenAskedToEnd(); });
+}
+
+RadioRun::~RadioRun() {
+    m_session.disconnectFromRadio();
+    // A Set's outcome that the record still does not take is named, never lost in silence.
+    if (const QString kept = messages::outcomesKeptAtExit(m_session.keepUnenteredOutcomes());
+        !kept.isEmpty()) {
+        printHuman(kept);
+    }
+    writeTraceIfAsked();
+}
+
+std::optional<CommandExit> RadioRun::connect() {
+    const ConnectResult result = m_session.connectTo(m_portName);
+    reportNotRecorded(result.notRecorded);
+    m_connectRecorded = !result.notRecorded;
+    switch (result.outcome) {
+        case ConnectResult::Outcome::Blank:
+        case ConnectResult::Outcome::HoldsMmsi:
+            return std::nullopt;
+        case ConnectResult::Outcome::NoCpMode:
+        case ConnectResult::Outcome::NoAnswer:
+            return CommandExit{kNoRadio, messages::connectProblem(result)};
+        case ConnectResult::Outcome::Failed:
+            break;
+    }
+    return CommandExit{exitCodeOf(result.failure), messages::connectProblem(result)};
+}
+
+void RadioRun::writeTraceIfAsked() {
+    if (m_tracePath.isEmpty()) {
+        return;
+    }
+    if (const auto problem = writeTrace(m_tracePath, m_session.outcomes(),
+                                        m_session.link().exchanges().exchanges())) {
+        printHuman(messages::traceNotWritten(QDir::toNativeSeparators(m_tracePath), *problem));
+    }
+}
+
+}  // namespace pelora::cli
