@@ -54,6 +54,15 @@ QList<SystemPrinter> systemPrinters() {
     return printers;
 }
 
+PageSupport pageSupport() {
+    PageSupport support;
+    support.fonts = installedPageFonts();
+#ifdef PELORA_PRINTS_THROUGH_CUPS
+    support.printers = systemPrinters();
+#endif
+    return support;
+}
+
 PrintedPage printCertificate(const RecordEntry& entry, CertificatePage page,
                              const QString& printer) {
     PrintedPage printed{printer, 0, std::nullopt};

@@ -1343,6 +1343,20 @@ int runPrinters(const QStringList& arguments) {
     return kDone;
 }
 
+/// The radio's port that doctor and support-report check: --port, or the simulated radio,
+/// which @p simulator then holds; empty when neither is given.
+static QString portToCheck(const SharedOptions& shared, const QCommandLineParser& parser,
+                           std::unique_ptr<SimulatedRadio>& simulator) {
+    if (shared.simulated(parser)) {
+        simulator = SimulatedRadio::start(parser.value(shared.simulateMmsi));
+        if (!simulator) {
+            throw CommandExit{kUsage, {}};
+        }
+        return simulator->devicePath();
+    }
+    return parser.isSet(shared.port) ? deviceNamed(parser.value(shared.port)) : QString();
+}
+
 int runDoctor(const QStringList& arguments) {
     QCommandLineParser parser;
     const SharedOptions shared;
@@ -1354,17 +1368,9 @@ int runDoctor(const QStringList& arguments) {
                   "radio, and the record. One line per check, \"ok\", \"warning\" or "
                   "\"problem\", with what to do; exit status 11 when a check finds a problem."),
           arguments);
-    CheckupRequest request{{}, recordLocation(shared, parser)};
     std::unique_ptr<SimulatedRadio> simulator;
-    if (shared.simulated(parser)) {
-        simulator = SimulatedRadio::start(parser.value(shared.simulateMmsi));
-        if (!simulator) {
-            throw CommandExit{kUsage, {}};
-        }
-        request.portName = simulator->devicePath();
-    } else if (parser.isSet(shared.port)) {
-        request.portName = deviceNamed(parser.value(shared.port));
-    }
+    const CheckupRequest request{portToCheck(shared, parser, simulator),
+                                 recordLocation(shared, parser), pageSupport()};
     const QList<Check> checks = checkBench(request);
     for (const Check& check : checks) {
         if (parser.isSet(json)) {
@@ -1383,7 +1389,7 @@ int runDoctor(const QStringList& arguments) {
 int runSupportReport(const QStringList& arguments) {
     QCommandLineParser parser;
     const SharedOptions shared;
-    shared.addTo(parser, false, true);
+    shared.addTo(parser, true, true);
     const QCommandLineOption out(QStringLiteral("out"),
                                  Cli::tr("The file to write the report to."),
                                  QStringLiteral("FILE"));
@@ -1391,7 +1397,8 @@ int runSupportReport(const QStringList& arguments) {
     parse(parser, shared, QStringLiteral("support-report"),
           Cli::tr("Writes a plain text file for the developers: the check-up of this bench, "
                   "the versions, the system, the ports, the record's address without its "
-                  "password and the last rows made on this machine. Nothing secret."),
+                  "password and the last rows made on this machine; with --port, the radio's "
+                  "connect and the line's exchanges. Nothing secret."),
           arguments);
     if (!parser.isSet(out)) {
         throw CommandExit{kUsage, messages::noReportFileGiven()};
@@ -1402,6 +1409,9 @@ int runSupportReport(const QStringList& arguments) {
     } catch (const RecordError& error) {
         input.recordAddressProblem = messages::recordProblem(error);
     }
+    std::unique_ptr<SimulatedRadio> simulator;
+    input.radioPort = portToCheck(shared, parser, simulator);
+    input.pages = pageSupport();
     const QString path = QDir::toNativeSeparators(parser.value(out));
     if (const auto problem = writeSupportReport(parser.value(out), input)) {
         throw CommandExit{kReportFailed, messages::supportReportNotWritten(path, *problem)};
