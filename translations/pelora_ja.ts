@@ -1319,7 +1319,8 @@ Commands:
                                        programs the open orders radio after radio
   printers [--json]                    the printers: name, TAB, description, default, stopped
   doctor [--port DEVICE] [--json]      checks this bench: one line per check, with what to do
-  support-report --out FILE            a text file for the developers, with nothing secret
+  support-report --out FILE [--port DEVICE]
+                                       a text file for the developers, with nothing secret
   read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port, and
   --trace FILE: each command&apos;s outcome and the line&apos;s last exchanges, as the program ends.
   read, set, history and orders take --record FILE|postgresql://USER@HOST:PORT/DB (or the
@@ -1378,7 +1379,8 @@ Data goes to standard output, messages to standard error.
                                        未着手の作業指示を無線機ごとに順に設定
   printers [--json]                    プリンター: 名前、TAB、説明、既定(default)、停止中(stopped)
   doctor [--port DEVICE] [--json]      このベンチを点検: 点検ごとに1行、対処とともに
-  support-report --out FILE            開発者向けのテキストファイル（秘密情報なし）
+  support-report --out FILE [--port DEVICE]
+                                       開発者向けのテキストファイル（秘密情報なし）
   read と set では --port の代わりに --simulate [--simulate-mmsi DIGITS] も使えます。
   また --trace FILE で、終了時に各コマンドの結果と回線の直近のやり取りを書き込みます。
   read、set、history、orders は --record FILE|postgresql://USER@HOST:PORT/DB（または環境変数
