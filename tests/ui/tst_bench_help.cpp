@@ -1,15 +1,21 @@
-// The Help menu's check-up of the bench in the window: it answers at once and goes on handling
-// the operator's events while a record's server keeps it waiting.
+// The Help menu in the window: the check-up of the bench answers at once and goes on handling
+// the operator's events while a record's server keeps it waiting; the support report holds
+// what the window's own session did on the line.
 
 #include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "bench_help.h"
 #include "control_names.h"
 #include "form1.h"
+#include "form_session.h"
 
 using namespace pelora;
 
@@ -53,6 +59,39 @@ private slots:
                  qPrintable(box->text()));
         QCOMPARE(box->icon(), QMessageBox::Warning);
         box->close();
+    }
+
+    // After a connect in the window, its report holds that connect's outcome and the lines
+    // the radio and the window exchanged.
+    void theWindowsReportHoldsItsOwnSession() {
+        FormSession session;
+        session.clickConnect();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("report.txt"));
+        // The file dialog is answered as an operator does: the name typed, then Save.
+        QTimer answerFiles;
+        connect(&answerFiles, &QTimer::timeout, this, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (files && files->isVisible()) {
+                answerFiles.stop();
+                files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            }
+        });
+        answerFiles.start(10);
+        session.boxes.expect({QMessageBox::Ok});
+        session.form.findChild<QAction*>(QString::fromLatin1(control::kSupportReportAction))
+            ->trigger();
+        QFile report(path);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(report.readAll());
+        QVERIFY2(text.contains(QStringLiteral(" connect %1: ").arg(session.radio.devicePath())),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(R"( -> #CMDSY\r\n)")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(R"( <- #CEPDT\t0400\t05\t)")), qPrintable(text));
+        QCOMPARE(session.boxes.texts().size(), 1);
+        QVERIFY2(session.boxes.texts().constFirst().contains(path),
+                 qPrintable(session.boxes.texts().join('\n')));
     }
 };
 
