@@ -88,6 +88,7 @@ PrintedPage printCertificate(const RecordEntry& entry, CertificatePage page,
     sendToCups(certificatePdf(entry, page), QStringLiteral("MMSI %1").arg(entry.mmsiRequested),
                pageSizeOf(page), printed);
 #else
+    Q_UNUSED(page);
     printed.problem = messages::printingNotAvailable();
 #endif
     return printed;
