@@ -203,7 +203,7 @@ Check schemaCheck(const RecordLocation& location, const RecordStanding& standing
 
 Check rightsCheck(const RecordLocation& location, const RecordStanding& standing) {
     if (location.kind() != RecordLocation::Kind::Server) {
-        if (!standing.exists || standing.mayMigrate) {
+        if (standing.mayMigrate) {
             return ok(Checkup::tr("This user owns the record's file: it may add rows and bring "
                                   "the file up to date."));
         }
@@ -309,6 +309,9 @@ QList<Check> checkBench(const CheckupRequest& request) {
 }
 
 QList<Check> standingChecks(const RecordLocation& location, const RecordStanding& standing) {
+    if (!standing.exists) {
+        return {schemaCheck(location, standing)};  // no file yet, whose rights to tell
+    }
     return {schemaCheck(location, standing), rightsCheck(location, standing)};
 }
 

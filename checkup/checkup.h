@@ -48,7 +48,8 @@ struct CheckupRequest {
 [[nodiscard]] QList<Check> checkBench(const CheckupRequest& request);
 
 /// What the check-up says of @p standing, the record at @p location as it stands: its tables'
-/// version against this program's, and what this login may do with them.
+/// version against this program's, then, where there is a record, what this login may do
+/// with them.
 [[nodiscard]] QList<Check> standingChecks(const RecordLocation& location,
                                           const RecordStanding& standing);
 /// What the check-up says of the pages' fonts and printers.

@@ -126,8 +126,9 @@ private slots:
         const RecordLocation file = RecordLocation::file("/home/sato/record.sqlite");
         const int now = kSchemaVersion;
         using V = Check::Verdict;
-        QTest::newRow("file not made yet") << file << RecordStanding{false, 0, false, false, {}}
-                                           << V::Ok << "first connect makes it" << V::Ok << "owns";
+        QTest::newRow("file not made yet: no rights to tell")
+            << file << RecordStanding{false, 0, false, false, {}} << V::Ok
+            << "first connect makes it" << V::Ok << QString();
         QTest::newRow("current file of this user")
             << file << RecordStanding{true, now, true, true, {}} << V::Ok << "this program's version"
             << V::Ok << "owns";
@@ -169,9 +170,12 @@ private slots:
         QFETCH(Check::Verdict, rightsVerdict);
         QFETCH(QString, rightsWords);
         const QList<Check> checks = standingChecks(location, standing);
-        QCOMPARE(checks.size(), 2);
+        QCOMPARE(checks.size(), rightsWords.isEmpty() ? 1 : 2);
         QCOMPARE(checks.at(0).verdict, schemaVerdict);
         QVERIFY2(checkLine(checks.at(0)).contains(schemaWords), qPrintable(checkLine(checks.at(0))));
+        if (rightsWords.isEmpty()) {
+            return;
+        }
         QCOMPARE(checks.at(1).verdict, rightsVerdict);
         QVERIFY2(checkLine(checks.at(1)).contains(rightsWords), qPrintable(checkLine(checks.at(1))));
     }
