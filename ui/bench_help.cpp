@@ -7,8 +7,8 @@
 #include <QThreadPool>
 
 #include "checkup.h"
-#include "message_boxes.h"
 #include "control_names.h"
+#include "message_boxes.h"
 #include "messages.h"
 #include "printing.h"
 #include "record.h"
