@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLocale>
 #include <QPageSize>
 #include <QPainter>
@@ -24,10 +25,15 @@ QFont pageFont(qreal points, bool bold = false) {
     // Latin text in a TrueType font, whose digits PDF readers can copy and search (those of
     // Noto Sans CJK come out without text in Qt's PDF); Japanese words fall back to a Japanese
     // font, embedded with them.
+    QStringList families;
+    for (const char* family : kLatinPageFonts) {
+        families.append(QLatin1String(family));
+    }
+    for (const char* family : kJapanesePageFonts) {
+        families.append(QLatin1String(family));
+    }
     QFont font;
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Segoe UI"),
-                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Yu Gothic"),
-                      QStringLiteral("MS Gothic")});
+    font.setFamilies(families);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
@@ -125,6 +131,25 @@ void paintLabel(QPainter& painter, const RecordEntry& entry, const QRect& page) 
 }
 
 }  // namespace
+
+PageFonts installedPageFonts() {
+    PageFonts found;
+    const auto firstInstalled = [](const auto& families) {
+        for (const char* family : families) {
+            if (QFontDatabase::hasFamily(QLatin1String(family))) {
+                return QString::fromLatin1(family);
+            }
+        }
+        return QString();
+    };
+    found.latin = firstInstalled(kLatinPageFonts);
+    found.japanese = firstInstalled(kJapanesePageFonts);
+    if (found.japanese.isEmpty()) {
+        // Japanese words fall back to whichever font the system has for them.
+        found.japanese = QFontDatabase::families(QFontDatabase::Japanese).value(0);
+    }
+    return found;
+}
 
 QPageSize pageSizeOf(CertificatePage page) {
     if (page == CertificatePage::Label) {

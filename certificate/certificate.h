@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <optional>
 
 #include "record_entry.h"
@@ -10,6 +11,20 @@ namespace pelora {
 /// The two pages a confirmed Set gets: a certificate for the owner, one A4 page (Letter where
 /// the system's locale measures in inches), and a 62 × 29 mm label for the radio itself.
 enum class CertificatePage { Certificate, Label };
+
+/// The fonts the pages are written in, the most wanted first (Linux's, then Windows'): Latin
+/// text in one of the first, Japanese words in one of the second, each embedded in the PDF.
+inline constexpr std::array kLatinPageFonts{"DejaVu Sans", "Segoe UI"};
+inline constexpr std::array kJapanesePageFonts{"Noto Sans CJK JP", "Yu Gothic", "MS Gothic"};
+
+/// The families this system has for the pages' text; empty where it has none. A system
+/// without one of kJapanesePageFonts gets the first font it has for Japanese.
+struct PageFonts {
+    QString latin;
+    QString japanese;
+};
+/// Needs a QGuiApplication, as writeCertificate() does.
+[[nodiscard]] PageFonts installedPageFonts();
 
 /// Whether @p entry gets a certificate and a label: only a Set that the read-back confirmed.
 [[nodiscard]] inline bool isCertifiable(const RecordEntry& entry) {

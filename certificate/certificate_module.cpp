@@ -30,6 +30,10 @@ extern "C" Q_DECL_EXPORT void pelora_certificate_list_printers(QList<SystemPrint
     printers = systemPrinters();
 }
 
+extern "C" Q_DECL_EXPORT void pelora_certificate_page_support(PageSupport& support) {
+    support = pageSupport();
+}
+
 // The program calls them through these types.
 static_assert(std::is_same_v<decltype(&pelora_certificate_make_application),
                              certificate_module::MakeApplication>);
@@ -37,3 +41,5 @@ static_assert(std::is_same_v<decltype(&pelora_certificate_write), certificate_mo
 static_assert(std::is_same_v<decltype(&pelora_certificate_print), certificate_module::PrintPage>);
 static_assert(std::is_same_v<decltype(&pelora_certificate_list_printers),
                              certificate_module::ListPrinters>);
+static_assert(std::is_same_v<decltype(&pelora_certificate_page_support),
+                             certificate_module::FindPageSupport>);

@@ -34,4 +34,8 @@ inline constexpr char kPrintPage[] = "pelora_certificate_print";
 using ListPrinters = void (*)(QList<SystemPrinter>& printers);
 inline constexpr char kListPrinters[] = "pelora_certificate_list_printers";
 
+/// pageSupport() of the module, left in @p support.
+using FindPageSupport = void (*)(PageSupport& support);
+inline constexpr char kFindPageSupport[] = "pelora_certificate_page_support";
+
 }  // namespace pelora::certificate_module

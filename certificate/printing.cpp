@@ -54,6 +54,15 @@ QList<SystemPrinter> systemPrinters() {
     return printers;
 }
 
+PageSupport pageSupport() {
+    PageSupport support;
+    support.fonts = installedPageFonts();
+#ifdef PELORA_PRINTS_THROUGH_CUPS
+    support.printers = systemPrinters();
+#endif
+    return support;
+}
+
 PrintedPage printCertificate(const RecordEntry& entry, CertificatePage page,
                              const QString& printer) {
     PrintedPage printed{printer, 0, std::nullopt};
@@ -79,6 +88,7 @@ PrintedPage printCertificate(const RecordEntry& entry, CertificatePage page,
     sendToCups(certificatePdf(entry, page), QStringLiteral("MMSI %1").arg(entry.mmsiRequested),
                pageSizeOf(page), printed);
 #else
+    Q_UNUSED(page);
     printed.problem = messages::printingNotAvailable();
 #endif
     return printed;

@@ -24,6 +24,18 @@ struct SystemPrinter {
 /// The printers the system offers, its default among them.
 [[nodiscard]] QList<SystemPrinter> systemPrinters();
 
+/// What the workshop's pages need of this system, for the check-up of the bench.
+struct PageSupport {
+    PageFonts fonts;
+    /// The printers the system offers; none where the programs do not print.
+    std::optional<QList<SystemPrinter>> printers;
+    /// Why neither could be looked at: pelora-mmsi without its certificate module.
+    std::optional<QString> problem;
+};
+
+/// The fonts and printers the pages would use now. Needs a QGuiApplication.
+[[nodiscard]] PageSupport pageSupport();
+
 /// What became of a page sent to a printer.
 struct PrintedPage {
     QString printer;                 ///< the printer it went to, the default one resolved

@@ -12,6 +12,7 @@
 #include "os_calls.h"
 #include "record.h"
 #include "record_error.h"
+#include "schema.h"
 #include "serial_ports.h"
 #include "session.h"
 
@@ -36,9 +37,10 @@ Check problem(const QString& finding, const QString& fix) {
 }
 
 Check programCheck() {
-    return ok(Checkup::tr("%1 %2, Qt %3, %4 countries in the MID table.")
+    return ok(Checkup::tr("%1 %2, Qt %3, the MID table as of %4 with %5 countries.")
                   .arg(QCoreApplication::applicationName(),
-                       QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()))
+                       QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()),
+                       midTableDate().toString())
                   .arg(MidTable().size()));
 }
 
@@ -74,12 +76,11 @@ QList<Check> portChecks() {
     return checks;
 }
 
-Check radioCheck(const QString& portName) {
+Check radioCheck(const QString& portName, Session& session) {
     if (const std::optional<PortError> refused = os::accessProblem(portName)) {
         return problem(Checkup::tr("Port %1 cannot be opened by this user.").arg(portName),
                        messages::portError(*refused));
     }
-    Session session;
     const ConnectResult result = session.connectTo(portName);
     session.disconnectFromRadio();
     const QString trouble = messages::connectProblem(result);
@@ -136,8 +137,10 @@ QList<Check> recordChecks(const RecordLocation& location) {
     QList<Check> checks;
     const std::unique_ptr<Record> record = Record::open(location);
     try {
-        record->prepare();
+        // Looked at as it stands: the check-up makes and migrates nothing.
+        const RecordStanding standing = record->standing();
         checks.append(ok(Checkup::tr("The record: %1.").arg(location.description())));
+        checks.append(standingChecks(location, standing));
         if (location.kind() == RecordLocation::Kind::Server) {
             checks.append(securityCheck(record->connectionSecurity()));
             const QDateTime here = QDateTime::currentDateTimeUtc();
@@ -155,15 +158,176 @@ QList<Check> recordChecks(const RecordLocation& location) {
     return checks;
 }
 
-}  // namespace
+// The command that makes the record's tables and brings them up to date, run as its owner.
+QString migrationCommand() {
+    return QStringLiteral("pelora-mmsi record require");
+}
 
-QList<Check> checkBench(const CheckupRequest& request) {
+Check schemaCheck(const RecordLocation& location, const RecordStanding& standing) {
+    const int stored = standing.schemaVersion;
+    if (!standing.exists) {
+        return ok(Checkup::tr("The record's file is not made yet: the first connect makes it."));
+    }
+    if (stored > kSchemaVersion) {
+        return problem(Checkup::tr("The record's tables are of version %1, newer than this "
+                                   "program's %2: this program is older than the record.")
+                           .arg(stored)
+                           .arg(kSchemaVersion),
+                       Checkup::tr("Install on this bench the version of the programs that made "
+                                   "the record, or a newer one."));
+    }
+    if (stored == kSchemaVersion) {
+        return ok(Checkup::tr("The record's tables are of this program's version, %1.")
+                      .arg(kSchemaVersion));
+    }
+    const QString finding =
+        stored == 0 ? Checkup::tr("The record holds no tables yet.")
+                    : Checkup::tr("The record's tables are of version %1, older than this "
+                                  "program's %2.")
+                          .arg(stored)
+                          .arg(kSchemaVersion);
+    if (standing.mayMigrate) {
+        // This login is the owner: its next use of the record brings the tables up to date.
+        return warning(finding, Checkup::tr("The next connect brings them up to date, or now: "
+                                            "%1.")
+                                    .arg(migrationCommand()));
+    }
+    const bool onServer = location.kind() == RecordLocation::Kind::Server;
+    return problem(finding, onServer ? Checkup::tr("The owner must bring it up to date: as the "
+                                                   "record's owner, run %1.")
+                                           .arg(migrationCommand())
+                                     : Checkup::tr("The owner must bring it up to date: as the "
+                                                   "file's owner, run %1.")
+                                           .arg(migrationCommand()));
+}
+
+Check rightsCheck(const RecordLocation& location, const RecordStanding& standing) {
+    if (location.kind() != RecordLocation::Kind::Server) {
+        if (standing.mayMigrate) {
+            return ok(Checkup::tr("This user owns the record's file: it may add rows and bring "
+                                  "the file up to date."));
+        }
+        return problem(Checkup::tr("This user may not write the record's file."),
+                       Checkup::tr("Give its owner the right to write it: chmod 600 %1.")
+                           .arg(QDir::toNativeSeparators(location.filePath())));
+    }
+    if (standing.mayMigrate) {
+        return ok(Checkup::tr("The login %1 is the record's owner: it may add rows and make "
+                              "and bring up to date the tables.")
+                      .arg(standing.login));
+    }
+    if (standing.mayAddRows) {
+        return ok(Checkup::tr("The login %1 is a bench: it may add rows; the owner brings the "
+                              "tables up to date.")
+                      .arg(standing.login));
+    }
+    if (standing.schemaVersion == 0) {
+        return ok(Checkup::tr("The login %1 is no owner: it may add rows once the owner has "
+                              "made the tables.")
+                      .arg(standing.login));
+    }
+    return problem(Checkup::tr("The login %1 may not add rows to the record.").arg(standing.login),
+                   Checkup::tr("Have the server's administrator make it a member of the "
+                               "benches' group role that pelora-mmsi record benches names."));
+}
+
+Check fontCheck(const QString& found, const char* wanted, const QString& script,
+                Check::Verdict missing) {
+    if (!found.isEmpty()) {
+        return ok(Checkup::tr("The certificates' %1 text is written in %2.").arg(script, found));
+    }
+    const QString finding =
+        Checkup::tr("No font for the certificates' %1 text is installed.").arg(script);
+    const QString fix = Checkup::tr("Install the font %1.").arg(QLatin1String(wanted));
+    return missing == Check::Verdict::Problem ? problem(finding, fix) : warning(finding, fix);
+}
+
+QList<Check> printerChecks(const QList<SystemPrinter>& printers) {
+    if (printers.isEmpty()) {
+        return {warning(Checkup::tr("No printer is set up: labels and certificates can be saved, "
+                                    "not printed."),
+                        Checkup::tr("Where this bench prints, add the workshop's printer to the "
+                                    "system's printers."))};
+    }
+    QList<Check> checks;
+    QStringList names;
+    bool anyDefault = false;
+    for (const SystemPrinter& printer : printers) {
+        names.append(printer.name);
+        anyDefault = anyDefault || printer.isDefault;
+        if (printer.isStopped) {
+            const QString finding =
+                printer.isDefault
+                    ? Checkup::tr("The default printer %1 is stopped: it would hold the pages "
+                                  "without printing them.")
+                          .arg(printer.name)
+                    : Checkup::tr("The printer %1 is stopped: it would hold the pages without "
+                                  "printing them.")
+                          .arg(printer.name);
+            checks.append(warning(finding, Checkup::tr("Start it again (cupsenable %1) or "
+                                                       "choose another printer.")
+                                               .arg(printer.name)));
+        }
+    }
+    checks.prepend(ok(Checkup::tr("Printers: %1.").arg(names.join(QStringLiteral(", ")))));
+    if (!anyDefault) {
+        checks.append(warning(Checkup::tr("No printer is the default: a page printed without a "
+                                          "printer's name is refused."),
+                              Checkup::tr("Make the workshop's printer the system's default "
+                                          "(lpoptions -d NAME), or name it with =PRINTER.")));
+    }
+    return checks;
+}
+
+// The checks of checkBench(); @p session reaches the radio, when a port is given.
+QList<Check> runChecks(const CheckupRequest& request, Session* session) {
     QList<Check> checks{programCheck()};
     checks.append(portChecks());
     if (!request.portName.isEmpty()) {
-        checks.append(radioCheck(request.portName));
+        checks.append(radioCheck(request.portName, *session));
     }
     checks.append(recordChecks(request.record));
+    if (request.pages) {
+        checks.append(pageChecks(*request.pages));
+    }
+    return checks;
+}
+
+}  // namespace
+
+QList<Check> checkBench(const CheckupRequest& request, Session& session) {
+    return runChecks(request, &session);
+}
+
+QList<Check> checkBench(const CheckupRequest& request) {
+    // A session only for a radio to reach: the window's check-up runs on a thread of its own.
+    if (request.portName.isEmpty()) {
+        return runChecks(request, nullptr);
+    }
+    Session session;
+    return runChecks(request, &session);
+}
+
+QList<Check> standingChecks(const RecordLocation& location, const RecordStanding& standing) {
+    if (!standing.exists) {
+        return {schemaCheck(location, standing)};  // no file yet, whose rights to tell
+    }
+    return {schemaCheck(location, standing), rightsCheck(location, standing)};
+}
+
+QList<Check> pageChecks(const PageSupport& pages) {
+    if (pages.problem) {
+        return {problem(Checkup::tr("Certificates and labels cannot be made on this bench."),
+                        *pages.problem)};
+    }
+    // Latin text falls back to another font; Japanese words would come out as empty boxes.
+    QList<Check> checks{fontCheck(pages.fonts.latin, kLatinPageFonts.front(),
+                                  Checkup::tr("Latin"), Check::Verdict::Warning),
+                        fontCheck(pages.fonts.japanese, kJapanesePageFonts.front(),
+                                  Checkup::tr("Japanese"), Check::Verdict::Problem)};
+    if (pages.printers) {
+        checks.append(printerChecks(*pages.printers));
+    }
     return checks;
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "printing.h"
 #include "record_location.h"
 
 /// @file
@@ -14,6 +15,9 @@
 /// command line and the window show the same lines.
 
 namespace pelora {
+
+class Session;
+struct RecordStanding;
 
 /// One check and what it found.
 struct Check {
@@ -31,11 +35,25 @@ struct CheckupRequest {
     QString portName;
     /// The record the programs would use.
     RecordLocation record;
+    /// The fonts and printers of the certificates and labels, found where Qt Gui is; none
+    /// checks neither.
+    std::optional<PageSupport> pages;
 };
 
 /// Runs every check, in the order a technician follows the chain: the program, the ports
-/// and adapters, the radio, the record.
+/// and adapters, the radio, the record, the pages. The radio is connected to through
+/// @p session, whose outcomes and exchanges then show what the line carried.
+[[nodiscard]] QList<Check> checkBench(const CheckupRequest& request, Session& session);
+/// The same, through a session of its own.
 [[nodiscard]] QList<Check> checkBench(const CheckupRequest& request);
+
+/// What the check-up says of @p standing, the record at @p location as it stands: its tables'
+/// version against this program's, then, where there is a record, what this login may do
+/// with them.
+[[nodiscard]] QList<Check> standingChecks(const RecordLocation& location,
+                                          const RecordStanding& standing);
+/// What the check-up says of the pages' fonts and printers.
+[[nodiscard]] QList<Check> pageChecks(const PageSupport& pages);
 
 /// The comparison of this machine's clock @p here with the record server's @p server, taken
 /// at the same moment: a warning beyond kClockTolerance, since a record's rows take their

@@ -14,6 +14,7 @@
 #include "record_error.h"
 #include "record_export.h"
 #include "serial_ports.h"
+#include "session.h"
 #include "workstation.h"
 
 namespace pelora {
@@ -81,8 +82,11 @@ QString supportReport(const SupportReportInput& input) {
     QString text = QStringLiteral("PELORA MMSI support report, %1\n")
                        .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs));
     text += section(QStringLiteral("Check-up"));
+    // The check-up's own connect to the radio belongs to what this run did on the line.
+    Session checkupSession;
     if (input.record) {
-        for (const Check& check : problemsFirst(checkBench({{}, *input.record}))) {
+        const CheckupRequest request{input.radioPort, *input.record, input.pages};
+        for (const Check& check : problemsFirst(checkBench(request, checkupSession))) {
             text += checkLine(check) + u'\n';
         }
     }
@@ -105,7 +109,8 @@ QString supportReport(const SupportReportInput& input) {
         text += input.recordAddressProblem + u'\n';
     }
     text += section(QStringLiteral("This run"));
-    text += traceText(input.outcomes, input.exchanges);
+    text += traceText(input.outcomes + checkupSession.outcomes(),
+                      input.exchanges + checkupSession.link().exchanges().exchanges());
     if (input.record && !input.record->isOff()) {
         text += section(QStringLiteral("The last %1 rows made on this machine").arg(kReportRows));
         text += rowsOfThisMachine(*input.record);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "exchange_ring.h"
+#include "printing.h"
 #include "record_location.h"
 #include "trace.h"
 
@@ -26,6 +27,11 @@ struct SupportReportInput {
     /// This run's commands, and the line's last exchanges.
     QList<CommandOutcome> outcomes;
     QList<Exchange> exchanges;
+    /// A radio's port for the check-up to connect to; that connect's outcome and exchanges
+    /// follow this run's. Empty: no radio is reached.
+    QString radioPort;
+    /// The fonts and printers of the pages, for the check-up; none checks neither.
+    std::optional<PageSupport> pages;
 };
 
 /// The rows of the record made on this machine that the report shows, newest first.

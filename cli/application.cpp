@@ -18,9 +18,12 @@ namespace pelora {
 namespace {
 
 // Whether the command line asks for a certificate or a label (certificate, set --certificate,
-// the work orders' --certificates-to and --labels-to, --print-label, --print-certificate) or
-// for the printers.
+// the work orders' --certificates-to and --labels-to, --print-label, --print-certificate), for
+// the printers, or for the check-up of the bench, which looks at the pages' fonts and printers.
 bool makesCertificate(int argc, char* argv[]) {
+    if (argc > 1 && (qstrcmp(argv[1], "doctor") == 0 || qstrcmp(argv[1], "support-report") == 0)) {
+        return true;
+    }
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument == "certificate" || argument.startsWith("--certificate") ||
@@ -59,6 +62,7 @@ struct CertificateModule {
     certificate_module::WritePage writePage = nullptr;
     certificate_module::PrintPage printPage = nullptr;
     certificate_module::ListPrinters listPrinters = nullptr;
+    certificate_module::FindPageSupport findPageSupport = nullptr;
     bool asked = false;
     QString fileName;  // and why it could not be loaded, when it could not
     QString error;
@@ -81,10 +85,14 @@ std::unique_ptr<QCoreApplication> applicationFromModule(int& argc, char* argv[])
         library.resolve(certificate_module::kPrintPage));
     module.listPrinters = reinterpret_cast<certificate_module::ListPrinters>(
         library.resolve(certificate_module::kListPrinters));
-    if (!makeApplication || !module.writePage || !module.printPage || !module.listPrinters) {
+    module.findPageSupport = reinterpret_cast<certificate_module::FindPageSupport>(
+        library.resolve(certificate_module::kFindPageSupport));
+    if (!makeApplication || !module.writePage || !module.printPage || !module.listPrinters ||
+        !module.findPageSupport) {
         module.writePage = nullptr;
         module.printPage = nullptr;
         module.listPrinters = nullptr;
+        module.findPageSupport = nullptr;
         module.fileName = QDir::toNativeSeparators(library.fileName());
         module.error = library.errorString();
         return nullptr;
@@ -147,6 +155,17 @@ std::optional<QString> cli::listPrinters(QList<SystemPrinter>& printers) {
     }
     module.listPrinters(printers);
     return std::nullopt;
+}
+
+PageSupport cli::pageSupport() {
+    const CertificateModule& module = certificateModule();
+    PageSupport support;
+    if (!module.findPageSupport) {
+        support.problem = moduleNotLoaded();
+        return support;
+    }
+    module.findPageSupport(support);
+    return support;
 }
 
 }  // namespace pelora

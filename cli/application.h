@@ -19,4 +19,8 @@ namespace pelora::cli {
 /// printing.h); why not, when the module could not be loaded.
 [[nodiscard]] std::optional<QString> listPrinters(QList<SystemPrinter>& printers);
 
+/// The fonts and printers the pages would use, through the certificate module (pageSupport()
+/// of printing.h); with why not, when the module could not be loaded.
+[[nodiscard]] PageSupport pageSupport();
+
 }  // namespace pelora::cli

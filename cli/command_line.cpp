@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "exit_codes.h"
 #include "messages.h"
+#include "port_argument.h"
 
 namespace pelora::cli {
 
@@ -57,6 +58,17 @@ std::unique_ptr<Record> CommandLine::requiredRecord() const {
         throw CommandExit{kUsage, messages::nothingRecorded()};
     }
     return record;
+}
+
+QString CommandLine::radioPort(std::unique_ptr<SimulatedRadio>& simulator) const {
+    if (shared.simulated(parser)) {
+        simulator = SimulatedRadio::start(parser.value(shared.simulateMmsi));
+        if (!simulator) {
+            throw CommandExit{kUsage, {}};
+        }
+        return simulator->devicePath();
+    }
+    return parser.isSet(shared.port) ? deviceNamed(parser.value(shared.port)) : QString();
 }
 
 }  // namespace pelora::cli

@@ -10,6 +10,7 @@
 #include "cli_words.h"
 #include "program_options.h"
 #include "record.h"
+#include "simulated_radio.h"
 
 /// @file
 /// What every command's command line is built from: the shared options it takes, its own
@@ -43,6 +44,10 @@ struct CommandLine {
     /// The record the options name, for a command that cannot do without one: --no-record
     /// ends it.
     [[nodiscard]] std::unique_ptr<Record> requiredRecord() const;
+    /// The radio's port the options name: the built-in simulated radio's, started and then
+    /// held by @p simulator, or the device --port names; empty when they name neither. A
+    /// simulated radio that does not start ends the command (it has said why).
+    [[nodiscard]] QString radioPort(std::unique_ptr<SimulatedRadio>& simulator) const;
 
     QCommandLineParser parser;
     const SharedOptions shared;

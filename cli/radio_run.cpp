@@ -8,7 +8,6 @@
 #include "end_request.h"
 #include "exit_codes.h"
 #include "messages.h"
-#include "port_argument.h"
 #include "set_report.h"
 #include "trace.h"
 
@@ -28,19 +27,9 @@ RadioRun::RadioRun(const CommandLine& line) : m_record(Record::open(line.recordL
     if (m_record) {
         m_session.recordEventsIn(m_record->location());
     }
-    const SharedOptions& options = line.shared;
-    if (options.simulated(line.parser)) {
-        m_simulator = SimulatedRadio::start(line.parser.value(options.simulateMmsi));
-        if (!m_simulator) {
-            throw CommandExit{kUsage, {}};
-        }
-        m_portName = m_simulator->devicePath();
-    } else {
-        m_portName = line.parser.value(options.port);
-        if (m_portName.isEmpty()) {
-            throw CommandExit{kUsage, messages::noPortGiven(QCoreApplication::applicationName())};
-        }
-        m_portName = deviceNamed(m_portName);
+    m_portName = line.radioPort(m_simulator);
+    if (m_portName.isEmpty()) {
+        throw CommandExit{kUsage, messages::noPortGiven(QCoreApplication::applicationName())};
     }
     onEndRequest([this] { m_whenAskedToEnd(); });
 }

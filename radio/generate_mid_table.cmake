@@ -5,11 +5,17 @@
 file(STRINGS "${INPUT}" lines ENCODING UTF-8)
 
 set(row_pattern "^([2-7][0-9][0-9])\t([A-Z][A-Z])\t([^\t\"\\\\]+)\t([^\t\"\\\\]+)$")
+set(date_pattern "^# as of: ([0-9][0-9][0-9][0-9]-[01][0-9])$")
+set(table_date "")
 set(rows "")
 set(previous_mid 0)
 set(line_number 0)
 foreach(line IN LISTS lines)
     math(EXPR line_number "${line_number} + 1")
+    if(line MATCHES "${date_pattern}")
+        set(table_date "${CMAKE_MATCH_1}")
+        continue()
+    endif()
     if(line STREQUAL "" OR line MATCHES "^#")
         continue()
     endif()
@@ -28,6 +34,9 @@ endforeach()
 if(rows STREQUAL "")
     message(FATAL_ERROR "${INPUT}: no rows")
 endif()
+if(table_date STREQUAL "")
+    message(FATAL_ERROR "${INPUT}: no line \"# as of: YYYY-MM\" saying what month the rows reflect")
+endif()
 
 file(CONFIGURE OUTPUT "${OUTPUT}" @ONLY CONTENT [[
 // Generated from mid_table.tsv by generate_mid_table.cmake; edit the table, not this file.
@@ -39,6 +48,10 @@ std::span<const MidCountry> MidTable() {
     static constexpr MidCountry kRows[] = {
 @rows@    };
     return kRows;
+}
+
+QUtf8StringView midTableDate() {
+    return "@table_date@";
 }
 
 }  // namespace pelora

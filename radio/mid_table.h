@@ -21,6 +21,9 @@ struct MidCountry {
 /// Every MID that a country or area holds, in ascending order of MID.
 [[nodiscard]] std::span<const MidCountry> MidTable();
 
+/// The month whose table of the ITU the rows reflect, "2026-07"; from the table's own file.
+[[nodiscard]] QUtf8StringView midTableDate();
+
 /// The holder of @p mid, or nullptr when no country or area holds it.
 [[nodiscard]] const MidCountry* FindMid(int mid);
 

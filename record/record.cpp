@@ -277,7 +277,8 @@ std::optional<ConnectionSecurity> Record::connectionSecurity() {
     if (location().kind() != RecordLocation::Kind::Server) {
         return std::nullopt;
     }
-    connect();
+    // Only the connection counts: the check-up asks before the tables are brought up to date.
+    (void)m_database->connect();
     return m_database->security();
 }
 
@@ -285,13 +286,49 @@ std::optional<QDateTime> Record::serverTime() {
     if (location().kind() != RecordLocation::Kind::Server) {
         return std::nullopt;
     }
-    connect();
+    (void)m_database->connect();
     Statement query =
         m_database->run(QStringLiteral("SELECT now()"), {}, Database::Rows::AllAtOnce);
     if (!query.next()) {
         return std::nullopt;
     }
     return query.value(0).toDateTime();
+}
+
+RecordStanding Record::standing() {
+    RecordStanding standing;
+    if (location().kind() == RecordLocation::Kind::File) {
+        const QFileInfo file(location().filePath());
+        if (!file.exists()) {
+            standing.exists = false;
+            return standing;
+        }
+        (void)m_database->connect(RecordOpening::ExistingOnly);
+        standing.schemaVersion = storedSchemaVersion(*m_database);
+        // A file's owner is whoever may write it: each program brings it up to date itself.
+        standing.mayAddRows = standing.mayMigrate = file.isWritable();
+        return standing;
+    }
+    (void)m_database->connect();
+    standing.schemaVersion = storedSchemaVersion(*m_database);
+    // Making and migrating the tables takes creating in their schema and owning them; adding
+    // rows, the right to insert a row's own columns, as the benches are granted it.
+    Statement query = m_database->run(
+        QStringLiteral(
+            "SELECT pg_catalog.has_schema_privilege(pg_catalog.current_schema(), 'CREATE') "
+            "AND COALESCE(pg_catalog.pg_has_role(t.relowner, 'USAGE'), true), "
+            "COALESCE(pg_catalog.has_column_privilege(t.oid, 'event', 'INSERT'), false), "
+            "session_user "
+            "FROM (SELECT 1) AS one LEFT JOIN pg_catalog.pg_class t "
+            "ON t.relname OPERATOR(pg_catalog.=) 'events' AND t.relnamespace "
+            "OPERATOR(pg_catalog.=) pg_catalog.to_regnamespace(pg_catalog.current_schema())"),
+        {}, Database::Rows::AllAtOnce);
+    if (query.next()) {
+        standing.mayMigrate = query.value(0).toBool();
+        standing.mayAddRows = query.value(1).toBool();
+        standing.login = query.value(2).toString();
+    }
+    return standing;
 }
 
 void Record::connect() {

@@ -20,6 +20,20 @@ namespace pelora {
 
 enum class RecordOpening;
 
+/// How a record's tables stand and what this login may do with them, as a check-up sees them.
+struct RecordStanding {
+    /// Whether there is a record there yet: a file not made yet is made by its first row.
+    bool exists = true;
+    /// The version of its tables as stored; 0 while it has none.
+    int schemaVersion = 0;
+    /// A bench's right: to add rows.
+    bool mayAddRows = false;
+    /// The owner's right besides: to make the tables and bring them up to date.
+    bool mayMigrate = false;
+    /// On a server, the login as the server knows it; empty for a file.
+    QString login;
+};
+
 /// The record of every radio read and programmed: one row an event, never changed except to
 /// complete a Set's row. Every call reaches the database on its own, so a record that cannot
 /// be reached now may be written later; every call throws RecordError when it fails.
@@ -51,6 +65,9 @@ public:
     /// For a server, its clock now, which the rows' times come from (connecting first); empty
     /// for a file. Throws RecordError.
     [[nodiscard]] std::optional<QDateTime> serverTime();
+    /// How the record's tables stand and what this login may do with them, looked at without
+    /// making or migrating anything (connecting first). Throws RecordError.
+    [[nodiscard]] RecordStanding standing();
 
     /// Opens the connection and checks the tables now, so that the first row costs only its
     /// own statement; a record file not made yet is left to the first row. Throws

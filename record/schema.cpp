@@ -452,14 +452,6 @@ void runIfPossible(Database& database, const QStringList& statements) {
     database.run(QStringLiteral("RELEASE SAVEPOINT if_possible"));
 }
 
-int storedVersion(Database& database) {
-    if (!database.hasTable(kVersionTable)) {
-        return 0;
-    }
-    Statement query = database.run(QStringLiteral("SELECT version FROM schema_version"));
-    return query.next() ? query.value(0).toInt() : 0;
-}
-
 void refuseNewer(const Database& database, int version) {
     if (version > kSchemaVersion) {
         throw RecordError(RecordError::Kind::NewerSchema, database.location().description(),
@@ -507,14 +499,14 @@ void refuseSharedSchema(Database& database) {
 
 void ensureSchema(Database& database, int version) {
     Q_ASSERT(version <= kSchemaVersion);
-    const int stored = storedVersion(database);
+    const int stored = storedSchemaVersion(database);
     refuseNewer(database, stored);
     if (stored >= version) {
         return;
     }
     database.inWriteLock([&database, version] {
         // Another program may have migrated while this one waited for the lock.
-        int current = storedVersion(database);
+        int current = storedSchemaVersion(database);
         refuseNewer(database, current);
         if (!database.hasTable(kVersionTable)) {
             database.run(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"));
@@ -541,6 +533,14 @@ void ensureSchema(Database& database, int version) {
             }
         }
     });
+}
+
+int storedSchemaVersion(Database& database) {
+    if (!database.hasTable(kVersionTable)) {
+        return 0;
+    }
+    Statement query = database.run(QStringLiteral("SELECT version FROM schema_version"));
+    return query.next() ? query.value(0).toInt() : 0;
 }
 
 std::optional<QString> benchRole(Database& database) {

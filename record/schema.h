@@ -16,6 +16,10 @@ inline constexpr int kSchemaVersion = 9;
 /// record.
 void ensureSchema(Database& database, int version = kSchemaVersion);
 
+/// The version of the record's tables as stored, 0 for a record that has none yet. Changes
+/// nothing. Throws RecordError.
+[[nodiscard]] int storedSchemaVersion(Database& database);
+
 /// Whether the record has the index of the three-letter pieces of its vessels and call signs,
 /// which finds the rows that contain a text of three letters or more without reading every
 /// row. A database that cannot have it goes without. Throws RecordError.

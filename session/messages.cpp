@@ -987,7 +987,8 @@ Commands:
                                        programs the open orders radio after radio
   printers [--json]                    the printers: name, TAB, description, default, stopped
   doctor [--port DEVICE] [--json]      checks this bench: one line per check, with what to do
-  support-report --out FILE            a text file for the developers, with nothing secret
+  support-report --out FILE [--port DEVICE]
+                                       a text file for the developers, with nothing secret
   read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port; read, set
   and orders run take --trace FILE: each command's outcome and the line's last exchanges, as
   the program ends.

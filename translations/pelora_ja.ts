@@ -15,6 +15,10 @@
         <source>Text files (*.txt)</source>
         <translation>テキストファイル (*.txt)</translation>
     </message>
+    <message>
+        <source>Checking…</source>
+        <translation>確認しています…</translation>
+    </message>
 </context>
 <context>
     <name>CertificateSaving</name>
@@ -33,10 +37,6 @@
 </context>
 <context>
     <name>Checkup</name>
-    <message>
-        <source>%1 %2, Qt %3, %4 countries in the MID table.</source>
-        <translation>%1 %2、Qt %3、MIDテーブルに %4 か国。</translation>
-    </message>
     <message>
         <source>The serial ports could not be listed.</source>
         <translation>シリアルポートを一覧できませんでした。</translation>
@@ -149,6 +149,134 @@
         <source>problem</source>
         <translation>問題</translation>
     </message>
+    <message>
+        <source>%1 %2, Qt %3, the MID table as of %4 with %5 countries.</source>
+        <translation>%1 %2、Qt %3、MIDテーブルは %4 時点で %5 か国。</translation>
+    </message>
+    <message>
+        <source>The record&apos;s file is not made yet: the first connect makes it.</source>
+        <translation>記録のファイルはまだありません。最初の接続で作られます。</translation>
+    </message>
+    <message>
+        <source>The record&apos;s tables are of version %1, newer than this program&apos;s %2: this program is older than the record.</source>
+        <translation>記録の表はバージョン %1 で、このプログラムの %2 より新しいものです。このプログラムは記録より古いものです。</translation>
+    </message>
+    <message>
+        <source>Install on this bench the version of the programs that made the record, or a newer one.</source>
+        <translation>この作業台に、記録を作ったバージョン以降のプログラムをインストールしてください。</translation>
+    </message>
+    <message>
+        <source>The record&apos;s tables are of this program&apos;s version, %1.</source>
+        <translation>記録の表はこのプログラムのバージョン %1 です。</translation>
+    </message>
+    <message>
+        <source>The record holds no tables yet.</source>
+        <translation>記録にはまだ表がありません。</translation>
+    </message>
+    <message>
+        <source>The record&apos;s tables are of version %1, older than this program&apos;s %2.</source>
+        <translation>記録の表はバージョン %1 で、このプログラムの %2 より古いものです。</translation>
+    </message>
+    <message>
+        <source>The next connect brings them up to date, or now: %1.</source>
+        <translation>次の接続で最新にされます。今すぐ行うには: %1。</translation>
+    </message>
+    <message>
+        <source>The owner must bring it up to date: as the record&apos;s owner, run %1.</source>
+        <translation>所有者が最新にする必要があります。記録の所有者として %1 を実行してください。</translation>
+    </message>
+    <message>
+        <source>The owner must bring it up to date: as the file&apos;s owner, run %1.</source>
+        <translation>所有者が最新にする必要があります。ファイルの所有者として %1 を実行してください。</translation>
+    </message>
+    <message>
+        <source>This user owns the record&apos;s file: it may add rows and bring the file up to date.</source>
+        <translation>このユーザーは記録のファイルの所有者です。行の追加とファイルの更新ができます。</translation>
+    </message>
+    <message>
+        <source>This user may not write the record&apos;s file.</source>
+        <translation>このユーザーは記録のファイルに書き込めません。</translation>
+    </message>
+    <message>
+        <source>Give its owner the right to write it: chmod 600 %1.</source>
+        <translation>所有者に書き込み権を与えてください: chmod 600 %1。</translation>
+    </message>
+    <message>
+        <source>The login %1 is the record&apos;s owner: it may add rows and make and bring up to date the tables.</source>
+        <translation>ログイン %1 は記録の所有者です。行の追加と、表の作成・更新ができます。</translation>
+    </message>
+    <message>
+        <source>The login %1 is a bench: it may add rows; the owner brings the tables up to date.</source>
+        <translation>ログイン %1 は作業台です。行を追加できます。表の更新は所有者が行います。</translation>
+    </message>
+    <message>
+        <source>The login %1 is no owner: it may add rows once the owner has made the tables.</source>
+        <translation>ログイン %1 は所有者ではありません。所有者が表を作った後に行を追加できます。</translation>
+    </message>
+    <message>
+        <source>The login %1 may not add rows to the record.</source>
+        <translation>ログイン %1 は記録に行を追加できません。</translation>
+    </message>
+    <message>
+        <source>Have the server&apos;s administrator make it a member of the benches&apos; group role that pelora-mmsi record benches names.</source>
+        <translation>サーバーの管理者に、pelora-mmsi record benches が示す作業台のグループロールのメンバーにしてもらってください。</translation>
+    </message>
+    <message>
+        <source>The certificates&apos; %1 text is written in %2.</source>
+        <translation>証明書の%1の文字は %2 で書かれます。</translation>
+    </message>
+    <message>
+        <source>No font for the certificates&apos; %1 text is installed.</source>
+        <translation>証明書の%1の文字のフォントがインストールされていません。</translation>
+    </message>
+    <message>
+        <source>Install the font %1.</source>
+        <translation>フォント %1 をインストールしてください。</translation>
+    </message>
+    <message>
+        <source>No printer is set up: labels and certificates can be saved, not printed.</source>
+        <translation>プリンターが設定されていません。ラベルと証明書は保存できますが、印刷できません。</translation>
+    </message>
+    <message>
+        <source>Where this bench prints, add the workshop&apos;s printer to the system&apos;s printers.</source>
+        <translation>この作業台で印刷する場合は、作業場のプリンターをシステムのプリンターに追加してください。</translation>
+    </message>
+    <message>
+        <source>The default printer %1 is stopped: it would hold the pages without printing them.</source>
+        <translation>既定のプリンター %1 は停止しています。ページを印刷せずに保留します。</translation>
+    </message>
+    <message>
+        <source>The printer %1 is stopped: it would hold the pages without printing them.</source>
+        <translation>プリンター %1 は停止しています。ページを印刷せずに保留します。</translation>
+    </message>
+    <message>
+        <source>Start it again (cupsenable %1) or choose another printer.</source>
+        <translation>再開する (cupsenable %1) か、別のプリンターを選んでください。</translation>
+    </message>
+    <message>
+        <source>Printers: %1.</source>
+        <translation>プリンター: %1。</translation>
+    </message>
+    <message>
+        <source>No printer is the default: a page printed without a printer&apos;s name is refused.</source>
+        <translation>既定のプリンターがありません。プリンター名を指定しない印刷は拒否されます。</translation>
+    </message>
+    <message>
+        <source>Make the workshop&apos;s printer the system&apos;s default (lpoptions -d NAME), or name it with =PRINTER.</source>
+        <translation>作業場のプリンターをシステムの既定にする (lpoptions -d NAME) か、=PRINTER で名前を指定してください。</translation>
+    </message>
+    <message>
+        <source>Certificates and labels cannot be made on this bench.</source>
+        <translation>この作業台では証明書とラベルを作れません。</translation>
+    </message>
+    <message>
+        <source>Latin</source>
+        <translation>欧文</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>日本語</translation>
+    </message>
 </context>
 <context>
     <name>Cli</name>
@@ -159,10 +287,6 @@
     <message>
         <source>The file to write the report to.</source>
         <translation>レポートを書き込むファイル。</translation>
-    </message>
-    <message>
-        <source>Writes a plain text file for the developers: the check-up of this bench, the versions, the system, the ports, the record&apos;s address without its password and the last rows made on this machine. Nothing secret.</source>
-        <translation>開発者向けのプレーンテキストファイルを書き込みます: このベンチの点検結果、バージョン、システム、ポート、パスワードを除いた記録のアドレス、このマシンで作られた最近の行。秘密情報は含みません。</translation>
     </message>
     <message>
         <source>Checks this bench: the program, the ports and their adapters, with --port the radio, and the record. One line per check, &quot;ok&quot;, &quot;warning&quot; or &quot;problem&quot;, with what to do; exit status 11 when a check finds a problem.</source>
@@ -343,6 +467,10 @@
     <message>
         <source>Prints it on PRINTER, given as --print=PRINTER, or on the system&apos;s default printer: a page printed again.</source>
         <translation>PRINTER（--print=PRINTER の形で指定）に、指定がなければシステムの既定のプリンターに印刷します（刷り直し）。</translation>
+    </message>
+    <message>
+        <source>Writes a plain text file for the developers: the check-up of this bench, the versions, the system, the ports, the record&apos;s address without its password and the last rows made on this machine; with --port, the radio&apos;s connect and the line&apos;s exchanges. Nothing secret.</source>
+        <translation>開発者向けのテキストファイルを書き出します: この作業台の点検、バージョン、システム、ポート、パスワードを除いた記録のアドレス、このマシンで作られた最後の行。--port を付けると、無線機への接続と回線のやり取りも。秘密は含みません。</translation>
     </message>
 </context>
 <context>
@@ -1191,7 +1319,8 @@ Commands:
                                        programs the open orders radio after radio
   printers [--json]                    the printers: name, TAB, description, default, stopped
   doctor [--port DEVICE] [--json]      checks this bench: one line per check, with what to do
-  support-report --out FILE            a text file for the developers, with nothing secret
+  support-report --out FILE [--port DEVICE]
+                                       a text file for the developers, with nothing secret
   read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port; read, set
   and orders run take --trace FILE: each command&apos;s outcome and the line&apos;s last exchanges, as
   the program ends.
@@ -1251,7 +1380,8 @@ Data goes to standard output, messages to standard error.
                                        未着手の作業指示を無線機ごとに順に設定
   printers [--json]                    プリンター: 名前、TAB、説明、既定(default)、停止中(stopped)
   doctor [--port DEVICE] [--json]      このベンチを点検: 点検ごとに1行、対処とともに
-  support-report --out FILE            開発者向けのテキストファイル（秘密情報なし）
+  support-report --out FILE [--port DEVICE]
+                                       開発者向けのテキストファイル（秘密情報なし）
   read と set では --port の代わりに --simulate [--simulate-mmsi DIGITS] も使えます。
   read、set、orders run では --trace FILE で、終了時に各コマンドの結果と回線の直近の
   やり取りを書き込みます。

@@ -15,7 +15,9 @@ class BenchHelp {
     Q_DECLARE_TR_FUNCTIONS(BenchHelp)
 
 public:
-    /// Shows the check-up's lines, the problems first.
+    /// Opens the check-up's box, which says "Checking…" while the checks run on a thread of
+    /// their own (a record's server may take seconds to answer, or not answer) and then shows
+    /// their lines, the problems first. Returns at once.
     static void showCheckup(QWidget* parent, const RecordLocation& record);
     /// Asks where, writes the support report with this run's commands and the line's last
     /// exchanges, and says where it went and what it holds.

@@ -26,6 +26,8 @@ inline constexpr char kShowRecordAction[] = "ShowRecordAction";
 inline constexpr char kAboutAction[] = "AboutAction";
 inline constexpr char kCheckupAction[] = "CheckupAction";
 inline constexpr char kSupportReportAction[] = "SupportReportAction";
+/// The box of the check-up: "Checking…" at once, its lines when the checks are done.
+inline constexpr char kCheckupBox[] = "CheckupBox";
 inline constexpr char kRecordWindow[] = "RecordWindow";
 inline constexpr char kRecordFilter[] = "RecordFilter";
 inline constexpr char kRecordTable[] = "RecordTable";

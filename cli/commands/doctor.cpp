@@ -5,11 +5,11 @@
 
 #include "checkup.h"
 #include "command_json.h"
+#include "application.h"
 #include "command_line.h"
 #include "commands.h"
 #include "console.h"
 #include "exit_codes.h"
-#include "port_argument.h"
 #include "simulated_radio.h"
 
 namespace pelora::cli {
@@ -24,18 +24,9 @@ int runDoctor(const QStringList& arguments) {
         Option::Radio | Option::Recording | Option::Json);
     commandLine.parse(arguments);
     const QCommandLineParser& parser = commandLine.parser;
-    const SharedOptions& shared = commandLine.shared;
-    CheckupRequest request{{}, commandLine.recordLocation()};
     std::unique_ptr<SimulatedRadio> simulator;
-    if (shared.simulated(parser)) {
-        simulator = SimulatedRadio::start(parser.value(shared.simulateMmsi));
-        if (!simulator) {
-            throw CommandExit{kUsage, {}};
-        }
-        request.portName = simulator->devicePath();
-    } else if (parser.isSet(shared.port)) {
-        request.portName = deviceNamed(parser.value(shared.port));
-    }
+    const CheckupRequest request{commandLine.radioPort(simulator), commandLine.recordLocation(),
+                                 pageSupport()};
     const QList<Check> checks = checkBench(request);
     for (const Check& check : checks) {
         if (parser.isSet(commandLine.json)) {

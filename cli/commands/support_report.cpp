@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "application.h"
 #include "command_line.h"
 #include "commands.h"
 #include "console.h"
@@ -15,8 +16,9 @@ int runSupportReport(const QStringList& arguments) {
         QStringLiteral("support-report"),
         Cli::tr("Writes a plain text file for the developers: the check-up of this bench, the "
                 "versions, the system, the ports, the record's address without its password and "
-                "the last rows made on this machine. Nothing secret."),
-        CommandLine::Option::Recording);
+                "the last rows made on this machine; with --port, the radio's connect and the line's "
+                "exchanges. Nothing secret."),
+        CommandLine::Option::Radio | CommandLine::Option::Recording);
     const QCommandLineParser& parser = commandLine.parser;
     const QCommandLineOption out(QStringLiteral("out"), Cli::tr("The file to write the report to."),
                                  QStringLiteral("FILE"));
@@ -31,6 +33,9 @@ int runSupportReport(const QStringList& arguments) {
     } catch (const RecordError& error) {
         input.recordAddressProblem = messages::recordProblem(error);
     }
+    std::unique_ptr<SimulatedRadio> simulator;
+    input.radioPort = commandLine.radioPort(simulator);
+    input.pages = pageSupport();
     const QString path = QDir::toNativeSeparators(parser.value(out));
     if (const auto problem = writeSupportReport(parser.value(out), input)) {
         throw CommandExit{kReportFailed, messages::supportReportNotWritten(path, *problem)};

@@ -246,6 +246,25 @@ private slots:
                  qPrintable(text));
     }
 
+    // support-report --port connects to the radio as doctor --port does: the report holds
+    // the check-up's line, the damaged answer as the radio sent it, and how the connect ended.
+    void supportReportHoldsItsOwnConnect() {
+        SimProcess sim({"--corrupt-checksum", "0400"});
+        QTemporaryDir dir;
+        const QString report = dir.filePath("report.txt");
+        const CliRun run =
+            runCli({"support-report", "--out", report, "--port", sim.path, "--no-record"});
+        QCOMPARE(run.exitCode, 0);
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(text.contains("problem: The radio on " + sim.path + " does not answer as it should."),
+                 qPrintable(text));
+        QVERIFY2(text.contains(R"( <- #CEPDT\t0400\t05\tFFFFFFFFFF\t65\r\n)"), qPrintable(text));
+        QVERIFY2(text.contains(" connect " + sim.path + ": " + messages::noAnswer(sim.path)),
+                 qPrintable(text));
+    }
+
     void traceIsWrittenWhenInterrupted() {
         SimProcess sim({"--silent", "--trace"});
         QTemporaryDir dir;

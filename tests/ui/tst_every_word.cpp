@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -391,9 +392,20 @@ private:
                               [](TForm1& form) { action(form, control::kAboutAction)->trigger(); });
         });
         QTest::newRow("check of this bench") << Opening([](Fixture& fixture) {
-            return mainWindow(RecordLocation::file(fixture.recordPath), [](TForm1& form) {
-                action(form, control::kCheckupAction)->trigger();
-            });
+            // Its box says "Checking…" while the checks run, then shows their lines.
+            Texts texts;
+            TForm1 form({}, RecordLocation::file(fixture.recordPath));
+            form.show();
+            action(form, control::kCheckupAction)->trigger();
+            auto* box = named<QMessageBox>(form, control::kCheckupBox);
+            Q_ASSERT(box);
+            walk(*box, QStringLiteral("checking"), texts);
+            const QString checking = box->text();
+            if (QTest::qWaitFor([&] { return box->text() != checking; }, 30000)) {
+                walk(*box, QStringLiteral("checked"), texts);
+            }
+            box->close();
+            return texts;
         });
         QTest::newRow("support report saved") << Opening([](Fixture& fixture) {
             return mainWindow(
