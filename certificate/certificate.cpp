@@ -28,7 +28,9 @@ QFont pageFont(qreal points, bool bold = false) {
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Segoe UI"),
                       QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Yu Gothic"),
                       QStringLiteral("MS Gothic")});
-    font.setPointSizeF(points);
+    // In the pages' own dots rather than points: a printer of another resolution draws the
+    // page scaled from them, and a size in points would be scaled twice.
+    font.setPixelSize(qRound(points * kDotsPerInch / 72));
     font.setBold(bold);
     return font;
 }

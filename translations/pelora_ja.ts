@@ -1362,8 +1362,16 @@ Data goes to standard output, messages to standard error.
         <translation>このシステムには使えるプリンターがありません。</translation>
     </message>
     <message>
-        <source>Nothing was printed: this version cannot print on this system yet. Save the page as PDF and print it from there.</source>
-        <translation>何も印刷されていません: このバージョンはこのシステムではまだ印刷できません。PDFとして保存し、そこから印刷してください。</translation>
+        <source>Nothing was printed: the system&apos;s spooler did not take the job for the printer &quot;%1&quot;.</source>
+        <translation>何も印刷されていません: システムのスプーラーがプリンター「%1」の印刷ジョブを受け付けませんでした。</translation>
+    </message>
+    <message>
+        <source>Label sent to the printer &quot;%1&quot;.</source>
+        <translation>ラベルをプリンター「%1」に送りました。</translation>
+    </message>
+    <message>
+        <source>Certificate sent to the printer &quot;%1&quot;.</source>
+        <translation>証明書をプリンター「%1」に送りました。</translation>
     </message>
 </context>
 <context>
