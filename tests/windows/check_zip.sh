@@ -22,6 +22,8 @@ readonly kRequired=(PELORA_MMSI.exe pelora-mmsi.exe pelora-mmsi-certificates.dll
 readonly kWindowsDlls=(advapi32 authz cfgmgr32 comdlg32 d3d9 d3d11 dwmapi dwrite dxgi gdi32 imm32
     kernel32 mpr msvcrt netapi32 ole32 oleaut32 secur32 setupapi shcore shell32 shlwapi user32 userenv
     uxtheme version winmm ws2_32 wtsapi32)
+# The print spooler's client, which Qt Print Support imports, is a .drv.
+readonly kWindowsDrivers=(winspool.drv)
 
 failures=0
 fail() {
@@ -77,6 +79,9 @@ exports_of() {
 declare -A windows
 for dll in "${kWindowsDlls[@]}"; do
     windows[$dll.dll]=1
+done
+for driver in "${kWindowsDrivers[@]}"; do
+    windows[$driver]=1
 done
 
 for binary in "${!dump[@]}"; do
