@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QSettings>
 #include <QTableView>
@@ -179,8 +180,8 @@ private slots:
         QVERIFY(!QFile::exists(refusedPdf));
     }
 
-    // Print label sends the selected Set's label to the printer chosen for labels, here the
-    // default one, and says where it went; a printer for certificates that is stopped or
+    // Print label sends the selected Set's label to the printer chosen for labels in the print
+    // dialog, here the default one, and says where it went; a printer for certificates that is stopped or
     // missing is said in a box, nothing is printed and the record stays as it was.
     void theRecordViewPrintsOnTheChosenPrinter() {
         CupsServer cups;
@@ -201,7 +202,19 @@ private slots:
             return window->findChild<QPushButton*>(QString::fromLatin1(name));
         };
 
-        PrinterChoice::choose(CertificatePage::Label, {});
+        // The menu's choice, taken as the print dialog offers it, is where labels go from now.
+        PrinterChoice::choose(CertificatePage::Label, QStringLiteral("nowhere"));
+        QTimer acceptDialog;
+        connect(&acceptDialog, &QTimer::timeout, this, [] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                dialog->accept();
+            }
+        });
+        acceptDialog.start(10);
+        session.form.findChild<QAction*>(QString::fromLatin1(control::kLabelPrinterAction))
+            ->trigger();
+        acceptDialog.stop();
+        QCOMPARE(PrinterChoice::chosenFor(CertificatePage::Label), QStringLiteral("labels"));
         session.boxes.expect({Button::Ok});
         printButton(control::kPrintLabelButton)->click();
         QCOMPARE(session.boxes.seen().last().icon, QMessageBox::Information);
