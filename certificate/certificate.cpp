@@ -18,7 +18,7 @@ namespace pelora {
 
 namespace {
 
-constexpr int kDotsPerInch = 300;
+constexpr int kDotsPerInch = kPageDotsPerInch;
 constexpr int kQuietZoneModules = 4;  // the white margin a QR code reader needs
 
 QFont pageFont(qreal points, bool bold = false) {
@@ -34,7 +34,9 @@ QFont pageFont(qreal points, bool bold = false) {
     }
     QFont font;
     font.setFamilies(families);
-    font.setPointSizeF(points);
+    // In the pages' own dots rather than points: a printer of another resolution draws the
+    // page scaled from them, and a size in points would be scaled twice.
+    font.setPixelSize(qRound(points * kDotsPerInch / 72));
     font.setBold(bold);
     return font;
 }
@@ -160,6 +162,20 @@ QPageSize pageSizeOf(CertificatePage page) {
                : QPageSize(QPageSize::A4);
 }
 
+QMarginsF pageMarginsOf(CertificatePage page) {
+    return page == CertificatePage::Label ? QMarginsF(2, 2, 2, 2) : QMarginsF(20, 20, 20, 20);
+}
+
+void paintPage(QPainter& painter, const RecordEntry& entry, CertificatePage page,
+               const QSize& paintable) {
+    const QRect area(QPoint(0, 0), paintable);
+    if (page == CertificatePage::Label) {
+        paintLabel(painter, entry, area);
+    } else {
+        paintCertificate(painter, entry, area);
+    }
+}
+
 QByteArray certificatePdf(const RecordEntry& entry, CertificatePage page) {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
@@ -167,18 +183,10 @@ QByteArray certificatePdf(const RecordEntry& entry, CertificatePage page) {
     writer.setResolution(kDotsPerInch);
     writer.setCreator(QStringLiteral("PELORA MMSI"));
     writer.setTitle(QStringLiteral("MMSI %1").arg(entry.mmsiRequested));
-    const bool label = page == CertificatePage::Label;
     writer.setPageSize(pageSizeOf(page));
-    writer.setPageMargins(label ? QMarginsF(2, 2, 2, 2) : QMarginsF(20, 20, 20, 20),
-                          QPageLayout::Millimeter);
+    writer.setPageMargins(pageMarginsOf(page), QPageLayout::Millimeter);
     QPainter painter(&writer);
-    const QRect paintable = writer.pageLayout().paintRectPixels(kDotsPerInch);
-    const QRect area(QPoint(0, 0), paintable.size());
-    if (label) {
-        paintLabel(painter, entry, area);
-    } else {
-        paintCertificate(painter, entry, area);
-    }
+    paintPage(painter, entry, page, writer.pageLayout().paintRectPixels(kDotsPerInch).size());
     painter.end();
     return pdf.data();
 }

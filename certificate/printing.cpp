@@ -9,6 +9,9 @@
 
 #ifdef PELORA_PRINTS_THROUGH_CUPS
 #include <cups/cups.h>
+#else
+#include <QPainter>
+#include <QPrinter>
 #endif
 
 namespace pelora {
@@ -40,6 +43,28 @@ void sendToCups(const QByteArray& pdf, const QString& title, const QPageSize& pa
             messages::printerRefusedJob(printed.printer, QString::fromUtf8(cupsLastErrorString()));
     }
 }
+#else
+// Paints @p page on the system's spooler through Qt's printer: the spooler gives the job no
+// number that Qt passes on, so a page it took is job 0.
+void sendToSpooler(const QPrinterInfo& info, const RecordEntry& entry, CertificatePage page,
+                   PrintedPage& printed) {
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("MMSI %1").arg(entry.mmsiRequested));
+    printer.setPageSize(pageSizeOf(page));
+    printer.setPageMargins(pageMarginsOf(page), QPageLayout::Millimeter);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        printed.problem = messages::spoolerRefusedJob(printed.printer);
+        return;
+    }
+    // Laid out in the pages' own dots, drawn in the printer's.
+    const qreal scale = printer.resolution() / qreal(kPageDotsPerInch);
+    painter.scale(scale, scale);
+    paintPage(painter, entry, page, printer.pageLayout().paintRectPixels(kPageDotsPerInch).size());
+    if (!painter.end()) {
+        printed.problem = messages::spoolerRefusedJob(printed.printer);
+    }
+}
 #endif
 
 }  // namespace
@@ -57,9 +82,7 @@ QList<SystemPrinter> systemPrinters() {
 PageSupport pageSupport() {
     PageSupport support;
     support.fonts = installedPageFonts();
-#ifdef PELORA_PRINTS_THROUGH_CUPS
     support.printers = systemPrinters();
-#endif
     return support;
 }
 
@@ -88,8 +111,7 @@ PrintedPage printCertificate(const RecordEntry& entry, CertificatePage page,
     sendToCups(certificatePdf(entry, page), QStringLiteral("MMSI %1").arg(entry.mmsiRequested),
                pageSizeOf(page), printed);
 #else
-    Q_UNUSED(page);
-    printed.problem = messages::printingNotAvailable();
+    sendToSpooler(info, entry, page, printed);
 #endif
     return printed;
 }

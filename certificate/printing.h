@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "certificate.h"
+#include "print_messages.h"
 
 /// @file
 /// Labels and certificates sent to the workshop's printer: the same pages as the saved PDF, on
@@ -27,7 +28,7 @@ struct SystemPrinter {
 /// What the workshop's pages need of this system, for the check-up of the bench.
 struct PageSupport {
     PageFonts fonts;
-    /// The printers the system offers; none where the programs do not print.
+    /// The printers the system offers; none when they were not looked for.
     std::optional<QList<SystemPrinter>> printers;
     /// Why neither could be looked at: pelora-mmsi without its certificate module.
     std::optional<QString> problem;
@@ -48,5 +49,16 @@ struct PrintedPage {
 /// take the job, is a problem: the page is printed only when the printer has taken its job.
 [[nodiscard]] PrintedPage printCertificate(const RecordEntry& entry, CertificatePage page,
                                            const QString& printer);
+
+/// What the operator is told of @p page sent to a printer as @p printed: the printer and its
+/// job, or why nothing was printed. Inline, as pelora-mmsi prints through the module and says
+/// it in its own process.
+[[nodiscard]] inline QString printedPageMessage(CertificatePage page, const PrintedPage& printed) {
+    if (printed.problem) {
+        return *printed.problem;
+    }
+    return page == CertificatePage::Label ? messages::labelPrinted(printed.printer, printed.job)
+                                          : messages::certificatePrinted(printed.printer, printed.job);
+}
 
 }  // namespace pelora

@@ -91,15 +91,8 @@ bool printPages(const RecordEntry& entry, const QList<PrintRequest>& requests, Q
     bool allPrinted = true;
     for (const PrintRequest& request : requests) {
         const PrintedPage printed = printCertificate(entry, request.page, request.printer);
-        QString message;
-        if (printed.problem) {
-            allPrinted = false;
-            message = *printed.problem;
-        } else {
-            message = request.page == CertificatePage::Label
-                          ? messages::labelPrinted(printed.printer, printed.job)
-                          : messages::certificatePrinted(printed.printer, printed.job);
-        }
+        allPrinted = allPrinted && !printed.problem;
+        const QString message = printedPageMessage(request.page, printed);
         printHuman(message);
         if (json) {
             json->append(QJsonObject{

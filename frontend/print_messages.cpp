@@ -35,17 +35,22 @@ QString printerRefusedJob(const QString& printer, const QString& reason) {
         .arg(printer, reason);
 }
 
-QString printingNotAvailable() {
-    return Printing::tr("Nothing was printed: this version cannot print on this system yet. "
-                        "Save the page as PDF and print it from there.");
+QString spoolerRefusedJob(const QString& printer) {
+    return Printing::tr("Nothing was printed: the system's spooler did not take the job for the "
+                        "printer \"%1\".")
+        .arg(printer);
 }
 
 QString labelPrinted(const QString& printer, int job) {
-    return Printing::tr("Label sent to the printer \"%1\" (job %2).").arg(printer).arg(job);
+    return job > 0 ? Printing::tr("Label sent to the printer \"%1\" (job %2).").arg(printer).arg(job)
+                   : Printing::tr("Label sent to the printer \"%1\".").arg(printer);
 }
 
 QString certificatePrinted(const QString& printer, int job) {
-    return Printing::tr("Certificate sent to the printer \"%1\" (job %2).").arg(printer).arg(job);
+    return job > 0 ? Printing::tr("Certificate sent to the printer \"%1\" (job %2).")
+                         .arg(printer)
+                         .arg(job)
+                   : Printing::tr("Certificate sent to the printer \"%1\".").arg(printer);
 }
 
 QString noPrinters() { return Printing::tr("This system offers no printer."); }

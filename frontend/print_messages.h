@@ -15,9 +15,10 @@ namespace pelora::messages {
 [[nodiscard]] QString printerStopped(const QString& printer);
 /// The printer @p printer did not take the job, for @p reason (its own words).
 [[nodiscard]] QString printerRefusedJob(const QString& printer, const QString& reason);
-/// This system cannot send pages to a printer yet.
-[[nodiscard]] QString printingNotAvailable();
-/// The label or certificate went to @p printer as its job @p job.
+/// The system's spooler did not take the job for @p printer, and said no more.
+[[nodiscard]] QString spoolerRefusedJob(const QString& printer);
+/// The label or certificate went to @p printer as its job @p job; 0 where the system's spooler
+/// gives no number.
 [[nodiscard]] QString labelPrinted(const QString& printer, int job);
 [[nodiscard]] QString certificatePrinted(const QString& printer, int job);
 /// The system offers no printer at all.

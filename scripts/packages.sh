@@ -27,11 +27,16 @@ WINDOWS_QT_BUILD_PACKAGES=("${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" dpkg-
     qt6-base-private-dev gcc-mingw-w64-x86-64-posix)
 # Running them under Wine (tests/windows/run.sh); Qt's offscreen platform takes DejaVu fonts.
 WINE_PACKAGES=(wine wine64 fonts-dejavu-core)
+# Printing under Wine (tests/windows/printing_under_wine.sh): a throwaway cupsd that Wine's
+# spooler reaches (Wine loads libcups2 to reach it), and the PostScript job it
+# gets drawn by Ghostscript to read its QR code.
+WINE_PRINTING_PACKAGES=(cups-daemon cups-client libcups2 ghostscript zbar-tools)
 # The record's tests start a throwaway PostgreSQL server (initdb, pg_ctl) and run some steps as
 # an unprivileged user or in a namespace of their own (setpriv, unshare: util-linux).
 TEST_PACKAGES=(clang libclang-rt-14-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     "${PACKAGE_PACKAGES[@]}" "${DISPLAY_PACKAGES[@]}" desktop-file-utils appstream
-    "${WINDOWS_PACKAGES[@]}" "${WINDOWS_INSTALLER_PACKAGES[@]}" "${WINE_PACKAGES[@]}" postgresql
+    "${WINDOWS_PACKAGES[@]}" "${WINDOWS_INSTALLER_PACKAGES[@]}" "${WINE_PACKAGES[@]}"
+    "${WINE_PRINTING_PACKAGES[@]}" postgresql
     util-linux openssl
     lintian bash-completion   # Debian's checker on the package; its completion, sourced
     poppler-utils zbar-tools   # certificates: pages to images and text, QR codes decoded

@@ -1453,6 +1453,17 @@ Data goes to standard output, messages to standard error.
     </message>
 </context>
 <context>
+    <name>PrinterChoice</name>
+    <message>
+        <source>Printer for labels</source>
+        <translation>ラベル用プリンター</translation>
+    </message>
+    <message>
+        <source>Printer for certificates</source>
+        <translation>証明書用プリンター</translation>
+    </message>
+</context>
+<context>
     <name>Printing</name>
     <message>
         <source>Nothing was printed: this system has no printer named &quot;%1&quot;. pelora-mmsi printers lists the printers there are.</source>
@@ -1471,10 +1482,6 @@ Data goes to standard output, messages to standard error.
         <translation>何も印刷されていません: プリンター「%1」が印刷ジョブを受け付けませんでした: %2</translation>
     </message>
     <message>
-        <source>Nothing was printed: this version cannot print on this system yet. Save the page as PDF and print it from there.</source>
-        <translation>何も印刷されていません: このバージョンはこのシステムではまだ印刷できません。PDFとして保存し、そこから印刷してください。</translation>
-    </message>
-    <message>
         <source>Label sent to the printer &quot;%1&quot; (job %2).</source>
         <translation>ラベルをプリンター「%1」に送りました（ジョブ %2）。</translation>
     </message>
@@ -1485,6 +1492,18 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>This system offers no printer.</source>
         <translation>このシステムには使えるプリンターがありません。</translation>
+    </message>
+    <message>
+        <source>Nothing was printed: the system&apos;s spooler did not take the job for the printer &quot;%1&quot;.</source>
+        <translation>何も印刷されていません: システムのスプーラーがプリンター「%1」の印刷ジョブを受け付けませんでした。</translation>
+    </message>
+    <message>
+        <source>Label sent to the printer &quot;%1&quot;.</source>
+        <translation>ラベルをプリンター「%1」に送りました。</translation>
+    </message>
+    <message>
+        <source>Certificate sent to the printer &quot;%1&quot;.</source>
+        <translation>証明書をプリンター「%1」に送りました。</translation>
     </message>
 </context>
 <context>
@@ -1642,6 +1661,22 @@ Data goes to standard output, messages to standard error.
         <source>Stopped.</source>
         <translation>停止しました。</translation>
     </message>
+    <message>
+        <source>Print each label</source>
+        <translation>ラベルを1台ごとに印刷</translation>
+    </message>
+    <message>
+        <source>Prints the label of each radio done on the printer for labels</source>
+        <translation>設定が済んだ無線機ごとに、そのラベルをラベル用プリンターで印刷します</translation>
+    </message>
+    <message>
+        <source>Print each certificate</source>
+        <translation>証明書を1台ごとに印刷</translation>
+    </message>
+    <message>
+        <source>Prints the certificate of each radio done on the printer for certificates</source>
+        <translation>設定が済んだ無線機ごとに、その証明書を証明書用プリンターで印刷します</translation>
+    </message>
 </context>
 <context>
     <name>pelora::RecordTableModel</name>
@@ -1732,6 +1767,22 @@ Data goes to standard output, messages to standard error.
         <source>CSV files (*.csv)</source>
         <translation>CSV ファイル (*.csv)</translation>
     </message>
+    <message>
+        <source>Print certificate</source>
+        <translation>証明書を印刷</translation>
+    </message>
+    <message>
+        <source>Prints the certificate of the selected Set on the printer for certificates</source>
+        <translation>選択した設定の証明書を証明書用プリンターで印刷します</translation>
+    </message>
+    <message>
+        <source>Print label</source>
+        <translation>ラベルを印刷</translation>
+    </message>
+    <message>
+        <source>Prints the label of the selected Set on the printer for labels</source>
+        <translation>選択した設定のラベルをラベル用プリンターで印刷します</translation>
+    </message>
 </context>
 <context>
     <name>pelora::TForm1</name>
@@ -1806,6 +1857,14 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>Work through orders…</source>
         <translation>作業指示を順に処理…</translation>
+    </message>
+    <message>
+        <source>Printer for labels…</source>
+        <translation>ラベル用プリンター…</translation>
+    </message>
+    <message>
+        <source>Printer for certificates…</source>
+        <translation>証明書用プリンター…</translation>
     </message>
 </context>
 </TS>

@@ -5,14 +5,18 @@
 
 #include "message_boxes.h"
 #include "messages.h"
+#include "printer_choice.h"
 
 namespace pelora {
 
+QString CertificateSaving::captionOf(const RecordEntry& entry, CertificatePage page) {
+    return page == CertificatePage::Label ? tr("Label of MMSI %1").arg(entry.mmsiRequested)
+                                          : tr("Certificate of MMSI %1").arg(entry.mmsiRequested);
+}
+
 void CertificateSaving::askWhereAndSave(QWidget* parent, const RecordEntry& entry,
                                         CertificatePage page) {
-    const QString caption = page == CertificatePage::Label
-                                ? tr("Label of MMSI %1").arg(entry.mmsiRequested)
-                                : tr("Certificate of MMSI %1").arg(entry.mmsiRequested);
+    const QString caption = captionOf(entry, page);
     if (!isCertifiable(entry)) {
         showMessageBox(parent, QMessageBox::Information, caption,
                        messages::notCertifiable(entry.id));
@@ -32,6 +36,13 @@ void CertificateSaving::askWhereAndSave(QWidget* parent, const RecordEntry& entr
     showMessageBox(parent, QMessageBox::Information, caption,
                    page == CertificatePage::Label ? messages::labelWritten(shownPath)
                                                   : messages::certificateWritten(shownPath));
+}
+
+void CertificateSaving::printAndSay(QWidget* parent, const RecordEntry& entry,
+                                    CertificatePage page) {
+    const PrintedPage printed = PrinterChoice::print(entry, page);
+    showMessageBox(parent, printed.problem ? QMessageBox::Warning : QMessageBox::Information,
+                   captionOf(entry, page), printedPageMessage(page, printed));
 }
 
 }  // namespace pelora

@@ -52,6 +52,10 @@ inline constexpr char kNoteEdit[] = "NoteEdit";
 inline constexpr char kCertificateOfLastSetAction[] = "CertificateOfLastSetAction";
 inline constexpr char kCertificateButton[] = "CertificateButton";
 inline constexpr char kLabelButton[] = "LabelButton";
+inline constexpr char kPrintCertificateButton[] = "PrintCertificateButton";
+inline constexpr char kPrintLabelButton[] = "PrintLabelButton";
+inline constexpr char kLabelPrinterAction[] = "LabelPrinterAction";
+inline constexpr char kCertificatePrinterAction[] = "CertificatePrinterAction";
 
 // Added with the work orders: the menu items, the window that works through them, and the box
 // that lists the problems of an order file.
@@ -68,6 +72,8 @@ inline constexpr char kOrderCallSign[] = "OrderCallSign";
 inline constexpr char kOrderOutcome[] = "OrderOutcome";
 inline constexpr char kStartButton[] = "StartButton";
 inline constexpr char kStopButton[] = "StopButton";
+inline constexpr char kPrintEachLabel[] = "PrintEachLabel";
+inline constexpr char kPrintEachCertificate[] = "PrintEachCertificate";
 inline constexpr char kImportProblems[] = "ImportProblems";
 inline constexpr char kImportProblemList[] = "ImportProblemList";
 

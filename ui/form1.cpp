@@ -30,6 +30,7 @@
 #include "mmsi_keys.h"
 #include "order_import_dialog.h"
 #include "port_choice.h"
+#include "printer_choice.h"
 #include "this_machine.h"
 
 namespace pelora {
@@ -141,6 +142,16 @@ void TForm1::buildMenuBar() {
     workOrders->setObjectName(QString::fromLatin1(control::kWorkOrdersAction));
     workOrders->setEnabled(m_eventRecord != nullptr);
     connect(workOrders, &QAction::triggered, this, &TForm1::showOrdersWindow);
+    // Where the loop's pages and those printed from the record view go.
+    ordersMenu->addSeparator();
+    QAction* labelPrinter = ordersMenu->addAction(tr("Printer for labels…"));
+    labelPrinter->setObjectName(QString::fromLatin1(control::kLabelPrinterAction));
+    connect(labelPrinter, &QAction::triggered, this,
+            [this] { PrinterChoice::askFor(this, CertificatePage::Label); });
+    QAction* certificatePrinter = ordersMenu->addAction(tr("Printer for certificates…"));
+    certificatePrinter->setObjectName(QString::fromLatin1(control::kCertificatePrinterAction));
+    connect(certificatePrinter, &QAction::triggered, this,
+            [this] { PrinterChoice::askFor(this, CertificatePage::Certificate); });
     QMenu* helpMenu = m_menuBar->addMenu(tr("&Help"));
     QAction* about = helpMenu->addAction(tr("&About"));
     about->setObjectName(QString::fromLatin1(control::kAboutAction));

@@ -14,6 +14,7 @@
 #include "job_dialog.h"
 #include "message_boxes.h"
 #include "messages.h"
+#include "printer_choice.h"
 
 namespace pelora {
 
@@ -110,6 +111,15 @@ void OrdersWindow::buildControls() {
     m_port = named(plainLabel({}, this), control::kOrderPort);
     m_port->setAccessibleName(tr("Port of the run"));
     buttons->addWidget(m_port, 1);
+    m_printLabels = named(new QCheckBox(tr("Print each label"), this), control::kPrintEachLabel);
+    m_printLabels->setAccessibleDescription(
+        tr("Prints the label of each radio done on the printer for labels"));
+    m_printCertificates = named(new QCheckBox(tr("Print each certificate"), this),
+                                control::kPrintEachCertificate);
+    m_printCertificates->setAccessibleDescription(
+        tr("Prints the certificate of each radio done on the printer for certificates"));
+    buttons->addWidget(m_printLabels);
+    buttons->addWidget(m_printCertificates);
     m_start = named(new QPushButton(tr("Start"), this), control::kStartButton);
     m_start->setAccessibleDescription(
         tr("Programs the open orders radio after radio on this port"));
@@ -120,7 +130,9 @@ void OrdersWindow::buildControls() {
     buttons->addWidget(m_stop);
     layout->addLayout(buttons);
 
-    setTabOrder(m_table, m_start);
+    setTabOrder(m_table, m_printLabels);
+    setTabOrder(m_printLabels, m_printCertificates);
+    setTabOrder(m_printCertificates, m_start);
     setTabOrder(m_start, m_stop);
     connect(m_start, &QPushButton::clicked, this, &OrdersWindow::start);
     connect(m_stop, &QPushButton::clicked, this, &OrdersWindow::stop);
@@ -274,7 +286,46 @@ void OrdersWindow::showOutcome(const OrderRunEvent& event) {
     reload();
     if (done) {
         emit orderDone(*event.order, *set.recordRow);
+        printPagesOf(*set.recordRow);
     }
+}
+
+void OrdersWindow::printPagesOf(qint64 row) {
+    QList<CertificatePage> pages;
+    if (m_printLabels->isChecked()) {
+        pages.append(CertificatePage::Label);
+    }
+    if (m_printCertificates->isChecked()) {
+        pages.append(CertificatePage::Certificate);
+    }
+    if (pages.isEmpty()) {
+        return;
+    }
+    // Said under the outcome, never in a box: the order stays done, and the run goes on to
+    // the next radio without a click.
+    QStringList said;
+    bool allPrinted = false;
+    try {
+        if (const std::optional<RecordEntry> entry = m_record.entry(row)) {
+            allPrinted = true;
+            for (const CertificatePage page : pages) {
+                const PrintedPage printed = PrinterChoice::print(*entry, page);
+                allPrinted = allPrinted && !printed.problem;
+                said.append(printedPageMessage(page, printed));
+            }
+        } else {
+            said.append(messages::noSuchRow(row));
+        }
+    } catch (const RecordError& error) {
+        said.append(messages::recordProblem(error));
+    }
+    if (!allPrinted) {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, kWarningColour);
+        m_outcome->setPalette(palette);
+    }
+    m_outcome->setText(m_outcome->text() + QStringLiteral("\n") + said.join(u'\n'));
+    m_outcome->setAccessibleDescription(m_outcome->text());
 }
 
 void OrdersWindow::showRunEnd(const OrderRunEnd& end) {

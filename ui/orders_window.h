@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,7 +18,9 @@ namespace pelora {
 /// "Work orders": the fleet's list and the bench's run through it on the port chosen in the
 /// main window. Started, it waits for each radio, shows the order claimed for a blank one in
 /// large type and asks only the Set's two confirmations; nothing else is clicked between
-/// radios. The run itself is the session's OrderRun, as on the command line.
+/// radios. Each order done may have its label and certificate printed, on the printers chosen
+/// in the main window's menu; a page not printed is said and the run goes on. The run itself
+/// is the session's OrderRun, as on the command line.
 class OrdersWindow : public QWidget, private OrderQuestions {
     Q_OBJECT
 
@@ -49,6 +52,8 @@ private:
     void showRunEvent(const OrderRunEvent& event);
     void showClaimedOrder(const std::optional<WorkOrder>& order);
     void showOutcome(const OrderRunEvent& event);
+    /// Prints the pages checked of the Set in @p row and adds how it went to the outcome.
+    void printPagesOf(qint64 row);
     void showRunEnd(const OrderRunEnd& end);
     void showStatus(const QString& text);
     void showOrders(const QList<WorkOrder>& orders, const OrderCounts& counts);
@@ -75,6 +80,8 @@ private:
     QLabel* m_vessel = nullptr;
     QLabel* m_callSign = nullptr;
     QLabel* m_outcome = nullptr;
+    QCheckBox* m_printLabels = nullptr;
+    QCheckBox* m_printCertificates = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_stop = nullptr;
 };

@@ -41,6 +41,15 @@ RecordWindow::RecordWindow(Record& record, QWidget* parent)
     m_labelButton = new QPushButton(tr("Label…"), this);
     m_labelButton->setObjectName(QString::fromLatin1(control::kLabelButton));
     m_labelButton->setToolTip(tr("A 62 × 29 mm label of the selected Set for the radio, as PDF"));
+    m_printCertificateButton = new QPushButton(tr("Print certificate"), this);
+    m_printCertificateButton->setObjectName(
+        QString::fromLatin1(control::kPrintCertificateButton));
+    m_printCertificateButton->setToolTip(
+        tr("Prints the certificate of the selected Set on the printer for certificates"));
+    m_printLabelButton = new QPushButton(tr("Print label"), this);
+    m_printLabelButton->setObjectName(QString::fromLatin1(control::kPrintLabelButton));
+    m_printLabelButton->setToolTip(
+        tr("Prints the label of the selected Set on the printer for labels"));
 
     m_rows = new RecordTableModel(record, RecordTableModel::kPageRows, this);
     m_table = new QTableView(this);
@@ -59,7 +68,9 @@ RecordWindow::RecordWindow(Record& record, QWidget* parent)
     bar->addWidget(m_filter, 1);
     bar->addWidget(m_exportButton);
     bar->addWidget(m_certificateButton);
+    bar->addWidget(m_printCertificateButton);
     bar->addWidget(m_labelButton);
+    bar->addWidget(m_printLabelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_problem);
@@ -71,6 +82,10 @@ RecordWindow::RecordWindow(Record& record, QWidget* parent)
             [this] { saveSelected(CertificatePage::Certificate); });
     connect(m_labelButton, &QPushButton::clicked, this,
             [this] { saveSelected(CertificatePage::Label); });
+    connect(m_printCertificateButton, &QPushButton::clicked, this,
+            [this] { printSelected(CertificatePage::Certificate); });
+    connect(m_printLabelButton, &QPushButton::clicked, this,
+            [this] { printSelected(CertificatePage::Label); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RecordWindow::enableRowButtons);
     connect(m_rows, &QAbstractItemModel::modelReset, this, &RecordWindow::enableRowButtons);
@@ -96,16 +111,30 @@ void RecordWindow::showProblem() {
 // Any selected row may be asked for: one that gets no certificate is told why.
 void RecordWindow::enableRowButtons() {
     const bool selected = m_table->selectionModel()->hasSelection();
-    m_certificateButton->setEnabled(selected);
-    m_labelButton->setEnabled(selected);
+    for (QPushButton* button :
+         {m_certificateButton, m_labelButton, m_printCertificateButton, m_printLabelButton}) {
+        button->setEnabled(selected);
+    }
+}
+
+std::optional<RecordEntry> RecordWindow::selectedEntry() const {
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        return std::nullopt;
+    }
+    return m_rows->entryAt(rows.first().row());
 }
 
 void RecordWindow::saveSelected(CertificatePage page) {
-    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
-    if (rows.isEmpty()) {
-        return;
+    if (const auto entry = selectedEntry()) {
+        CertificateSaving::askWhereAndSave(this, *entry, page);
     }
-    CertificateSaving::askWhereAndSave(this, m_rows->entryAt(rows.first().row()), page);
+}
+
+void RecordWindow::printSelected(CertificatePage page) {
+    if (const auto entry = selectedEntry()) {
+        CertificateSaving::printAndSay(this, *entry, page);
+    }
 }
 
 QString RecordWindow::exportCaption() { return tr("Export as CSV"); }

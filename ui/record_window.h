@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QWidget>
+#include <optional>
 
 #include "certificate.h"
 #include "record.h"
@@ -36,6 +37,9 @@ private:
     void askWhereAndExport();
     /// Saves @p page of the selected row, or says why that row gets none.
     void saveSelected(CertificatePage page);
+    /// Prints @p page of the selected row on its printer, or says why that row gets none.
+    void printSelected(CertificatePage page);
+    [[nodiscard]] std::optional<RecordEntry> selectedEntry() const;
     void enableRowButtons();
 
     Record& m_record;
@@ -46,6 +50,8 @@ private:
     QPushButton* m_exportButton = nullptr;
     QPushButton* m_certificateButton = nullptr;
     QPushButton* m_labelButton = nullptr;
+    QPushButton* m_printCertificateButton = nullptr;
+    QPushButton* m_printLabelButton = nullptr;
 };
 
 }  // namespace pelora

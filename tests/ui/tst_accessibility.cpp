@@ -206,6 +206,8 @@ void TestAccessibility::ordersWindowControlsHaveRoleAndName_data() {
     QTest::newRow("call sign") << control::kOrderCallSign << QAccessible::StaticText << OrdersWindow::tr("Call sign of the order");
     QTest::newRow("outcome") << control::kOrderOutcome << QAccessible::StaticText << OrdersWindow::tr("Order outcome");
     QTest::newRow("port") << control::kOrderPort << QAccessible::StaticText << OrdersWindow::tr("Port of the run");
+    QTest::newRow("print each label") << control::kPrintEachLabel << QAccessible::CheckBox << OrdersWindow::tr("Print each label");
+    QTest::newRow("print each certificate") << control::kPrintEachCertificate << QAccessible::CheckBox << OrdersWindow::tr("Print each certificate");
     QTest::newRow("start") << control::kStartButton << QAccessible::Button << OrdersWindow::tr("Start");
     QTest::newRow("stop") << control::kStopButton << QAccessible::Button << OrdersWindow::tr("Stop");
 }
@@ -225,7 +227,7 @@ void TestAccessibility::ordersWindowControlsHaveRoleAndName() {
     QCOMPARE(found->text(QAccessible::Name), name);
 }
 
-// Tab goes from the list of orders to Start (Stop, enabled only while a run goes, takes the
+// Tab goes from the list of orders through the two print check boxes to Start (Stop, enabled only while a run goes, takes the
 // focus the same way) and back, and leaves the list rather than walk its cells.
 void TestAccessibility::keyboardReachesEveryControlOfTheOrdersWindow() {
     OrdersWindowOpen open;
@@ -234,12 +236,13 @@ void TestAccessibility::keyboardReachesEveryControlOfTheOrdersWindow() {
     QVERIFY(QTest::qWaitForWindowActive(open.window));
     open.window->findChild<QWidget*>(QString::fromLatin1(pelora::control::kOrderTable))->setFocus();
     QStringList reached{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 4; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached.append(QApplication::focusWidget()->objectName());
     }
-    QCOMPARE(reached, QStringList({pelora::control::kOrderTable, pelora::control::kStartButton,
-                                   pelora::control::kOrderTable}));
+    QCOMPARE(reached, QStringList({pelora::control::kOrderTable, pelora::control::kPrintEachLabel,
+                                   pelora::control::kPrintEachCertificate,
+                                   pelora::control::kStartButton, pelora::control::kOrderTable}));
     QVERIFY(open.window->findChild<QWidget*>(QString::fromLatin1(pelora::control::kStopButton))
                 ->focusPolicy() & Qt::TabFocus);
 }

@@ -5,15 +5,19 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "cups_server.h"
 #include "form_session.h"
 #include "job_dialog_operator.h"
 #include "messages.h"
+#include "print_messages.h"
+#include "printer_choice.h"
 #include "record_window.h"
 
 using namespace pelora;
@@ -174,6 +178,77 @@ private slots:
         QCOMPARE(session.boxes.texts().last(), messages::notCertifiable(connectRow));
         QCOMPARE(files.offered().size(), 2);
         QVERIFY(!QFile::exists(refusedPdf));
+    }
+
+    // Print label sends the selected Set's label to the printer chosen for labels in the print
+    // dialog, here the default one, and says where it went; a printer for certificates that is stopped or
+    // missing is said in a box, nothing is printed and the record stays as it was.
+    void theRecordViewPrintsOnTheChosenPrinter() {
+        CupsServer cups;
+        QString error;
+        QVERIFY2(cups.start(&error), qPrintable(error));
+        QVERIFY(cups.addQueue(QStringLiteral("labels"), true));
+        QVERIFY(cups.addQueue(QStringLiteral("stopped")));
+        QVERIFY(cups.stopQueue(QStringLiteral("stopped")));
+        FormSession session({}, RecordLocation::file(m_recordPath));
+        session.clickConnect();
+        setWithVessel(session, {Button::Yes, Button::Yes, Button::Yes});
+        session.form.findChild<QAction*>(QString::fromLatin1(control::kShowRecordAction))
+            ->trigger();
+        auto* window =
+            session.form.findChild<RecordWindow*>(QString::fromLatin1(control::kRecordWindow));
+        window->findChild<QTableView*>(QString::fromLatin1(control::kRecordTable))->selectRow(0);
+        const auto printButton = [&](const char* name) {
+            return window->findChild<QPushButton*>(QString::fromLatin1(name));
+        };
+
+        // The menu's choice, taken as the print dialog offers it, is where labels go from now.
+        PrinterChoice::choose(CertificatePage::Label, QStringLiteral("nowhere"));
+        QTimer acceptDialog;
+        connect(&acceptDialog, &QTimer::timeout, this, [] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                dialog->accept();
+            }
+        });
+        acceptDialog.start(10);
+        session.form.findChild<QAction*>(QString::fromLatin1(control::kLabelPrinterAction))
+            ->trigger();
+        acceptDialog.stop();
+        QCOMPARE(PrinterChoice::chosenFor(CertificatePage::Label), QStringLiteral("labels"));
+        session.boxes.expect({Button::Ok});
+        printButton(control::kPrintLabelButton)->click();
+        QCOMPARE(session.boxes.seen().last().icon, QMessageBox::Information);
+        QCOMPARE(session.boxes.texts().last(), messages::labelPrinted(QStringLiteral("labels"), 1));
+        const QString label = cups.waitForJob(QStringLiteral("labels"), 1);
+        QVERIFY2(!label.isEmpty(), "the label was not printed");
+        const QString text = pdfText(label);
+        QVERIFY2(text.contains(kMmsi) && text.contains(kVessel), qPrintable(text));
+
+        const auto rowsNow = [&] {
+            QStringList rows;
+            for (const RecordEntry& entry :
+                 Record::open(RecordLocation::file(m_recordPath))->history({})) {
+                rows.append(QStringLiteral("%1 %2 %3")
+                                .arg(entry.id)
+                                .arg(static_cast<int>(entry.status))
+                                .arg(entry.completedAt.toString(Qt::ISODateWithMs)));
+            }
+            return rows;
+        };
+        const QStringList rowsBefore = rowsNow();
+        for (const auto& [printer, said] :
+             {std::pair{QStringLiteral("stopped"),
+                        messages::printerStopped(QStringLiteral("stopped"))},
+              std::pair{QStringLiteral("nowhere"),
+                        messages::noSuchPrinter(QStringLiteral("nowhere"))}}) {
+            PrinterChoice::choose(CertificatePage::Certificate, printer);
+            session.boxes.expect({Button::Ok});
+            printButton(control::kPrintCertificateButton)->click();
+            QCOMPARE(session.boxes.seen().last().icon, QMessageBox::Warning);
+            QCOMPARE(session.boxes.texts().last(), said);
+        }
+        QVERIFY(cups.printedJobs(QStringLiteral("stopped")).isEmpty());
+        QCOMPARE(rowsNow(), rowsBefore);
     }
 
 private:

@@ -31,6 +31,7 @@
 #include "job_dialog.h"
 #include "language.h"
 #include "orders_window.h"
+#include "printer_choice.h"
 #include "record.h"
 #include "record_window.h"
 #include "workstation.h"
@@ -468,6 +469,11 @@ private:
             return recordWindow(fixture,
                                 [](RecordWindow& window) { click(window, control::kLabelButton); },
                                 {fixture.newPath(QStringLiteral("label.pdf"))});
+        });
+        QTest::newRow("label printed on a printer that is not there") << Opening([](Fixture& fixture) {
+            PrinterChoice::choose(CertificatePage::Label, QStringLiteral("nowhere"));
+            return recordWindow(
+                fixture, [](RecordWindow& window) { click(window, control::kPrintLabelButton); });
         });
     }
 

@@ -4,12 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -21,6 +23,7 @@
 #include <memory>
 
 #include "control_names.h"
+#include "cups_server.h"
 #include "fleet_sim.h"
 #include "form1.h"
 #include "job_dialog_operator.h"
@@ -29,6 +32,8 @@
 #include "messages.h"
 #include "order_import_dialog.h"
 #include "orders_window.h"
+#include "print_messages.h"
+#include "printer_choice.h"
 #include "record.h"
 
 using namespace pelora;
@@ -79,6 +84,14 @@ struct Bench {
     OrdersWindow* window = nullptr;
     MessageBoxAnswerer boxes;
 };
+
+// The text of a printed job, as a reader copies it from the PDF the queue kept.
+QString pdfText(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 // The operator's hands at the bench: each time the window's status line changes to a text
 // that @p act knows, it acts on the radios (plugs one, unplugs it, presses Stop), from within
@@ -187,6 +200,54 @@ private slots:
             rows.append(*order.setRow);
         }
         QCOMPARE(printHook, rows);
+    }
+
+    // With "Print each label", each radio's label comes out of the default printer as it is
+    // done, in the order of the radios; a certificate printer that is stopped is said under
+    // each outcome, and the run goes on with no box beyond the confirmations, every order done.
+    void eachLabelIsPrintedAsItsRadioIsDone() {
+        CupsServer cups;
+        QString error;
+        QVERIFY2(cups.start(&error), qPrintable(error));
+        QVERIFY(cups.addQueue(QStringLiteral("labels"), true));
+        QVERIFY(cups.addQueue(QStringLiteral("stopped")));
+        QVERIFY(cups.stopQueue(QStringLiteral("stopped")));
+        PrinterChoice::choose(CertificatePage::Label, {});
+        PrinterChoice::choose(CertificatePage::Certificate, QStringLiteral("stopped"));
+        Bench bench({orderOf("431000001", "Sakura Maru", "JA1"),
+                     orderOf("431000002", "Fuji Maru", "JA2"),
+                     orderOf("431000003", "Asahi Maru", "JA3")});
+        bench.inWindow<QCheckBox>(control::kPrintEachLabel)->setChecked(true);
+        bench.inWindow<QCheckBox>(control::kPrintEachCertificate)->setChecked(true);
+        bench.boxes.expect(QList<QMessageBox::StandardButton>(6, QMessageBox::Yes));
+        QStringList outcomes;
+        Hands hands(bench, [&](const QString& status) {
+            if (status == messages::waitingForRadio(bench.fleet.path)) {
+                QVERIFY(bench.fleet.plug());
+            } else if (status == messages::disconnectThisRadio()) {
+                outcomes.append(bench.inWindow<QLabel>(control::kOrderOutcome)->text());
+                QVERIFY(bench.fleet.unplug());
+            }
+        });
+        bench.inWindow<QPushButton>(control::kStartButton)->click();
+
+        QCOMPARE(bench.status(), messages::noOpenOrderLeft());
+        QCOMPARE(bench.boxes.seen().size(), 6);
+        QCOMPARE(bench.record()->orderCounts().done, 3);
+        QCOMPARE(outcomes.size(), 3);
+        for (int job = 1; job <= 3; ++job) {
+            const QString& outcome = outcomes.at(job - 1);
+            QVERIFY2(outcome.contains(messages::labelPrinted(QStringLiteral("labels"), job)) &&
+                         outcome.contains(messages::printerStopped(QStringLiteral("stopped"))),
+                     qPrintable(outcome));
+            const QString label = cups.waitForJob(QStringLiteral("labels"), job);
+            QVERIFY2(!label.isEmpty(), "a label was not printed");
+            QVERIFY2(pdfText(label).contains(QStringLiteral("43100000%1").arg(job)),
+                     qPrintable(pdfText(label)));
+        }
+        QCOMPARE(cups.printedJobs(QStringLiteral("labels")).size(), 3);
+        QVERIFY(cups.printedJobs(QStringLiteral("stopped")).isEmpty());
+        QCOMPARE(bench.fleet.terminate(), 0);
     }
 
     // Where the workshop requires the MMSI typed again, it is typed for each radio, and the

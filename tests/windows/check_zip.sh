@@ -18,11 +18,12 @@ readonly kRequired=(PELORA_MMSI.exe pelora-mmsi.exe pelora-mmsi-certificates.dll
     licenses/{Qt-base-copyright,Qt-serialport-copyright,LGPL-3,GPL-3}.txt
     licenses/{MinGW-w64-GCC-runtime-copyright,MinGW-w64-winpthreads-copyright}.txt
     licenses/{PostgreSQL-COPYRIGHT,OpenSSL-LICENSE,libqrencode-COPYING,SQLite}.txt)
-# DLLs that every 64-bit Windows 10 and 11 has; the API sets, api-ms-win-*, are part of it too,
-# and so is the print spooler's winspool.drv, which Qt Print Support imports.
+# DLLs that every 64-bit Windows 10 and 11 has; the API sets, api-ms-win-*, are part of it too.
 readonly kWindowsDlls=(advapi32 authz cfgmgr32 comdlg32 d3d9 d3d11 dwmapi dwrite dxgi gdi32 imm32
     kernel32 mpr msvcrt netapi32 ole32 oleaut32 secur32 setupapi shcore shell32 shlwapi user32 userenv
     uxtheme version winmm ws2_32 wtsapi32)
+# The print spooler's client, which Qt Print Support imports, is a .drv.
+readonly kWindowsDrivers=(winspool.drv)
 
 failures=0
 fail() {
@@ -79,7 +80,9 @@ declare -A windows
 for dll in "${kWindowsDlls[@]}"; do
     windows[$dll.dll]=1
 done
-windows[winspool.drv]=1
+for driver in "${kWindowsDrivers[@]}"; do
+    windows[$driver]=1
+done
 
 for binary in "${!dump[@]}"; do
     format=$(sed -n 's/.*file format //p' "${dump[$binary]}")

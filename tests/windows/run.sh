@@ -9,14 +9,16 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 source scripts/packages.sh
-scripts/ensure-packages.sh "${WINE_PACKAGES[@]}" postgresql openssl
+scripts/ensure-packages.sh "${WINE_PACKAGES[@]}" "${WINE_PRINTING_PACKAGES[@]}" postgresql openssl
 scripts/windows-build.sh --package --all
 # The Linux simulator is the radio on the other end of pelora-mmsi.exe's port; the Linux
-# pelora-mmsi writes the shared record that pelora-mmsi.exe reads.
+# pelora-mmsi writes the shared record that pelora-mmsi.exe reads; throwaway-cups is the
+# printer that Wine's spooler reaches.
 cmake --preset default >/dev/null
-cmake --build --preset default --target radio-sim pelora-mmsi throwaway-postgres
+cmake --build --preset default --target radio-sim pelora-mmsi throwaway-postgres throwaway-cups
 export RADIO_SIM="$PWD/build/default/sim/radio-sim"
 export LINUX_PELORA_MMSI="$PWD/build/default/cli/pelora-mmsi"
+export THROWAWAY_CUPS="$PWD/build/default/tests/cli/throwaway-cups"
 
 prefix=$(mktemp -d)
 export WINEPREFIX="$prefix/wine"
