@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -19,6 +20,8 @@
 namespace pelora {
 
 enum class RecordOpening;
+struct BoundSql;
+struct SearchPlace;
 
 /// The record of every radio read and programmed: one row an event, never changed except to
 /// complete a Set's row. Every call reaches the database on its own, so a record that cannot
@@ -184,7 +187,8 @@ private:
     /// The record's clock: the server's, or this machine's for a file.
     [[nodiscard]] QDateTime now();
     /// Whether the file's index of the three-letter pieces of vessels and call signs finds
-    /// the rows that hold @p text sooner than reading the rows newest first.
+    /// the rows that hold @p text sooner than reading the rows newest first; asked of the
+    /// file once for each text.
     [[nodiscard]] bool indexServes(const QString& text);
     /// forEachEntry() on a server: page after page, each its own statement.
     void forEachPage(const RecordFilter& filter,
@@ -192,8 +196,10 @@ private:
     /// The rows of historyPage(), handed to @p each.
     void forEachRowOfPage(const RecordFilter& filter, std::optional<qint64> after, int count,
                           const std::function<void(const RecordEntry&)>& each);
-    void forEachRow(const QString& select, const QVariantList& values, Database::Rows rows,
+    void forEachRow(const BoundSql& select, Database::Rows rows,
                     const std::function<void(const RecordEntry&)>& each);
+    /// Where this record's searches run.
+    [[nodiscard]] SearchPlace searchPlace();
     [[nodiscard]] RecordEntry::Status openSetStatus(const RecordEntry& entry,
                                                     const QDateTime& now) const;
 
@@ -203,6 +209,9 @@ private:
     /// Whether the record's file has the index that finds vessels and call signs by part of
     /// their text; asked with the schema, on each new connection.
     bool m_textIndexed = false;
+    /// indexServes() for the texts searched lately, of this connection.
+    QHash<QString, bool> m_indexServes;
+    static constexpr qsizetype kDecidedTexts = 64;
     QList<Completion> m_kept;
 };
 
