@@ -146,7 +146,8 @@ BoundSql historySelect(const RecordFilter& filter, const SearchPlace& place,
                        std::optional<qint64> after, std::optional<int> count) {
     BoundSql select = whereOf(filter, place, after);
     // The rows newest first; the index on the time gives them in this order.
-    select.sql = selectEntries() + select.sql + QLatin1String(" ORDER BY recorded_at DESC, id DESC");
+    select.sql =
+        selectEntries() + select.sql + QLatin1String(" ORDER BY recorded_at DESC, id DESC");
     if (count) {
         select.sql += QStringLiteral(" LIMIT %1").arg(*count);
     }

@@ -4,13 +4,13 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
-
 #include <algorithm>
 #include <utility>
 
 #include "database.h"
 #include "entry_columns.h"
 #include "history_query.h"
+#include "record_p.h"
 #include "schema.h"
 #include "this_machine.h"
 
@@ -51,6 +51,9 @@ std::unique_ptr<Record> Record::open(const RecordLocation& location, Workstation
 }
 
 Record::Record(const RecordLocation& location, Workstation bench)
+    : d(std::make_unique<RecordPrivate>(location, std::move(bench))) {}
+
+RecordPrivate::RecordPrivate(const RecordLocation& location, Workstation bench)
     : m_database(std::make_unique<Database>(location)), m_bench(std::move(bench)) {}
 
 Record::~Record() {
@@ -59,39 +62,39 @@ Record::~Record() {
 }
 
 const RecordLocation& Record::location() const {
-    return m_database->location();
+    return d->m_database->location();
 }
 
 void Record::loadDriver() const {
-    m_database->loadDriver();
+    d->m_database->loadDriver();
 }
 
 std::optional<ConnectionSecurity> Record::connectionSecurity() {
     if (location().kind() != RecordLocation::Kind::Server) {
         return std::nullopt;
     }
-    connect();
-    return m_database->security();
+    d->connect();
+    return d->m_database->security();
 }
 
 std::optional<QDateTime> Record::serverTime() {
     if (location().kind() != RecordLocation::Kind::Server) {
         return std::nullopt;
     }
-    connect();
+    d->connect();
     Statement query =
-        m_database->run(QStringLiteral("SELECT now()"), {}, Database::Rows::AllAtOnce);
+        d->m_database->run(QStringLiteral("SELECT now()"), {}, Database::Rows::AllAtOnce);
     if (!query.next()) {
         return std::nullopt;
     }
     return query.value(0).toDateTime();
 }
 
-void Record::connect() {
+void RecordPrivate::connect() {
     connect(RecordOpening::MayCreate);
 }
 
-void Record::connect(RecordOpening opening) {
+void RecordPrivate::connect(RecordOpening opening) {
     if (m_database->connect(opening) == Database::Connection::New) {
         m_schemaChecked = false;
     }
@@ -105,7 +108,7 @@ void Record::connect(RecordOpening opening) {
     retryKept();
 }
 
-void Record::retryKept() {
+void RecordPrivate::retryKept() {
     while (!m_kept.isEmpty()) {
         try {
             // None written: the row was completed before, with only the answer lost, or it
@@ -119,20 +122,20 @@ void Record::retryKept() {
 }
 
 bool Record::completePending() {
-    if (m_kept.isEmpty()) {
+    if (d->m_kept.isEmpty()) {
         return true;  // nothing to reach the record for
     }
     try {
-        connect();
+        d->connect();
     } catch (const RecordError&) {
         return false;
     }
-    return m_kept.isEmpty();
+    return d->m_kept.isEmpty();
 }
 
 QList<qint64> Record::pendingRows() const {
     QList<qint64> rows;
-    for (const Completion& completion : m_kept) {
+    for (const RecordPrivate::Completion& completion : d->m_kept) {
         rows.append(completion.row);
     }
     return rows;
@@ -141,7 +144,7 @@ QList<qint64> Record::pendingRows() const {
 QList<UnenteredOutcome> Record::takeUnentered() {
     QList<UnenteredOutcome> outcomes;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const Completion& completion : std::exchange(m_kept, {})) {
+    for (const RecordPrivate::Completion& completion : std::exchange(d->m_kept, {})) {
         outcomes.append({location().description(), completion.row, completion.outcome,
                          completion.error, now.addMSecs(-completion.sinceEnd.elapsed()),
                          completion.runKey});
@@ -150,12 +153,13 @@ QList<UnenteredOutcome> Record::takeUnentered() {
 }
 
 bool Record::enterEarlierOutcome(const UnenteredOutcome& outcome) {
-    connect();
-    const Completion completion{outcome.row, outcome.outcome, outcome.error, {}, outcome.runKey};
+    d->connect();
+    const RecordPrivate::Completion completion{
+        outcome.row, outcome.outcome, outcome.error, {}, outcome.runKey};
     // A clock set back since then ends the Set now rather than in the future.
     const qint64 sinceEnd =
         std::max<qint64>(0, outcome.endedAt.msecsTo(QDateTime::currentDateTimeUtc()));
-    if (write(completion, sinceEnd) == 1) {
+    if (d->write(completion, sinceEnd) == 1) {
         return true;
     }
     // None written: entered before, with only the answer lost, or never a row of that run.
@@ -163,8 +167,8 @@ bool Record::enterEarlierOutcome(const UnenteredOutcome& outcome) {
     return !row || row->completedAt.isValid();
 }
 
-Record::Completion Record::completionOf(qint64 row, SetOutcome outcome,
-                                        const QString& error) const {
+RecordPrivate::Completion RecordPrivate::completionOf(qint64 row, SetOutcome outcome,
+                                                      const QString& error) const {
     Completion completion{row, outcome, error, {}, m_bench.runKey};
     completion.sinceEnd.start();
     return completion;
@@ -176,15 +180,15 @@ void Record::prepare() {
         !QFileInfo::exists(location().filePath())) {
         return;
     }
-    connect();
+    d->connect();
 }
 
 void Record::addConnect(const ConnectEvent& event) {
-    connect();
-    insert(RecordEntry::Event::Connect, event.port, event.mmsiFound, {}, event.wc, event.ec, {});
+    d->connect();
+    d->insert(RecordEntry::Event::Connect, event.port, event.mmsiFound, {}, event.wc, event.ec, {});
 }
 
-qint64 Record::beginSet(const SetIntent& intent) {
+qint64 RecordPrivate::beginSet(const SetIntent& intent) {
     connect();
     refuseUnverifiedServer();
     return insert(RecordEntry::Event::Set, intent.port, intent.mmsiBefore, intent.mmsiRequested,
@@ -192,33 +196,33 @@ qint64 Record::beginSet(const SetIntent& intent) {
 }
 
 Record::SetBegun Record::beginSetUnlessWritten(const SetIntent& intent, qint64 seenRow) {
-    connect();
+    d->connect();
     SetBegun begun;
     std::optional<qint64> inserted;
     try {
-        m_database->inWriteLock([&] {
-            refuseUnverifiedServer();
-            begun.unseenWrite = findEarlierWrite(intent.mmsiRequested, seenRow);
+        d->m_database->inWriteLock([&] {
+            d->refuseUnverifiedServer();
+            begun.unseenWrite = d->findEarlierWrite(intent.mmsiRequested, seenRow);
             if (!begun.unseenWrite) {
                 inserted =
-                    insert(RecordEntry::Event::Set, intent.port, intent.mmsiBefore,
-                           intent.mmsiRequested, intent.wcToWrite, intent.ecToWrite, intent.job);
+                    d->insert(RecordEntry::Event::Set, intent.port, intent.mmsiBefore,
+                              intent.mmsiRequested, intent.wcToWrite, intent.ecToWrite, intent.job);
             }
         });
     } catch (const RecordError&) {
         // The commit may have gone through with only its answer lost: the row must not read
         // as interrupted later, as if its Set had written.
         if (inserted) {
-            m_kept.append(completionOf(*inserted, SetOutcome::NotStarted, {}));
+            d->m_kept.append(d->completionOf(*inserted, SetOutcome::NotStarted, {}));
         }
         throw;
     }
     begun.row = inserted.value_or(0);
-    begun.inPlainText = m_database->security() == ConnectionSecurity::NotEncrypted;
+    begun.inPlainText = d->m_database->security() == ConnectionSecurity::NotEncrypted;
     return begun;
 }
 
-void Record::refuseUnverifiedServer() {
+void RecordPrivate::refuseUnverifiedServer() {
     if (!m_database->isServer() ||
         m_database->security() == ConnectionSecurity::EncryptedVerified) {
         return;
@@ -234,9 +238,9 @@ void Record::refuseUnverifiedServer() {
     }
 }
 
-qint64 Record::insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
-                      const QString& mmsiRequested, const QString& wc, const QString& ec,
-                      const JobDetails& job) {
+qint64 RecordPrivate::insert(RecordEntry::Event event, const PortIdentity& port,
+                             const QString& mmsiBefore, const QString& mmsiRequested,
+                             const QString& wc, const QString& ec, const JobDetails& job) {
     // The columns a bench writes into a new row, with their values.
     QList<std::pair<QLatin1String, QVariant>> columns{
         {QLatin1String("event"), eventCode(event)},
@@ -281,13 +285,13 @@ qint64 Record::insert(RecordEntry::Event event, const PortIdentity& port, const 
 }
 
 void Record::completeSet(qint64 setId, SetOutcome outcome, const QString& error) {
-    const Completion completion = completionOf(setId, outcome, error);
+    const RecordPrivate::Completion completion = d->completionOf(setId, outcome, error);
     int written = 0;
     try {
-        connect();
-        written = write(completion, completion.sinceEnd.elapsed());
+        d->connect();
+        written = d->write(completion, completion.sinceEnd.elapsed());
     } catch (const RecordError&) {
-        m_kept.append(completion);
+        d->m_kept.append(completion);
         throw;
     }
     if (written != 1) {
@@ -297,7 +301,7 @@ void Record::completeSet(qint64 setId, SetOutcome outcome, const QString& error)
     }
 }
 
-int Record::write(const Completion& completion, qint64 sinceEndMs) {
+int RecordPrivate::write(const Completion& completion, qint64 sinceEndMs) {
     const QString outcome = statusCode(completedStatus(completion.outcome));
     if (m_database->isServer()) {
         // A bench may not change rows itself: the owner's function does it for the run that
@@ -320,21 +324,22 @@ int Record::write(const Completion& completion, qint64 sinceEndMs) {
 }
 
 std::optional<PriorWrite> Record::earlierWriteOf(const QString& mmsi, qint64 newerThan) {
-    connect();
-    return findEarlierWrite(mmsi, newerThan);
+    d->connect();
+    return d->findEarlierWrite(mmsi, newerThan);
 }
 
-std::optional<PriorWrite> Record::findEarlierWrite(const QString& mmsi, qint64 newerThan) {
+std::optional<PriorWrite> RecordPrivate::findEarlierWrite(const QString& mmsi, qint64 newerThan) {
     const QDateTime recordNow = now();
     QVariantList values{eventCode(RecordEntry::Event::Set), text(mmsi), newerThan};
     for (const RecordEntry::Status status : kMayHaveWritten) {
         values.append(statusCode(status));
     }
-    const QStringList columns{
-        QStringLiteral("id"),        QStringLiteral("event"),     QStringLiteral("recorded_at"),
-        QStringLiteral("completed_at"), QStringLiteral("host"),   QStringLiteral("os_user"),
-        QStringLiteral("port_name"), QStringLiteral("vessel"),    QStringLiteral("radio_serial"),
-        QStringLiteral("outcome"),   QStringLiteral("process_id"), QStringLiteral("run_id")};
+    const QStringList columns{QStringLiteral("id"),           QStringLiteral("event"),
+                              QStringLiteral("recorded_at"),  QStringLiteral("completed_at"),
+                              QStringLiteral("host"),         QStringLiteral("os_user"),
+                              QStringLiteral("port_name"),    QStringLiteral("vessel"),
+                              QStringLiteral("radio_serial"), QStringLiteral("outcome"),
+                              QStringLiteral("process_id"),   QStringLiteral("run_id")};
     Statement query = m_database->run(
         QStringLiteral("SELECT %1 FROM events WHERE event = ? AND mmsi_requested = ? AND id > ? "
                        "AND (outcome IS NULL OR outcome IN (?, ?, ?)) ORDER BY id DESC")
@@ -378,16 +383,16 @@ QList<RecordEntry> Record::history(const RecordFilter& filter) {
 
 void Record::forEachEntry(const RecordFilter& filter,
                           const std::function<void(const RecordEntry&)>& each) {
-    connect(RecordOpening::ExistingOnly);
-    if (m_database->isServer()) {
-        forEachPage(filter, each);
+    d->connect(RecordOpening::ExistingOnly);
+    if (d->m_database->isServer()) {
+        d->forEachPage(filter, each);
         return;
     }
-    forEachRow(historySelect(filter, searchPlace()), Database::Rows::OneAtATime, each);
+    d->forEachRow(historySelect(filter, d->searchPlace()), Database::Rows::OneAtATime, each);
 }
 
-void Record::forEachPage(const RecordFilter& filter,
-                         const std::function<void(const RecordEntry&)>& each) {
+void RecordPrivate::forEachPage(const RecordFilter& filter,
+                                const std::function<void(const RecordEntry&)>& each) {
     std::optional<qint64> after;
     int rowsOfPage = 0;
     do {
@@ -402,24 +407,25 @@ void Record::forEachPage(const RecordFilter& filter,
 
 QList<RecordEntry> Record::historyPage(const RecordFilter& filter, std::optional<qint64> after,
                                        int count) {
-    connect(RecordOpening::ExistingOnly);
+    d->connect(RecordOpening::ExistingOnly);
     QList<RecordEntry> page;
-    forEachRowOfPage(filter, after, count,
-                     [&page](const RecordEntry& entry) { page.append(entry); });
+    d->forEachRowOfPage(filter, after, count,
+                        [&page](const RecordEntry& entry) { page.append(entry); });
     return page;
 }
 
-void Record::forEachRowOfPage(const RecordFilter& filter, std::optional<qint64> after, int count,
-                              const std::function<void(const RecordEntry&)>& each) {
+void RecordPrivate::forEachRowOfPage(const RecordFilter& filter, std::optional<qint64> after,
+                                     int count,
+                                     const std::function<void(const RecordEntry&)>& each) {
     // A page is a few rows: a server sends them at once, rather than a message a row.
     forEachRow(historySelect(filter, searchPlace(), after, count), Database::Rows::AllAtOnce, each);
 }
 
-SearchPlace Record::searchPlace() {
+SearchPlace RecordPrivate::searchPlace() {
     return {m_database->isServer(), [this](const QString& text) { return indexServes(text); }};
 }
 
-bool Record::indexServes(const QString& text) {
+bool RecordPrivate::indexServes(const QString& text) {
     // A text of fewer than three letters has no piece; many rows hold one.
     if (!m_textIndexed || text.toUcs4().size() < 3) {
         return false;
@@ -440,13 +446,14 @@ bool Record::indexServes(const QString& text) {
 }
 
 std::optional<RecordEntry> Record::entry(qint64 id) {
-    connect(RecordOpening::ExistingOnly);
+    d->connect(RecordOpening::ExistingOnly);
     std::optional<RecordEntry> found;
-    forEachRow(entrySelect(id), Database::Rows::AllAtOnce, [&found](const RecordEntry& entry) { found = entry; });
+    d->forEachRow(entrySelect(id), Database::Rows::AllAtOnce,
+                  [&found](const RecordEntry& entry) { found = entry; });
     return found;
 }
 
-QDateTime Record::now() {
+QDateTime RecordPrivate::now() {
     if (!m_database->isServer()) {
         return QDateTime::currentDateTimeUtc();
     }
@@ -458,8 +465,8 @@ QDateTime Record::now() {
             .toString());
 }
 
-void Record::forEachRow(const BoundSql& select, Database::Rows rows,
-                        const std::function<void(const RecordEntry&)>& each) {
+void RecordPrivate::forEachRow(const BoundSql& select, Database::Rows rows,
+                               const std::function<void(const RecordEntry&)>& each) {
     // Asked before the rows are read: a server answers one statement at a time.
     const QDateTime recordNow = now();
     Statement query = m_database->run(select.sql, select.values, rows);
@@ -478,8 +485,9 @@ void Record::forEachRow(const BoundSql& select, Database::Rows rows,
 }
 
 QList<JobRequirement> Record::requiredDetails() {
-    connect();
-    Statement query = m_database->run(QStringLiteral("SELECT requirement FROM required_details"));
+    d->connect();
+    Statement query =
+        d->m_database->run(QStringLiteral("SELECT requirement FROM required_details"));
     QList<JobRequirement> required;
     while (query.next()) {
         // A requirement of a newer program is not this one's to enforce.
@@ -492,32 +500,34 @@ QList<JobRequirement> Record::requiredDetails() {
 }
 
 void Record::requireDetails(const QList<JobRequirement>& required) {
-    connect();
-    m_database->inWriteLock([&] {
-        m_database->run(QStringLiteral("DELETE FROM required_details"));
+    d->connect();
+    d->m_database->inWriteLock([&] {
+        d->m_database->run(QStringLiteral("DELETE FROM required_details"));
         for (const JobRequirement requirement : required) {
-            m_database->run(QStringLiteral("INSERT INTO required_details (requirement) VALUES (?)"),
-                            {requirementCode(requirement)});
+            d->m_database->run(
+                QStringLiteral("INSERT INTO required_details (requirement) VALUES (?)"),
+                {requirementCode(requirement)});
         }
     });
 }
 
 std::optional<QString> Record::benchRole() {
-    connect();
-    return m_database->isServer() ? pelora::benchRole(*m_database) : std::nullopt;
+    d->connect();
+    return d->m_database->isServer() ? pelora::benchRole(*d->m_database) : std::nullopt;
 }
 
 void Record::setBenchRole(const QString& role) {
-    if (!m_database->isServer()) {
+    if (!d->m_database->isServer()) {
         throw RecordError(RecordError::Kind::Other, location().description(),
                           QStringLiteral("a record file has no benches' role: it is this "
                                          "user's alone"));
     }
-    connect();
-    grantBenchesTo(*m_database, role);
+    d->connect();
+    grantBenchesTo(*d->m_database, role);
 }
 
-RecordEntry::Status Record::openSetStatus(const RecordEntry& entry, const QDateTime& now) const {
+RecordEntry::Status RecordPrivate::openSetStatus(const RecordEntry& entry,
+                                                 const QDateTime& now) const {
     const bool young = entry.time.msecsTo(now) < kLongestSetMs;
     // This run's own rows are in progress while it runs; another run's on this host while a
     // process of its id runs, which is as much as this host can tell.

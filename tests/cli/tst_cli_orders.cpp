@@ -17,8 +17,9 @@
 #include "cups_server.h"
 #include "fleet_sim.h"
 #include "postgres_cluster.h"
-#include "record_database.h"
 #include "record.h"
+#include "record_database.h"
+#include "record_p.h"
 #include "sim_process.h"
 
 using namespace pelora;
@@ -225,9 +226,13 @@ private slots:
                 ++ordersBefore;
             }
             if (!before.writtenMmsi.isEmpty()) {
-                const qint64 row = prepared->beginSet(
-                    {{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}}, {}, before.writtenMmsi,
-                     QStringLiteral("01"), {}, {}});
+                const qint64 row = RecordPrivate::get(*prepared).beginSet(
+                    {{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}},
+                     {},
+                     before.writtenMmsi,
+                     QStringLiteral("01"),
+                     {},
+                     {}});
                 prepared->completeSet(row, SetOutcome::Confirmed);
             }
         }
