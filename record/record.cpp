@@ -58,7 +58,7 @@ RecordPrivate::RecordPrivate(const RecordLocation& location, Workstation bench)
 
 Record::~Record() {
     // The last chance for what the record did not take; a failure now has no one to tell.
-    (void)completePending();
+    (void)retryUnrecorded();
 }
 
 const RecordLocation& Record::location() const {
@@ -73,7 +73,7 @@ std::optional<ConnectionSecurity> Record::connectionSecurity() {
     if (location().kind() != RecordLocation::Kind::Server) {
         return std::nullopt;
     }
-    d->connect();
+    d->ensureOpen();
     return d->m_database->security();
 }
 
@@ -81,7 +81,7 @@ std::optional<QDateTime> Record::serverTime() {
     if (location().kind() != RecordLocation::Kind::Server) {
         return std::nullopt;
     }
-    d->connect();
+    d->ensureOpen();
     Statement query =
         d->m_database->run(QStringLiteral("SELECT now()"), {}, Database::Rows::AllAtOnce);
     if (!query.next()) {
@@ -90,12 +90,12 @@ std::optional<QDateTime> Record::serverTime() {
     return query.value(0).toDateTime();
 }
 
-void RecordPrivate::connect() {
-    connect(RecordOpening::MayCreate);
+void RecordPrivate::ensureOpen() {
+    ensureOpen(RecordOpening::MayCreate);
 }
 
-void RecordPrivate::connect(RecordOpening opening) {
-    if (m_database->connect(opening) == Database::Connection::New) {
+void RecordPrivate::ensureOpen(RecordOpening opening) {
+    if (m_database->ensureOpen(opening) == Database::Connection::New) {
         m_schemaChecked = false;
     }
     if (!m_schemaChecked) {
@@ -105,46 +105,46 @@ void RecordPrivate::connect(RecordOpening opening) {
         m_indexServes.clear();
         m_schemaChecked = true;
     }
-    retryKept();
+    writeUnrecorded();
 }
 
-void RecordPrivate::retryKept() {
-    while (!m_kept.isEmpty()) {
+void RecordPrivate::writeUnrecorded() {
+    while (!m_unrecorded.isEmpty()) {
         try {
             // None written: the row was completed before, with only the answer lost, or it
             // was never committed.
-            (void)write(m_kept.first(), m_kept.first().sinceEnd.elapsed());
+            (void)write(m_unrecorded.first(), m_unrecorded.first().sinceEnd.elapsed());
         } catch (const RecordError&) {
             return;  // still not taken; whatever the caller does next fails or works alone
         }
-        m_kept.removeFirst();
+        m_unrecorded.removeFirst();
     }
 }
 
-bool Record::completePending() {
-    if (d->m_kept.isEmpty()) {
+bool Record::retryUnrecorded() {
+    if (d->m_unrecorded.isEmpty()) {
         return true;  // nothing to reach the record for
     }
     try {
-        d->connect();
+        d->ensureOpen();
     } catch (const RecordError&) {
         return false;
     }
-    return d->m_kept.isEmpty();
+    return d->m_unrecorded.isEmpty();
 }
 
-QList<qint64> Record::pendingRows() const {
+QList<qint64> Record::unrecordedRows() const {
     QList<qint64> rows;
-    for (const RecordPrivate::Completion& completion : d->m_kept) {
+    for (const RecordPrivate::Completion& completion : d->m_unrecorded) {
         rows.append(completion.row);
     }
     return rows;
 }
 
-QList<UnenteredOutcome> Record::takeUnentered() {
-    QList<UnenteredOutcome> outcomes;
+QList<UnrecordedOutcome> Record::takeUnrecorded() {
+    QList<UnrecordedOutcome> outcomes;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const RecordPrivate::Completion& completion : std::exchange(d->m_kept, {})) {
+    for (const RecordPrivate::Completion& completion : std::exchange(d->m_unrecorded, {})) {
         outcomes.append({location().description(), completion.row, completion.outcome,
                          completion.error, now.addMSecs(-completion.sinceEnd.elapsed()),
                          completion.runKey});
@@ -152,8 +152,8 @@ QList<UnenteredOutcome> Record::takeUnentered() {
     return outcomes;
 }
 
-bool Record::enterEarlierOutcome(const UnenteredOutcome& outcome) {
-    d->connect();
+bool Record::enterEarlierOutcome(const UnrecordedOutcome& outcome) {
+    d->ensureOpen();
     const RecordPrivate::Completion completion{
         outcome.row, outcome.outcome, outcome.error, {}, outcome.runKey};
     // A clock set back since then ends the Set now rather than in the future.
@@ -180,23 +180,23 @@ void Record::prepare() {
         !QFileInfo::exists(location().filePath())) {
         return;
     }
-    d->connect();
+    d->ensureOpen();
 }
 
 void Record::addConnect(const ConnectEvent& event) {
-    d->connect();
+    d->ensureOpen();
     d->insert(RecordEntry::Event::Connect, event.port, event.mmsiFound, {}, event.wc, event.ec, {});
 }
 
 qint64 RecordPrivate::beginSet(const SetIntent& intent) {
-    connect();
+    ensureOpen();
     refuseUnverifiedServer();
     return insert(RecordEntry::Event::Set, intent.port, intent.mmsiBefore, intent.mmsiRequested,
                   intent.wcToWrite, intent.ecToWrite, intent.job);
 }
 
 Record::SetBegun Record::beginSetUnlessWritten(const SetIntent& intent, qint64 seenRow) {
-    d->connect();
+    d->ensureOpen();
     SetBegun begun;
     std::optional<qint64> inserted;
     try {
@@ -213,7 +213,7 @@ Record::SetBegun Record::beginSetUnlessWritten(const SetIntent& intent, qint64 s
         // The commit may have gone through with only its answer lost: the row must not read
         // as interrupted later, as if its Set had written.
         if (inserted) {
-            d->m_kept.append(d->completionOf(*inserted, SetOutcome::NotStarted, {}));
+            d->m_unrecorded.append(d->completionOf(*inserted, SetOutcome::NotStarted, {}));
         }
         throw;
     }
@@ -288,10 +288,10 @@ void Record::completeSet(qint64 setId, SetOutcome outcome, const QString& error)
     const RecordPrivate::Completion completion = d->completionOf(setId, outcome, error);
     int written = 0;
     try {
-        d->connect();
+        d->ensureOpen();
         written = d->write(completion, completion.sinceEnd.elapsed());
     } catch (const RecordError&) {
-        d->m_kept.append(completion);
+        d->m_unrecorded.append(completion);
         throw;
     }
     if (written != 1) {
@@ -324,7 +324,7 @@ int RecordPrivate::write(const Completion& completion, qint64 sinceEndMs) {
 }
 
 std::optional<PriorWrite> Record::earlierWriteOf(const QString& mmsi, qint64 newerThan) {
-    d->connect();
+    d->ensureOpen();
     return d->findEarlierWrite(mmsi, newerThan);
 }
 
@@ -383,7 +383,7 @@ QList<RecordEntry> Record::history(const RecordFilter& filter) {
 
 void Record::forEachEntry(const RecordFilter& filter,
                           const std::function<void(const RecordEntry&)>& each) {
-    d->connect(RecordOpening::ExistingOnly);
+    d->ensureOpen(RecordOpening::ExistingOnly);
     if (d->m_database->isServer()) {
         d->forEachPage(filter, each);
         return;
@@ -407,7 +407,7 @@ void RecordPrivate::forEachPage(const RecordFilter& filter,
 
 QList<RecordEntry> Record::historyPage(const RecordFilter& filter, std::optional<qint64> after,
                                        int count) {
-    d->connect(RecordOpening::ExistingOnly);
+    d->ensureOpen(RecordOpening::ExistingOnly);
     QList<RecordEntry> page;
     d->forEachRowOfPage(filter, after, count,
                         [&page](const RecordEntry& entry) { page.append(entry); });
@@ -446,7 +446,7 @@ bool RecordPrivate::indexServes(const QString& text) {
 }
 
 std::optional<RecordEntry> Record::entry(qint64 id) {
-    d->connect(RecordOpening::ExistingOnly);
+    d->ensureOpen(RecordOpening::ExistingOnly);
     std::optional<RecordEntry> found;
     d->forEachRow(entrySelect(id), Database::Rows::AllAtOnce,
                   [&found](const RecordEntry& entry) { found = entry; });
@@ -485,7 +485,7 @@ void RecordPrivate::forEachRow(const BoundSql& select, Database::Rows rows,
 }
 
 QList<JobRequirement> Record::requiredDetails() {
-    d->connect();
+    d->ensureOpen();
     Statement query =
         d->m_database->run(QStringLiteral("SELECT requirement FROM required_details"));
     QList<JobRequirement> required;
@@ -500,7 +500,7 @@ QList<JobRequirement> Record::requiredDetails() {
 }
 
 void Record::requireDetails(const QList<JobRequirement>& required) {
-    d->connect();
+    d->ensureOpen();
     d->m_database->inWriteLock([&] {
         d->m_database->run(QStringLiteral("DELETE FROM required_details"));
         for (const JobRequirement requirement : required) {
@@ -512,7 +512,7 @@ void Record::requireDetails(const QList<JobRequirement>& required) {
 }
 
 std::optional<QString> Record::benchRole() {
-    d->connect();
+    d->ensureOpen();
     return d->m_database->isServer() ? pelora::benchRole(*d->m_database) : std::nullopt;
 }
 
@@ -522,7 +522,7 @@ void Record::setBenchRole(const QString& role) {
                           QStringLiteral("a record file has no benches' role: it is this "
                                          "user's alone"));
     }
-    d->connect();
+    d->ensureOpen();
     grantBenchesTo(*d->m_database, role);
 }
 

@@ -10,7 +10,7 @@
 #include "record_entry.h"
 #include "record_error.h"
 #include "record_location.h"
-#include "unentered_outcomes.h"
+#include "unrecorded_outcomes.h"
 #include "work_order.h"
 #include "workstation.h"
 
@@ -28,7 +28,8 @@ class RecordPrivate;
 /// the program died between the write and the end of the read-back. On a server the times are
 /// the server's, whatever the benches' clocks say.
 ///
-/// A completion the record does not take (a full disk, a server gone) is kept and tried again
+/// A completion the record does not take (a full disk, a server gone) stays unrecorded: it is
+/// kept and tried again
 /// at every later use of the record and when the Record is destroyed.
 class Record {
 public:
@@ -43,10 +44,10 @@ public:
     /// Loads the library of the record's database driver now, on the calling thread; opening
     /// the record would otherwise load it on the thread that opens it.
     void loadDriver() const;
-    /// For a server, how the connection to it is protected (connecting first); empty for a
+    /// For a server, how the connection to it is protected (opening it first); empty for a
     /// file, or when libpq cannot say.
     [[nodiscard]] std::optional<ConnectionSecurity> connectionSecurity();
-    /// For a server, its clock now, which the rows' times come from (connecting first); empty
+    /// For a server, its clock now, which the rows' times come from (opening it first); empty
     /// for a file. Throws RecordError.
     [[nodiscard]] std::optional<QDateTime> serverTime();
 
@@ -75,17 +76,18 @@ public:
     /// Completes the open Set row @p setId of this run; @p error says what went wrong for
     /// Failed. When the record does not take it, it is kept to be tried again and this throws.
     void completeSet(qint64 setId, SetOutcome outcome, const QString& error = {});
-    /// Tries again the completions the record did not take; true when none is left.
-    bool completePending();
-    /// The Set rows whose completion the record has not taken yet.
-    [[nodiscard]] QList<qint64> pendingRows() const;
-    /// Hands over the completions the record has not taken, to be kept past this run; the
-    /// record forgets them.
-    [[nodiscard]] QList<UnenteredOutcome> takeUnentered();
+    /// Tries again the unrecorded completions, those the record did not take; true when none
+    /// is left.
+    bool retryUnrecorded();
+    /// The Set rows whose completion is unrecorded.
+    [[nodiscard]] QList<qint64> unrecordedRows() const;
+    /// Hands over the unrecorded completions, to be kept past this run; the record forgets
+    /// them.
+    [[nodiscard]] QList<UnrecordedOutcome> takeUnrecorded();
     /// Enters @p outcome, kept by an earlier run on this machine, into its row. True when the
     /// row holds an outcome now (this one, or one entered before); throws RecordError when
     /// the record cannot be reached.
-    bool enterEarlierOutcome(const UnenteredOutcome& outcome);
+    bool enterEarlierOutcome(const UnrecordedOutcome& outcome);
 
     /// The Set of @p mmsi, on any bench that shares the record, that may have put it into a
     /// radio and whose row is newer than @p newerThan: the newest confirmed one, else the

@@ -75,7 +75,7 @@ OrderState orderStateFromCode(const QString& code) {
 }
 
 void Record::addOrders(const QList<WorkOrder>& orders) {
-    d->connect();
+    d->ensureOpen();
     const bool server = d->m_database->isServer();
     const QString importedAt = utcText(QDateTime::currentDateTimeUtc());
     d->m_database->inWriteLock([&] {
@@ -100,7 +100,7 @@ void Record::addOrders(const QList<WorkOrder>& orders) {
 }
 
 QList<WorkOrder> Record::orders() {
-    d->connect(RecordOpening::ExistingOnly);
+    d->ensureOpen(RecordOpening::ExistingOnly);
     Statement query = d->m_database->run(
         QStringLiteral("SELECT %1 FROM work_orders").arg(kOrderColumns) + kListOrder);
     QList<WorkOrder> orders;
@@ -111,7 +111,7 @@ QList<WorkOrder> Record::orders() {
 }
 
 std::optional<WorkOrder> Record::order(qint64 id) {
-    d->connect(RecordOpening::ExistingOnly);
+    d->ensureOpen(RecordOpening::ExistingOnly);
     Statement query = d->m_database->run(
         QStringLiteral("SELECT %1 FROM work_orders WHERE id = ?").arg(kOrderColumns), {id},
         Database::Rows::AllAtOnce);
@@ -119,7 +119,7 @@ std::optional<WorkOrder> Record::order(qint64 id) {
 }
 
 std::optional<WorkOrder> Record::orderOf(const QString& mmsi) {
-    d->connect();
+    d->ensureOpen();
     Statement query = d->m_database->run(
         QStringLiteral("SELECT %1 FROM work_orders WHERE mmsi = ? AND state <> ? "
                        "ORDER BY id DESC LIMIT 1")
@@ -129,7 +129,7 @@ std::optional<WorkOrder> Record::orderOf(const QString& mmsi) {
 }
 
 OrderCounts Record::orderCounts() {
-    d->connect();
+    d->ensureOpen();
     Statement query = d->m_database->run(
         QStringLiteral("SELECT state, count(*) FROM work_orders WHERE state <> ? GROUP BY state"),
         {kCancelled}, Database::Rows::AllAtOnce);
@@ -156,7 +156,7 @@ OrderCounts Record::orderCounts() {
 }
 
 int Record::orderPosition(qint64 order) {
-    d->connect();
+    d->ensureOpen();
     return d->m_database
         ->runForValue(
             QStringLiteral("SELECT count(*) FROM work_orders WHERE id <= ? AND state <> ?"),
@@ -165,7 +165,7 @@ int Record::orderPosition(qint64 order) {
 }
 
 std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
-    d->connect();
+    d->ensureOpen();
     std::optional<qint64> claimed;
     if (d->m_database->isServer()) {
         // Row locks: of two benches claiming at once, each gets another order.
@@ -202,7 +202,7 @@ std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
 }
 
 void Record::releaseOrder(qint64 order, std::optional<qint64> attemptRow) {
-    d->connect();
+    d->ensureOpen();
     if (d->m_database->isServer()) {
         // No attempt's row is sent as empty text, which the statement makes NULL.
         (void)d->m_database->runForValueUnseen(
@@ -219,7 +219,7 @@ void Record::releaseOrder(qint64 order, std::optional<qint64> attemptRow) {
 }
 
 void Record::completeOrder(qint64 order, qint64 setRow) {
-    d->connect();
+    d->ensureOpen();
     int completed = 0;
     if (d->m_database->isServer()) {
         completed =
@@ -250,7 +250,7 @@ void Record::completeOrder(qint64 order, qint64 setRow) {
 }
 
 OrderCancel Record::cancelOrder(qint64 id) {
-    d->connect();
+    d->ensureOpen();
     OrderCancel result = OrderCancel::NoSuchOrder;
     d->m_database->inWriteLock([&] {
         Statement query =

@@ -18,7 +18,7 @@ struct BoundSql;
 struct SearchPlace;
 
 /// The private half of a Record: its connection, what it knows of the tables, and the
-/// completions the record has not taken yet. Tests reach it through get().
+/// unrecorded completions. Tests reach it through get().
 class RecordPrivate {
 public:
     RecordPrivate(const RecordLocation& location, Workstation bench);
@@ -31,7 +31,7 @@ public:
     /// MMSI, and returns its id: tests make rows of any kind with it.
     [[nodiscard]] qint64 beginSet(const SetIntent& intent);
 
-    /// A Set's completion not yet taken by the record, with the time since the Set ended and
+    /// A Set's unrecorded completion, with the time since the Set ended and
     /// the key of the run that began its row.
     struct Completion {
         qint64 row;
@@ -43,10 +43,12 @@ public:
     [[nodiscard]] Completion completionOf(qint64 row, SetOutcome outcome,
                                           const QString& error) const;
 
-    /// Makes sure the record is there and its tables current, then tries the completions kept.
-    void connect();
-    void connect(RecordOpening opening);
-    void retryKept();
+    /// Makes sure the record is open and its tables current, then tries the unrecorded
+    /// completions again.
+    void ensureOpen();
+    void ensureOpen(RecordOpening opening);
+    /// Writes the unrecorded completions into their rows, until the record does not take one.
+    void writeUnrecorded();
     /// Throws ServerNotVerified when the workshop requires a verified server of every bench
     /// and this connection did not check the server's certificate and name.
     void refuseUnverifiedServer();
@@ -85,7 +87,7 @@ public:
     /// indexServes() for the texts searched lately, of this connection.
     QHash<QString, bool> m_indexServes;
     static constexpr qsizetype kDecidedTexts = 64;
-    QList<Completion> m_kept;
+    QList<Completion> m_unrecorded;
 };
 
 }  // namespace pelora

@@ -86,7 +86,7 @@ struct ReadResult {
 /// What the record still does not take as the program ends: kept in the user's file for the
 /// next start of either program, which enters it.
 struct KeptOutcomes {
-    QList<UnenteredOutcome> outcomes;
+    QList<UnrecordedOutcome> outcomes;
     QString file;       ///< where they are kept
     bool kept = false;  ///< false when even the file could not take them
 };

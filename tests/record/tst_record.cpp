@@ -476,7 +476,7 @@ private slots:
         record->addConnect({kAdapter, {}, QStringLiteral("00"), QStringLiteral("00")});
 
         Database owner(RecordLocation::parse(m_ownerAddress));
-        owner.connect();
+        owner.ensureOpen();
         const auto findsTheRows = [&] {
             const auto reader = openRecord();
             QCOMPARE(mmsisOf(reader->history({{}, {}, text, {}})), expected);
@@ -514,7 +514,7 @@ private slots:
         }
         const RecordLocation location = RecordLocation::parse(address);
         Database earlier(location);
-        earlier.connect();
+        earlier.ensureOpen();
         ensureSchema(earlier, 6);
         earlier.run(QStringLiteral(
             "INSERT INTO events (event, recorded_at, host, os_user, program_version, process_id, "
@@ -638,7 +638,7 @@ private slots:
             RecordPrivate::get(*openRecord(otherRun)).beginSet(setOf(QStringLiteral("211000010")));
         const auto record = openRecord();
         QVERIFY_THROWS_EXCEPTION(RecordError, record->completeSet(id, SetOutcome::Confirmed));
-        QVERIFY(record->pendingRows().isEmpty());
+        QVERIFY(record->unrecordedRows().isEmpty());
         QCOMPARE(record->entry(id)->status, RecordEntry::Status::InProgress);
         QCOMPARE(record->entry(id)->runId, otherRun.runId());
     }

@@ -93,7 +93,7 @@ private slots:
         QVERIFY2(!database.isEmpty(), qPrintable(error));
         const RecordLocation location = RecordLocation::parse(m_cluster.ownerUrl(database));
         Database owner(location);
-        owner.connect();
+        owner.ensureOpen();
         owner.run(QStringLiteral("CREATE SCHEMA %1").arg(PostgresCluster::kOwner));
 
         Record::open(location)->addConnect(kConnect);
@@ -273,7 +273,7 @@ private slots:
         record->addConnect(kConnect);
         // The owner's connection: a bench may not lock the table.
         Database other(RecordLocation::parse(m_cluster.ownerUrl(m_database)));
-        other.connect();
+        other.ensureOpen();
         other.run(QStringLiteral("BEGIN"));
         other.run(QStringLiteral("LOCK TABLE events IN ACCESS EXCLUSIVE MODE"));
         try {
@@ -295,7 +295,7 @@ private slots:
         const RecordLocation location = RecordLocation::parse(m_cluster.ownerUrl(database));
         {
             Database earlier(location);
-            earlier.connect();
+            earlier.ensureOpen();
             ensureSchema(earlier, 2);
             earlier.run(QStringLiteral(
                 "INSERT INTO events (event, recorded_at, host, os_user, program_version, "
@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(record->history({{}, {}, QStringLiteral("MARU"), {}}).size(), 1);
 
         Database owner(location);
-        owner.connect();
+        owner.ensureOpen();
         QVERIFY(!hasTextIndex(owner));
         const QVariant version =
             owner.runForValue(QStringLiteral("SELECT version FROM schema_version"), {});
@@ -354,7 +354,7 @@ private slots:
         {
             // Seven rows a second, so that the ids of a time go on over a page's edge.
             Database owner(location);
-            owner.connect();
+            owner.ensureOpen();
             owner.run(QStringLiteral(
                           "INSERT INTO events (event, recorded_at, host, os_user, "
                           "program_version, process_id, port_name, usb_vendor_id, "
@@ -412,7 +412,7 @@ private slots:
                  qPrintable(error));
         {
             Database bench(RecordLocation::parse(m_cluster.url(database)));
-            bench.connect();
+            bench.ensureOpen();
             const QString schema = QLatin1String(PostgresCluster::kBench);
             bench.run(QStringLiteral("CREATE TABLE %1.events (LIKE public.events INCLUDING ALL)")
                           .arg(schema));
@@ -442,7 +442,7 @@ private slots:
             QFAIL(failure.what());
         }
         Database owner(RecordLocation::parse(m_cluster.ownerUrl(database)));
-        owner.connect();
+        owner.ensureOpen();
         QCOMPARE(
             owner
                 .runForValue(QStringLiteral("SELECT outcome FROM public.events WHERE id = ?"), {id})
@@ -532,7 +532,7 @@ private slots:
             claimed = taken->id;
         }
         Database owner(RecordLocation::parse(m_cluster.ownerUrl(m_database)));
-        owner.connect();
+        owner.ensureOpen();
         owner.run(QStringLiteral("BEGIN"));
         owner.run(QStringLiteral("SELECT id FROM %1 WHERE id = ? FOR UPDATE")
                       .arg(order ? QStringLiteral("work_orders") : QStringLiteral("events")),
@@ -551,7 +551,7 @@ private slots:
             }
         });
         Database otherBench(location);
-        otherBench.connect();
+        otherBench.ensureOpen();
         QString seen;
         const QDeadlineTimer deadline(4000);
         while (seen.isEmpty() && !deadline.hasExpired()) {
@@ -642,7 +642,7 @@ private slots:
     void aPausedServerEndsEveryRoundTripInSeconds() {
         QFETCH(QString, moment);
         Database bench(RecordLocation::parse(m_cluster.url(m_database)));
-        bench.connect();
+        bench.ensureOpen();
         QString error;
         const auto pause = [this, &error] { QVERIFY2(m_cluster.pause(&error), qPrintable(error)); };
         const auto resume = qScopeGuard([this] {
