@@ -24,16 +24,24 @@ const QString kListOrder = QStringLiteral(
     " ORDER BY CASE state WHEN 'open' THEN 0 WHEN 'in progress' THEN 1 WHEN 'done' THEN 2 "
     "ELSE 3 END, id");
 
+// An order as its row holds it, each column read by its name: orders are a few rows.
 WorkOrder orderFrom(const QSqlQuery& row) {
+    const auto text = [&row](const char* column) {
+        return row.value(QLatin1String(column)).toString();
+    };
     WorkOrder order;
-    order.id = row.value(0).toLongLong();
-    order.mmsi = row.value(1).toString();
-    order.job = {row.value(2).toString(), row.value(3).toString(), row.value(4).toString(),
-                 row.value(5).toString(), row.value(6).toString(), QString(),
-                 row.value(7).toString()};
-    order.state = orderStateFromCode(row.value(8).toString());
-    if (!row.value(9).isNull()) {
-        order.setRow = row.value(9).toLongLong();
+    order.id = row.value(QStringLiteral("id")).toLongLong();
+    order.mmsi = text("mmsi");
+    order.job.vessel = text("vessel");
+    order.job.callSign = text("call_sign");
+    order.job.licence = text("licence");
+    order.job.radioModel = text("radio_model");
+    order.job.radioSerial = text("radio_serial");
+    order.job.note = text("note");
+    order.state = orderStateFromCode(text("state"));
+    const QVariant setRow = row.value(QStringLiteral("set_row"));
+    if (!setRow.isNull()) {
+        order.setRow = setRow.toLongLong();
     }
     return order;
 }
