@@ -192,6 +192,49 @@ private slots:
         QVERIFY(!connect.completedAt.isValid());
     }
 
+    // Every column a Set writes comes back, whichever statement reads the row: the rows are
+    // read by column name, and a name missing from a statement would leave its field empty.
+    void everyFieldOfASetIsReadBackByEveryRead() {
+        const auto record = openRecord();
+        const PortIdentity port{
+            kAdapter.portName,        kAdapter.usbVendorId,          kAdapter.usbProductId,
+            kAdapter.usbSerialNumber, QStringLiteral("FTDI FT232R"), QStringLiteral("1-1.2")};
+        const JobDetails job{QStringLiteral("Sakura Maru"), QStringLiteral("JA1"),
+                             QStringLiteral("L-1"),         QStringLiteral("M-2"),
+                             QStringLiteral("S-3"),         QStringLiteral("Tanaka"),
+                             QStringLiteral("left bench")};
+        const qint64 id = RecordPrivate::get(*record).beginSet(
+            {port, QStringLiteral("211000001"), QStringLiteral("211000002"), QStringLiteral("02"),
+             QStringLiteral("03"), job});
+        record->completeSet(id, SetOutcome::Failed, QStringLiteral("no answer"));
+
+        const QList<RecordEntry> page = record->historyPage({}, std::nullopt, 10);
+        QCOMPARE(page.size(), 1);
+        for (const RecordEntry& set :
+             {record->history().value(0), page.value(0), *record->entry(id)}) {
+            QCOMPARE(set.id, id);
+            QCOMPARE(set.status, RecordEntry::Status::Failed);
+            QCOMPARE(set.error, QStringLiteral("no answer"));
+            QVERIFY(set.completedAt.isValid());
+            QCOMPARE(set.port.usbChip, port.usbChip);
+            QCOMPARE(set.port.usbLocation, port.usbLocation);
+            QCOMPARE(set.port.usbSerialNumber, port.usbSerialNumber);
+            QCOMPARE(set.mmsiBefore, QStringLiteral("211000001"));
+            QCOMPARE(set.wc, QStringLiteral("02"));
+            QCOMPARE(set.ec, QStringLiteral("03"));
+            QCOMPARE(set.job, job);
+            QCOMPARE(set.runId, Workstation::current().runId());
+        }
+        const std::optional<PriorWrite> prior = record->earlierWriteOf(QStringLiteral("211000002"));
+        QVERIFY(prior);
+        QCOMPARE(prior->id, id);
+        QCOMPARE(prior->status, RecordEntry::Status::Failed);
+        QCOMPARE(prior->osUser, Workstation::current().osUser);
+        QCOMPARE(prior->portName, port.portName);
+        QCOMPARE(prior->vessel, job.vessel);
+        QCOMPARE(prior->radioSerial, job.radioSerial);
+    }
+
     void completionSaysHowTheSetEnded_data() {
         QTest::addColumn<SetOutcome>("outcome");
         QTest::addColumn<QString>("error");
