@@ -111,7 +111,7 @@ int main(int argc, char* argv[]) {
     quitOnEndRequest();
     const int status = app.exec();
     // A Set's outcome that the record still does not take is named, never lost in silence.
-    if (const QString kept = messages::outcomesKeptAtExit(form.session().keepUnenteredOutcomes());
+    if (const QString kept = messages::outcomesKeptAtExit(form.session().keepUnrecordedOutcomes());
         !kept.isEmpty()) {
         tellOperator(QMessageBox::Warning, kept);
     }

@@ -37,7 +37,7 @@ RadioRun::RadioRun(const CommandLine& line) : m_record(Record::open(line.recordL
 RadioRun::~RadioRun() {
     m_session.disconnectFromRadio();
     // A Set's outcome that the record still does not take is named, never lost in silence.
-    if (const QString kept = messages::outcomesKeptAtExit(m_session.keepUnenteredOutcomes());
+    if (const QString kept = messages::outcomesKeptAtExit(m_session.keepUnrecordedOutcomes());
         !kept.isEmpty()) {
         printHuman(kept);
     }

@@ -145,7 +145,7 @@ void Database::loadDriver() const {
     QSqlDatabase::removeDatabase(name);
 }
 
-Database::Connection Database::connect(RecordOpening opening) {
+Database::Connection Database::ensureOpen(RecordOpening opening) {
     QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
     if (database.isOpen()) {
         // A file stays open; a server may have dropped the connection since the last use.
@@ -240,7 +240,7 @@ void Database::openServer() {
     if (!database.open()) {
         qCDebug(lcRecord).noquote() << "server refused or unreachable:"
                                     << textOf(database.lastError());
-        throw connectFailure(database.lastError());
+        throw openFailure(database.lastError());
     }
     refusePlainTextUnlessAsked();
     qCDebug(lcRecord) << "server opened, connection" << securityName(security());
@@ -519,7 +519,7 @@ RecordError Database::serverFailure(const QSqlError& sqlError) {
     return error(RecordError::Kind::Other, textOf(sqlError));
 }
 
-RecordError Database::connectFailure(const QSqlError& sqlError) const {
+RecordError Database::openFailure(const QSqlError& sqlError) const {
     switch (pingServer(m_location.serverUrl())) {
         case ServerAnswer::Accepts:
             // A server that answers in plain text but not over TLS, which was asked for.

@@ -57,7 +57,7 @@ public:
     enum class Connection { Kept, New };
     /// Makes sure there is a working connection. A file is refused when others could change it,
     /// or when it lies on another machine. Throws RecordError.
-    Connection connect(RecordOpening opening = RecordOpening::MayCreate);
+    Connection ensureOpen(RecordOpening opening = RecordOpening::MayCreate);
 
     /// How a statement's rows come: one at a time as they are read, so that any number takes
     /// the memory of one, or all at once when the statement ends, for a few rows read fast.
@@ -116,7 +116,7 @@ private:
     [[nodiscard]] RecordError noAnswer() const;
     [[nodiscard]] RecordError fileFailure(const QSqlError& error) const;
     [[nodiscard]] RecordError serverFailure(const QSqlError& error);
-    [[nodiscard]] RecordError connectFailure(const QSqlError& error) const;
+    [[nodiscard]] RecordError openFailure(const QSqlError& error) const;
     [[nodiscard]] RecordError error(RecordError::Kind kind, const QString& detail) const;
 
     RecordLocation m_location;

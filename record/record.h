@@ -1,24 +1,22 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QList>
 #include <QString>
-#include <QVariantList>
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include "database.h"
 #include "record_entry.h"
 #include "record_error.h"
 #include "record_location.h"
-#include "unentered_outcomes.h"
+#include "unrecorded_outcomes.h"
 #include "work_order.h"
 #include "workstation.h"
 
 namespace pelora {
 
-enum class RecordOpening;
+class RecordPrivate;
 
 /// How a record's tables stand and what this login may do with them, as a check-up sees them.
 struct RecordStanding {
@@ -44,7 +42,8 @@ struct RecordStanding {
 /// the program died between the write and the end of the read-back. On a server the times are
 /// the server's, whatever the benches' clocks say.
 ///
-/// A completion the record does not take (a full disk, a server gone) is kept and tried again
+/// A completion the record does not take (a full disk, a server gone) stays unrecorded: it is
+/// kept and tried again
 /// at every later use of the record and when the Record is destroyed.
 class Record {
 public:
@@ -59,10 +58,10 @@ public:
     /// Loads the library of the record's database driver now, on the calling thread; opening
     /// the record would otherwise load it on the thread that opens it.
     void loadDriver() const;
-    /// For a server, how the connection to it is protected (connecting first); empty for a
+    /// For a server, how the connection to it is protected (opening it first); empty for a
     /// file, or when libpq cannot say.
     [[nodiscard]] std::optional<ConnectionSecurity> connectionSecurity();
-    /// For a server, its clock now, which the rows' times come from (connecting first); empty
+    /// For a server, its clock now, which the rows' times come from (opening it first); empty
     /// for a file. Throws RecordError.
     [[nodiscard]] std::optional<QDateTime> serverTime();
     /// How the record's tables stand and what this login may do with them, looked at without
@@ -76,10 +75,6 @@ public:
 
     /// A connect that reached CP mode.
     void addConnect(const ConnectEvent& event);
-    /// Commits the row of a Set about to be sent and returns its id. When this throws, the
-    /// Set must send nothing.
-    [[nodiscard]] qint64 beginSet(const SetIntent& intent);
-
     /// How beginSetUnlessWritten ended: the row committed, or a write not asked about.
     struct SetBegun {
         qint64 row = 0;
@@ -98,17 +93,18 @@ public:
     /// Completes the open Set row @p setId of this run; @p error says what went wrong for
     /// Failed. When the record does not take it, it is kept to be tried again and this throws.
     void completeSet(qint64 setId, SetOutcome outcome, const QString& error = {});
-    /// Tries again the completions the record did not take; true when none is left.
-    bool completePending();
-    /// The Set rows whose completion the record has not taken yet.
-    [[nodiscard]] QList<qint64> pendingRows() const;
-    /// Hands over the completions the record has not taken, to be kept past this run; the
-    /// record forgets them.
-    [[nodiscard]] QList<UnenteredOutcome> takeUnentered();
+    /// Tries again the unrecorded completions, those the record did not take; true when none
+    /// is left.
+    bool retryUnrecorded();
+    /// The Set rows whose completion is unrecorded.
+    [[nodiscard]] QList<qint64> unrecordedRows() const;
+    /// Hands over the unrecorded completions, to be kept past this run; the record forgets
+    /// them.
+    [[nodiscard]] QList<UnrecordedOutcome> takeUnrecorded();
     /// Enters @p outcome, kept by an earlier run on this machine, into its row. True when the
     /// row holds an outcome now (this one, or one entered before); throws RecordError when
     /// the record cannot be reached.
-    bool enterEarlierOutcome(const UnenteredOutcome& outcome);
+    bool enterEarlierOutcome(const UnrecordedOutcome& outcome);
 
     /// The Set of @p mmsi, on any bench that shares the record, that may have put it into a
     /// radio and whose row is newer than @p newerThan: the newest confirmed one, else the
@@ -171,56 +167,10 @@ public:
     void setBenchRole(const QString& role);
 
 private:
-    /// A Set's completion not yet taken by the record, with the time since the Set ended and
-    /// the key of the run that began its row.
-    struct Completion {
-        qint64 row;
-        SetOutcome outcome;
-        QString error;
-        QElapsedTimer sinceEnd;
-        QByteArray runKey;
-    };
-    [[nodiscard]] Completion completionOf(qint64 row, SetOutcome outcome,
-                                          const QString& error) const;
-
+    friend class RecordPrivate;
     Record(const RecordLocation& location, Workstation bench);
-    /// Makes sure the record is there and its tables current, then tries the completions kept.
-    void connect();
-    void connect(RecordOpening opening);
-    void retryKept();
-    /// Throws ServerNotVerified when the workshop requires a verified server of every bench
-    /// and this connection did not check the server's certificate and name.
-    void refuseUnverifiedServer();
-    qint64 insert(RecordEntry::Event event, const PortIdentity& port, const QString& mmsiBefore,
-                  const QString& mmsiRequested, const QString& wc, const QString& ec,
-                  const JobDetails& job);
-    /// Writes @p completion into its row if that row is open and of the run that began it;
-    /// returns the rows written, 0 or 1. @p sinceEndMs: how long ago the Set ended.
-    int write(const Completion& completion, qint64 sinceEndMs);
-    [[nodiscard]] std::optional<PriorWrite> findEarlierWrite(const QString& mmsi, qint64 newerThan);
-    /// The record's clock: the server's, or this machine's for a file.
-    [[nodiscard]] QDateTime now();
-    /// Whether the file's index of the three-letter pieces of vessels and call signs finds
-    /// the rows that hold @p text sooner than reading the rows newest first.
-    [[nodiscard]] bool indexServes(const QString& text);
-    /// forEachEntry() on a server: page after page, each its own statement.
-    void forEachPage(const RecordFilter& filter,
-                     const std::function<void(const RecordEntry&)>& each);
-    /// The rows of historyPage(), handed to @p each.
-    void forEachRowOfPage(const RecordFilter& filter, std::optional<qint64> after, int count,
-                          const std::function<void(const RecordEntry&)>& each);
-    void forEachRow(const QString& select, const QVariantList& values, Database::Rows rows,
-                    const std::function<void(const RecordEntry&)>& each);
-    [[nodiscard]] RecordEntry::Status openSetStatus(const RecordEntry& entry,
-                                                    const QDateTime& now) const;
 
-    std::unique_ptr<Database> m_database;
-    Workstation m_bench;
-    bool m_schemaChecked = false;
-    /// Whether the record's file has the index that finds vessels and call signs by part of
-    /// their text; asked with the schema, on each new connection.
-    bool m_textIndexed = false;
-    QList<Completion> m_kept;
+    std::unique_ptr<RecordPrivate> d;
 };
 
 }  // namespace pelora

@@ -5,6 +5,7 @@
 
 #include "database.h"
 #include "record.h"
+#include "record_p.h"
 
 namespace pelora {
 
@@ -23,16 +24,24 @@ const QString kListOrder = QStringLiteral(
     " ORDER BY CASE state WHEN 'open' THEN 0 WHEN 'in progress' THEN 1 WHEN 'done' THEN 2 "
     "ELSE 3 END, id");
 
+// An order as its row holds it, each column read by its name: orders are a few rows.
 WorkOrder orderFrom(const QSqlQuery& row) {
+    const auto text = [&row](const char* column) {
+        return row.value(QLatin1String(column)).toString();
+    };
     WorkOrder order;
-    order.id = row.value(0).toLongLong();
-    order.mmsi = row.value(1).toString();
-    order.job = {row.value(2).toString(), row.value(3).toString(), row.value(4).toString(),
-                 row.value(5).toString(), row.value(6).toString(), QString(),
-                 row.value(7).toString()};
-    order.state = orderStateFromCode(row.value(8).toString());
-    if (!row.value(9).isNull()) {
-        order.setRow = row.value(9).toLongLong();
+    order.id = row.value(QStringLiteral("id")).toLongLong();
+    order.mmsi = text("mmsi");
+    order.job.vessel = text("vessel");
+    order.job.callSign = text("call_sign");
+    order.job.licence = text("licence");
+    order.job.radioModel = text("radio_model");
+    order.job.radioSerial = text("radio_serial");
+    order.job.note = text("note");
+    order.state = orderStateFromCode(text("state"));
+    const QVariant setRow = row.value(QStringLiteral("set_row"));
+    if (!setRow.isNull()) {
+        order.setRow = setRow.toLongLong();
     }
     return order;
 }
@@ -74,10 +83,10 @@ OrderState orderStateFromCode(const QString& code) {
 }
 
 void Record::addOrders(const QList<WorkOrder>& orders) {
-    connect();
-    const bool server = m_database->isServer();
+    d->ensureOpen();
+    const bool server = d->m_database->isServer();
     const QString importedAt = utcText(QDateTime::currentDateTimeUtc());
-    m_database->inWriteLock([&] {
+    d->m_database->inWriteLock([&] {
         for (const WorkOrder& order : orders) {
             QVariantList values{textOf(order.mmsi),           textOf(order.job.vessel),
                                 textOf(order.job.callSign),   textOf(order.job.licence),
@@ -87,7 +96,7 @@ void Record::addOrders(const QList<WorkOrder>& orders) {
             if (!server) {
                 values.append(importedAt);
             }
-            m_database->run(
+            d->m_database->run(
                 QStringLiteral("INSERT INTO work_orders (mmsi, vessel, call_sign, licence, "
                                "radio_model, radio_serial, note, state%1) VALUES "
                                "(?, ?, ?, ?, ?, ?, ?, ?%2)")
@@ -99,8 +108,8 @@ void Record::addOrders(const QList<WorkOrder>& orders) {
 }
 
 QList<WorkOrder> Record::orders() {
-    connect(RecordOpening::ExistingOnly);
-    Statement query = m_database->run(
+    d->ensureOpen(RecordOpening::ExistingOnly);
+    Statement query = d->m_database->run(
         QStringLiteral("SELECT %1 FROM work_orders").arg(kOrderColumns) + kListOrder);
     QList<WorkOrder> orders;
     while (query.next()) {
@@ -110,26 +119,26 @@ QList<WorkOrder> Record::orders() {
 }
 
 std::optional<WorkOrder> Record::order(qint64 id) {
-    connect(RecordOpening::ExistingOnly);
-    Statement query = m_database->run(
+    d->ensureOpen(RecordOpening::ExistingOnly);
+    Statement query = d->m_database->run(
         QStringLiteral("SELECT %1 FROM work_orders WHERE id = ?").arg(kOrderColumns), {id},
         Database::Rows::AllAtOnce);
     return query.next() ? std::optional(orderFrom(query.query())) : std::nullopt;
 }
 
 std::optional<WorkOrder> Record::orderOf(const QString& mmsi) {
-    connect();
-    Statement query =
-        m_database->run(QStringLiteral("SELECT %1 FROM work_orders WHERE mmsi = ? AND state <> ? "
-                                       "ORDER BY id DESC LIMIT 1")
-                            .arg(kOrderColumns),
-                        {mmsi, kCancelled}, Database::Rows::AllAtOnce);
+    d->ensureOpen();
+    Statement query = d->m_database->run(
+        QStringLiteral("SELECT %1 FROM work_orders WHERE mmsi = ? AND state <> ? "
+                       "ORDER BY id DESC LIMIT 1")
+            .arg(kOrderColumns),
+        {mmsi, kCancelled}, Database::Rows::AllAtOnce);
     return query.next() ? std::optional(orderFrom(query.query())) : std::nullopt;
 }
 
 OrderCounts Record::orderCounts() {
-    connect();
-    Statement query = m_database->run(
+    d->ensureOpen();
+    Statement query = d->m_database->run(
         QStringLiteral("SELECT state, count(*) FROM work_orders WHERE state <> ? GROUP BY state"),
         {kCancelled}, Database::Rows::AllAtOnce);
     OrderCounts counts;
@@ -155,8 +164,8 @@ OrderCounts Record::orderCounts() {
 }
 
 int Record::orderPosition(qint64 order) {
-    connect();
-    return m_database
+    d->ensureOpen();
+    return d->m_database
         ->runForValue(
             QStringLiteral("SELECT count(*) FROM work_orders WHERE id <= ? AND state <> ?"),
             {order, kCancelled})
@@ -164,14 +173,14 @@ int Record::orderPosition(qint64 order) {
 }
 
 std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
-    connect();
+    d->ensureOpen();
     std::optional<qint64> claimed;
-    if (m_database->isServer()) {
+    if (d->m_database->isServer()) {
         // Row locks: of two benches claiming at once, each gets another order.
         // Empty when there was no order to claim.
-        const QByteArray id = m_database->runForValueUnseen(
+        const QByteArray id = d->m_database->runForValueUnseen(
             "SELECT claim_order($1::TEXT, $2::TEXT, $3::BIGINT, $4::BIGINT)",
-            {m_bench.runKey, m_bench.host.toUtf8(), QByteArray::number(m_bench.processId),
+            {d->m_bench.runKey, d->m_bench.host.toUtf8(), QByteArray::number(d->m_bench.processId),
              QByteArray::number(claimAgeMs)});
         if (!id.isEmpty()) {
             claimed = id.toLongLong();
@@ -179,8 +188,8 @@ std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
     } else {
         // One writer at a time: the claim is a plain transaction.
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        m_database->inWriteLock([&] {
-            Statement query = m_database->run(
+        d->m_database->inWriteLock([&] {
+            Statement query = d->m_database->run(
                 QStringLiteral("SELECT id FROM work_orders WHERE state = ? "
                                "OR (state = ? AND claimed_at < ?) ORDER BY id LIMIT 1"),
                 {kOpen, kInProgress, utcText(now.addMSecs(-claimAgeMs))},
@@ -189,11 +198,11 @@ std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
                 return;
             }
             claimed = query.value(0).toLongLong();
-            m_database->run(
+            d->m_database->run(
                 QStringLiteral("UPDATE work_orders SET state = ?, claimed_by = ?, "
                                "claimed_host = ?, claimed_process_id = ?, claimed_at = ? "
                                "WHERE id = ?"),
-                {kInProgress, m_bench.runId(), textOf(m_bench.host), m_bench.processId,
+                {kInProgress, d->m_bench.runId(), textOf(d->m_bench.host), d->m_bench.processId,
                  utcText(now), *claimed});
         });
     }
@@ -201,40 +210,42 @@ std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
 }
 
 void Record::releaseOrder(qint64 order, std::optional<qint64> attemptRow) {
-    connect();
-    if (m_database->isServer()) {
+    d->ensureOpen();
+    if (d->m_database->isServer()) {
         // No attempt's row is sent as empty text, which the statement makes NULL.
-        (void)m_database->runForValueUnseen(
+        (void)d->m_database->runForValueUnseen(
             "SELECT release_order($1::BIGINT, $2::TEXT, NULLIF($3::TEXT, '')::BIGINT)",
-            {QByteArray::number(order), m_bench.runKey,
+            {QByteArray::number(order), d->m_bench.runKey,
              attemptRow ? QByteArray::number(*attemptRow) : QByteArray()});
         return;
     }
-    m_database->run(QStringLiteral("UPDATE work_orders SET state = ?, claimed_by = '', "
-                                   "claimed_host = '', claimed_process_id = 0, "
-                                   "claimed_at = NULL, set_row = coalesce(?, set_row) "
-                                   "WHERE id = ? AND state = ? AND claimed_by = ?"),
-                    {kOpen, rowOrNull(attemptRow), order, kInProgress, m_bench.runId()});
+    d->m_database->run(QStringLiteral("UPDATE work_orders SET state = ?, claimed_by = '', "
+                                      "claimed_host = '', claimed_process_id = 0, "
+                                      "claimed_at = NULL, set_row = coalesce(?, set_row) "
+                                      "WHERE id = ? AND state = ? AND claimed_by = ?"),
+                       {kOpen, rowOrNull(attemptRow), order, kInProgress, d->m_bench.runId()});
 }
 
 void Record::completeOrder(qint64 order, qint64 setRow) {
-    connect();
+    d->ensureOpen();
     int completed = 0;
-    if (m_database->isServer()) {
-        completed = m_database
-                        ->runForValueUnseen(
-                            "SELECT complete_order($1::BIGINT, $2::TEXT, $3::BIGINT)",
-                            {QByteArray::number(order), m_bench.runKey, QByteArray::number(setRow)})
-                        .toInt();
+    if (d->m_database->isServer()) {
+        completed =
+            d->m_database
+                ->runForValueUnseen(
+                    "SELECT complete_order($1::BIGINT, $2::TEXT, $3::BIGINT)",
+                    {QByteArray::number(order), d->m_bench.runKey, QByteArray::number(setRow)})
+                .toInt();
     } else {
         completed =
-            m_database
+            d->m_database
                 ->run(QStringLiteral(
                           "UPDATE work_orders SET state = ?, set_row = ? WHERE id = ? "
                           "AND state = ? AND claimed_by = ? AND EXISTS (SELECT 1 FROM events e "
                           "WHERE e.id = ? AND e.event = 'set' AND e.outcome = 'confirmed' "
                           "AND e.mmsi_requested = work_orders.mmsi AND e.run_id = ?)"),
-                      {kDone, setRow, order, kInProgress, m_bench.runId(), setRow, m_bench.runId()})
+                      {kDone, setRow, order, kInProgress, d->m_bench.runId(), setRow,
+                       d->m_bench.runId()})
                 .numRowsAffected();
     }
     if (completed != 1) {
@@ -247,12 +258,12 @@ void Record::completeOrder(qint64 order, qint64 setRow) {
 }
 
 OrderCancel Record::cancelOrder(qint64 id) {
-    connect();
+    d->ensureOpen();
     OrderCancel result = OrderCancel::NoSuchOrder;
-    m_database->inWriteLock([&] {
+    d->m_database->inWriteLock([&] {
         Statement query =
-            m_database->run(QStringLiteral("SELECT state FROM work_orders WHERE id = ?"), {id},
-                            Database::Rows::AllAtOnce);
+            d->m_database->run(QStringLiteral("SELECT state FROM work_orders WHERE id = ?"), {id},
+                               Database::Rows::AllAtOnce);
         if (!query.next()) {
             return;
         }
@@ -260,8 +271,8 @@ OrderCancel Record::cancelOrder(qint64 id) {
             result = OrderCancel::NotOpen;
             return;
         }
-        m_database->run(QStringLiteral("UPDATE work_orders SET state = ? WHERE id = ?"),
-                        {kCancelled, id});
+        d->m_database->run(QStringLiteral("UPDATE work_orders SET state = ? WHERE id = ?"),
+                           {kCancelled, id});
         result = OrderCancel::Cancelled;
     });
     return result;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QObject>
-#include <QThread>
 #include <functional>
 #include <future>
 #include <memory>
@@ -49,11 +47,12 @@ public:
 private:
     void runOnThread(std::function<void()> work);
 
+    /// The thread, and what lives on it: the work handed over runs in its event loop.
+    struct Worker;
+
     const RecordLocation m_location;
     std::unique_ptr<Record> m_record;
-    QThread m_thread;
-    /// Lives on m_thread: the work handed over runs in its thread's event loop.
-    QObject m_onThread;
+    std::unique_ptr<Worker> m_worker;
 };
 
 }  // namespace pelora

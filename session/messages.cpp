@@ -786,7 +786,7 @@ QString outcomesKeptAtExit(const KeptOutcomes& kept) {
         return {};
     }
     QStringList lines;
-    for (const UnenteredOutcome& outcome : kept.outcomes) {
+    for (const UnrecordedOutcome& outcome : kept.outcomes) {
         lines.append(Messages::tr("How the Set ended, \"%1\", is not in its row %2 of the "
                                   "record %3.")
                          .arg(recordStatus(completedStatus(outcome.outcome)),

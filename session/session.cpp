@@ -89,9 +89,9 @@ void Session::recordEventsIn(const RecordLocation& location) {
 }
 
 void Session::enterEarlierOutcomes(Record& record) {
-    UnenteredOutcomesFile file;
-    QList<UnenteredOutcome> entered;
-    for (const UnenteredOutcome& kept : file.of(record.location().description())) {
+    UnrecordedOutcomesFile file;
+    QList<UnrecordedOutcome> entered;
+    for (const UnrecordedOutcome& kept : file.of(record.location().description())) {
         try {
             if (record.enterEarlierOutcome(kept)) {
                 entered.append(kept);
@@ -107,19 +107,19 @@ QList<qint64> Session::unrecordedCompletions() {
     if (!m_eventRecord) {
         return {};
     }
-    return m_eventRecord->call([](Record& record) { return record.pendingRows(); });
+    return m_eventRecord->call([](Record& record) { return record.unrecordedRows(); });
 }
 
-KeptOutcomes Session::keepUnenteredOutcomes() {
+KeptOutcomes Session::keepUnrecordedOutcomes() {
     if (!m_eventRecord) {
         return {};
     }
     KeptOutcomes kept;
     kept.outcomes = m_eventRecord->call([](Record& record) {
-        (void)record.completePending();
-        return record.takeUnentered();
+        (void)record.retryUnrecorded();
+        return record.takeUnrecorded();
     });
-    UnenteredOutcomesFile file;
+    UnrecordedOutcomesFile file;
     kept.file = file.path();
     kept.kept = file.add(kept.outcomes);
     return kept;
@@ -148,7 +148,7 @@ Result Session::runCommand(ConnectionState during, Command&& command) {
     // What the record did not take at the end of an earlier Set goes in first, while the
     // command begins: the record's thread does its work in the order it was handed over.
     if (m_eventRecord) {
-        (void)m_eventRecord->post([](Record& record) { return record.completePending(); });
+        (void)m_eventRecord->post([](Record& record) { return record.retryUnrecorded(); });
     }
     // A Read or Set on a connected radio holds the session busy until it ends; a connect
     // does so through its own state.

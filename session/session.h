@@ -86,7 +86,7 @@ struct ReadResult {
 /// What the record still does not take as the program ends: kept in the user's file for the
 /// next start of either program, which enters it.
 struct KeptOutcomes {
-    QList<UnenteredOutcome> outcomes;
+    QList<UnrecordedOutcome> outcomes;
     QString file;       ///< where they are kept
     bool kept = false;  ///< false when even the file could not take them
 };
@@ -217,7 +217,7 @@ public:
     /// none when it is off. The record is opened and written on a thread of its own while the
     /// radio's waits run. A Set whose row cannot be committed before the first write sends
     /// nothing. First of all, the outcomes that earlier runs kept for this record
-    /// (keepUnenteredOutcomes()) are entered.
+    /// (keepUnrecordedOutcomes()) are entered.
     void recordEventsIn(const RecordLocation& location);
     /// The Set rows whose completion the record has not taken yet: tried again at the start
     /// of every command and when the session ends.
@@ -225,7 +225,7 @@ public:
 
     /// Tries once more what the record did not take, and keeps the rest for a later run: for
     /// the front end to name as the program ends. Empty when everything is in the record.
-    [[nodiscard]] KeptOutcomes keepUnenteredOutcomes();
+    [[nodiscard]] KeptOutcomes keepUnrecordedOutcomes();
 
     /// Wakes the radio on @p portName (1200 and 57600 baud touches), opens the port, raises
     /// DTR and RTS, brings the radio into CP mode and reads the MMSI field and counters twice.

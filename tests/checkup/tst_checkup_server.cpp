@@ -44,7 +44,7 @@ private slots:
         m_olderDatabase = m_cluster.createDatabase(&error);
         QVERIFY2(!m_olderDatabase.isEmpty(), qPrintable(error));
         Database earlier(RecordLocation::parse(m_cluster.ownerUrl(m_olderDatabase)));
-        (void)earlier.connect();
+        (void)earlier.ensureOpen();
         ensureSchema(earlier, kOlderVersion);
         // As the workshop let its benches use it then.
         QVERIFY2(m_cluster.runAsAdministrator(
@@ -132,7 +132,7 @@ private slots:
         }
         // Looking changed nothing: the older record is still of its version.
         Database owner(RecordLocation::parse(m_cluster.ownerUrl(m_olderDatabase)));
-        (void)owner.connect();
+        (void)owner.ensureOpen();
         QCOMPARE(owner.runForValue(QStringLiteral("SELECT version FROM schema_version"), {}).toInt(),
                  kOlderVersion);
     }

@@ -20,8 +20,9 @@
 #include "cups_server.h"
 #include "fleet_sim.h"
 #include "postgres_cluster.h"
-#include "record_database.h"
 #include "record.h"
+#include "record_database.h"
+#include "record_p.h"
 #include "sim_process.h"
 
 using namespace pelora;
@@ -266,9 +267,13 @@ private slots:
                 ++ordersBefore;
             }
             if (!before.writtenMmsi.isEmpty()) {
-                const qint64 row = prepared->beginSet(
-                    {{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}}, {}, before.writtenMmsi,
-                     QStringLiteral("01"), {}, {}});
+                const qint64 row = RecordPrivate::get(*prepared).beginSet(
+                    {{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}},
+                     {},
+                     before.writtenMmsi,
+                     QStringLiteral("01"),
+                     {},
+                     {}});
                 prepared->completeSet(row, SetOutcome::Confirmed);
             }
         }

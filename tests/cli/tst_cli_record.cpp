@@ -21,6 +21,7 @@
 #include "postgres_cluster.h"
 #include "record.h"
 #include "record_database.h"
+#include "record_p.h"
 #include "sim_process.h"
 
 using namespace pelora;
@@ -617,8 +618,12 @@ private slots:
                 QTRY_VERIFY(QDateTime::currentDateTimeUtc() > before);
                 const bool second = QLatin1String(mmsi) == QLatin1String("211000002");
                 writer->completeSet(
-                    writer->beginSet({port, {}, QString::fromLatin1(mmsi), QStringLiteral("01"),
-                                      {}, second ? sakura : JobDetails()}),
+                    RecordPrivate::get(*writer).beginSet({port,
+                                                          {},
+                                                          QString::fromLatin1(mmsi),
+                                                          QStringLiteral("01"),
+                                                          {},
+                                                          second ? sakura : JobDetails()}),
                     SetOutcome::Confirmed);
             }
         }
@@ -694,7 +699,7 @@ private slots:
         {
             const auto writer = Record::open(RecordLocation::file(record), bench);
             writer->completeSet(
-                writer->beginSet(
+                RecordPrivate::get(*writer).beginSet(
                     {port, {}, QStringLiteral("431234560"), QStringLiteral("01"), {}, job}),
                 SetOutcome::Confirmed);
         }

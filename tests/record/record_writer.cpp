@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "record.h"
+#include "record_p.h"
 
 using namespace pelora;
 
@@ -73,14 +74,15 @@ int main(int argc, char* argv[]) {
             const int count = arguments.value(3).toInt();
             for (int number = 0; number < count; ++number) {
                 record->addConnect(kConnect);
-                record->completeSet(record->beginSet(intent(number)), SetOutcome::Confirmed);
+                record->completeSet(RecordPrivate::get(*record).beginSet(intent(number)),
+                                    SetOutcome::Confirmed);
             }
         } else if (mode == QLatin1String("fill-disk-then-set")) {
             record->addConnect(kConnect);
             fillDiskBeside(location.filePath());
-            say(QStringLiteral("begun %1").arg(record->beginSet(intent(0))));
+            say(QStringLiteral("begun %1").arg(RecordPrivate::get(*record).beginSet(intent(0))));
         } else {
-            say(QStringLiteral("begun %1").arg(record->beginSet(intent(0))));
+            say(QStringLiteral("begun %1").arg(RecordPrivate::get(*record).beginSet(intent(0))));
             if (mode == QLatin1String("begin-set-and-wait")) {
                 return app.exec();
             }

@@ -18,6 +18,7 @@
 #include "database.h"
 #include "record.h"
 #include "record_database.h"
+#include "record_p.h"
 #include "record_writer_process.h"
 #include "schema.h"
 
@@ -155,8 +156,8 @@ private slots:
             {kAdapter, QStringLiteral("211000001"), QStringLiteral("03"), QStringLiteral("0A")});
         letTimePass();
         const QDateTime beforeSet = QDateTime::currentDateTimeUtc();
-        const qint64 id =
-            record->beginSet(setOf(QStringLiteral("211000002"), QStringLiteral("211000001")));
+        const qint64 id = RecordPrivate::get(*record).beginSet(
+            setOf(QStringLiteral("211000002"), QStringLiteral("211000001")));
         record->completeSet(id, SetOutcome::Confirmed);
 
         const QList<RecordEntry> entries = record->history();
@@ -191,6 +192,49 @@ private slots:
         QVERIFY(!connect.completedAt.isValid());
     }
 
+    // Every column a Set writes comes back, whichever statement reads the row: the rows are
+    // read by column name, and a name missing from a statement would leave its field empty.
+    void everyFieldOfASetIsReadBackByEveryRead() {
+        const auto record = openRecord();
+        const PortIdentity port{
+            kAdapter.portName,        kAdapter.usbVendorId,          kAdapter.usbProductId,
+            kAdapter.usbSerialNumber, QStringLiteral("FTDI FT232R"), QStringLiteral("1-1.2")};
+        const JobDetails job{QStringLiteral("Sakura Maru"), QStringLiteral("JA1"),
+                             QStringLiteral("L-1"),         QStringLiteral("M-2"),
+                             QStringLiteral("S-3"),         QStringLiteral("Tanaka"),
+                             QStringLiteral("left bench")};
+        const qint64 id = RecordPrivate::get(*record).beginSet(
+            {port, QStringLiteral("211000001"), QStringLiteral("211000002"), QStringLiteral("02"),
+             QStringLiteral("03"), job});
+        record->completeSet(id, SetOutcome::Failed, QStringLiteral("no answer"));
+
+        const QList<RecordEntry> page = record->historyPage({}, std::nullopt, 10);
+        QCOMPARE(page.size(), 1);
+        for (const RecordEntry& set :
+             {record->history().value(0), page.value(0), *record->entry(id)}) {
+            QCOMPARE(set.id, id);
+            QCOMPARE(set.status, RecordEntry::Status::Failed);
+            QCOMPARE(set.error, QStringLiteral("no answer"));
+            QVERIFY(set.completedAt.isValid());
+            QCOMPARE(set.port.usbChip, port.usbChip);
+            QCOMPARE(set.port.usbLocation, port.usbLocation);
+            QCOMPARE(set.port.usbSerialNumber, port.usbSerialNumber);
+            QCOMPARE(set.mmsiBefore, QStringLiteral("211000001"));
+            QCOMPARE(set.wc, QStringLiteral("02"));
+            QCOMPARE(set.ec, QStringLiteral("03"));
+            QCOMPARE(set.job, job);
+            QCOMPARE(set.runId, Workstation::current().runId());
+        }
+        const std::optional<PriorWrite> prior = record->earlierWriteOf(QStringLiteral("211000002"));
+        QVERIFY(prior);
+        QCOMPARE(prior->id, id);
+        QCOMPARE(prior->status, RecordEntry::Status::Failed);
+        QCOMPARE(prior->osUser, Workstation::current().osUser);
+        QCOMPARE(prior->portName, port.portName);
+        QCOMPARE(prior->vessel, job.vessel);
+        QCOMPARE(prior->radioSerial, job.radioSerial);
+    }
+
     void completionSaysHowTheSetEnded_data() {
         QTest::addColumn<SetOutcome>("outcome");
         QTest::addColumn<QString>("error");
@@ -210,7 +254,9 @@ private slots:
         QFETCH(QString, error);
         QFETCH(RecordEntry::Status, status);
         const auto record = openRecord();
-        record->completeSet(record->beginSet(setOf(QStringLiteral("211000003"))), outcome, error);
+        record->completeSet(
+            RecordPrivate::get(*record).beginSet(setOf(QStringLiteral("211000003"))), outcome,
+            error);
         const RecordEntry entry = record->history().value(0);
         QCOMPARE(entry.status, status);
         QCOMPARE(entry.error, error);
@@ -220,7 +266,8 @@ private slots:
         const auto record = openRecord();
         record->addConnect({kAdapter, {}, QStringLiteral("00"), QStringLiteral("00")});
         const qint64 connectId = record->history().value(0).id;
-        const qint64 setId = record->beginSet(setOf(QStringLiteral("211000004")));
+        const qint64 setId =
+            RecordPrivate::get(*record).beginSet(setOf(QStringLiteral("211000004")));
         record->completeSet(setId, SetOutcome::NotConfirmed);
 
         QVERIFY_THROWS_EXCEPTION(RecordError, record->completeSet(setId, SetOutcome::Confirmed));
@@ -256,7 +303,7 @@ private slots:
         writer.host = host;
         writer.processId = writerRuns ? writer.processId : endedProcessId();
         writer.runKey = thisRun ? writer.runKey : Workstation::newRunKey();
-        (void)openRecord(writer)->beginSet(setOf(QStringLiteral("211000005")));
+        (void)RecordPrivate::get(*openRecord(writer)).beginSet(setOf(QStringLiteral("211000005")));
         QCOMPARE(openRecord()->history().value(0).status, status);
     }
 
@@ -295,12 +342,13 @@ private slots:
         QFETCH(QString, mmsi);
         QFETCH(QStringList, expected);
         const auto record = openRecord();
-        (void)record->beginSet(setOf(QStringLiteral("211000001")));
+        (void)RecordPrivate::get(*record).beginSet(setOf(QStringLiteral("211000001")));
         letTimePass();
         const QDateTime middle = QDateTime::currentDateTimeUtc();
         letTimePass();
-        (void)record->beginSet(setOf(QStringLiteral("211000002")));
-        (void)record->beginSet(setOf(QStringLiteral("431000002"), QStringLiteral("431000001")));
+        (void)RecordPrivate::get(*record).beginSet(setOf(QStringLiteral("211000002")));
+        (void)RecordPrivate::get(*record).beginSet(
+            setOf(QStringLiteral("431000002"), QStringLiteral("431000001")));
 
         QStringList found;
         for (const RecordEntry& entry :
@@ -328,7 +376,7 @@ private slots:
         QFETCH(QStringList, expected);
         const auto record = openRecord();
         for (const char* mmsi : {"211000000", "431999999", "432000000", "999999999"}) {
-            (void)record->beginSet(setOf(QString::fromLatin1(mmsi)));
+            (void)RecordPrivate::get(*record).beginSet(setOf(QString::fromLatin1(mmsi)));
             letTimePass();
         }
         QStringList found;
@@ -349,7 +397,7 @@ private slots:
         QFETCH(QString, text);
         const auto record = openRecord();
         for (int i = 0; i < 8; ++i) {
-            (void)record->beginSet(setOf(QStringLiteral("21100000%1").arg(i)));
+            (void)RecordPrivate::get(*record).beginSet(setOf(QStringLiteral("21100000%1").arg(i)));
             record->addConnect({kAdapter, {}, QStringLiteral("00"), QStringLiteral("00")});
         }
         const RecordFilter filter{{}, {}, {}, text};
@@ -405,11 +453,11 @@ private slots:
         const auto record = openRecord();
         SetIntent first = setOf(QStringLiteral("431000011"));
         first.job = sakura;
-        const qint64 id = record->beginSet(first);
+        const qint64 id = RecordPrivate::get(*record).beginSet(first);
         letTimePass();
         SetIntent second = setOf(QStringLiteral("431000012"));
         second.job = hinode;
-        (void)record->beginSet(second);
+        (void)RecordPrivate::get(*record).beginSet(second);
         record->addConnect({kAdapter, {}, QStringLiteral("00"), QStringLiteral("00")});
 
         QCOMPARE(record->entry(id)->job, sakura);
@@ -466,12 +514,12 @@ private slots:
             SetIntent intent = setOf(QStringLiteral("4310000%1").arg(11 + i));
             intent.job.vessel = jobs.at(i).first;
             intent.job.callSign = jobs.at(i).second;
-            (void)record->beginSet(intent);
+            (void)RecordPrivate::get(*record).beginSet(intent);
         }
         record->addConnect({kAdapter, {}, QStringLiteral("00"), QStringLiteral("00")});
 
         Database owner(RecordLocation::parse(m_ownerAddress));
-        owner.connect();
+        owner.ensureOpen();
         const auto findsTheRows = [&] {
             const auto reader = openRecord();
             QCOMPARE(mmsisOf(reader->history({{}, {}, text, {}})), expected);
@@ -509,7 +557,7 @@ private slots:
         }
         const RecordLocation location = RecordLocation::parse(address);
         Database earlier(location);
-        earlier.connect();
+        earlier.ensureOpen();
         ensureSchema(earlier, 6);
         earlier.run(QStringLiteral(
             "INSERT INTO events (event, recorded_at, host, os_user, program_version, process_id, "
@@ -528,7 +576,7 @@ private slots:
         // And the rows written since.
         SetIntent intent = setOf(QStringLiteral("431000012"));
         intent.job.vessel = QStringLiteral("Hinode Maru");
-        (void)record->beginSet(intent);
+        (void)RecordPrivate::get(*record).beginSet(intent);
         QCOMPARE(mmsisOf(record->history({{}, {}, QStringLiteral("MARU"), {}})),
                  (QStringList{"431000012", "431000011"}));
     }
@@ -541,8 +589,8 @@ private slots:
                                 QStringLiteral("_"), QStringLiteral("?; DELETE FROM events")};
         const auto record = openRecord(bench);
         record->addConnect({port, {}, QStringLiteral("00"), QStringLiteral("00")});
-        const qint64 id =
-            record->beginSet({port, {}, QStringLiteral("211000006"), QStringLiteral("01"), {}, {}});
+        const qint64 id = RecordPrivate::get(*record).beginSet(
+            {port, {}, QStringLiteral("211000006"), QStringLiteral("01"), {}, {}});
         const QString error = QStringLiteral("line one\r\nline \"two\", ' ; --");
         record->completeSet(id, SetOutcome::Failed, error);
 
@@ -565,9 +613,11 @@ private slots:
         const QString mmsi = QStringLiteral("211000007");
         const auto record = openRecord();
         QVERIFY(!record->earlierWriteOf(mmsi).has_value());
-        record->completeSet(record->beginSet(setOf(mmsi)), SetOutcome::NotStarted);
-        record->completeSet(record->beginSet(setOf(QStringLiteral("211000008"))),
-                            SetOutcome::Confirmed);
+        record->completeSet(RecordPrivate::get(*record).beginSet(setOf(mmsi)),
+                            SetOutcome::NotStarted);
+        record->completeSet(
+            RecordPrivate::get(*record).beginSet(setOf(QStringLiteral("211000008"))),
+            SetOutcome::Confirmed);
         QVERIFY(!record->earlierWriteOf(mmsi).has_value());
 
         Workstation otherBench = Workstation::current();
@@ -576,8 +626,8 @@ private slots:
         otherBench.runKey = Workstation::newRunKey();
         const auto other = openRecord(otherBench);
         const PortIdentity otherPort{QStringLiteral("COM7"), {}, {}, {}};
-        const qint64 notConfirmed =
-            other->beginSet({otherPort, {}, mmsi, QStringLiteral("02"), {}, {}});
+        const qint64 notConfirmed = RecordPrivate::get(*other).beginSet(
+            {otherPort, {}, mmsi, QStringLiteral("02"), {}, {}});
         other->completeSet(notConfirmed, SetOutcome::NotConfirmed);
         std::optional<PriorWrite> prior = record->earlierWriteOf(mmsi);
         QVERIFY(prior.has_value());
@@ -587,9 +637,9 @@ private slots:
         QCOMPARE(prior->osUser, QStringLiteral("tanaka"));
         QCOMPARE(prior->portName, QStringLiteral("COM7"));
 
-        const qint64 confirmed = other->beginSet(setOf(mmsi));
+        const qint64 confirmed = RecordPrivate::get(*other).beginSet(setOf(mmsi));
         other->completeSet(confirmed, SetOutcome::Confirmed);
-        const qint64 open = record->beginSet(setOf(mmsi));
+        const qint64 open = RecordPrivate::get(*record).beginSet(setOf(mmsi));
         prior = record->earlierWriteOf(mmsi);
         QCOMPARE(prior->id, confirmed);
         QCOMPARE(prior->status, RecordEntry::Status::Confirmed);
@@ -627,10 +677,11 @@ private slots:
     void anotherRunsOpenRowCannotBeCompleted() {
         Workstation otherRun = Workstation::current();
         otherRun.runKey = Workstation::newRunKey();
-        const qint64 id = openRecord(otherRun)->beginSet(setOf(QStringLiteral("211000010")));
+        const qint64 id =
+            RecordPrivate::get(*openRecord(otherRun)).beginSet(setOf(QStringLiteral("211000010")));
         const auto record = openRecord();
         QVERIFY_THROWS_EXCEPTION(RecordError, record->completeSet(id, SetOutcome::Confirmed));
-        QVERIFY(record->pendingRows().isEmpty());
+        QVERIFY(record->unrecordedRows().isEmpty());
         QCOMPARE(record->entry(id)->status, RecordEntry::Status::InProgress);
         QCOMPARE(record->entry(id)->runId, otherRun.runId());
     }
@@ -697,11 +748,12 @@ private slots:
         const auto other = openRecord(anotherRun());
         qint64 id = bench->claimOrder()->id;
 
-        const qint64 failed = bench->beginSet(setOf(mmsi));
+        const qint64 failed = RecordPrivate::get(*bench).beginSet(setOf(mmsi));
         bench->completeSet(failed, SetOutcome::NotConfirmed);
-        const qint64 wrongMmsi = bench->beginSet(setOf(QStringLiteral("211000299")));
+        const qint64 wrongMmsi =
+            RecordPrivate::get(*bench).beginSet(setOf(QStringLiteral("211000299")));
         bench->completeSet(wrongMmsi, SetOutcome::Confirmed);
-        const qint64 othersSet = other->beginSet(setOf(mmsi));
+        const qint64 othersSet = RecordPrivate::get(*other).beginSet(setOf(mmsi));
         other->completeSet(othersSet, SetOutcome::Confirmed);
         for (const qint64 row : {failed, wrongMmsi, othersSet}) {
             QVERIFY_THROWS_EXCEPTION(RecordError, bench->completeOrder(id, row));
@@ -716,7 +768,7 @@ private slots:
         QCOMPARE(bench->order(id)->setRow, failed);
 
         id = bench->claimOrder()->id;
-        const qint64 confirmed = bench->beginSet(setOf(mmsi));
+        const qint64 confirmed = RecordPrivate::get(*bench).beginSet(setOf(mmsi));
         bench->completeSet(confirmed, SetOutcome::Confirmed);
         bench->completeOrder(id, confirmed);
         QCOMPARE(bench->order(id)->state, OrderState::Done);

@@ -18,6 +18,7 @@
 #include "messages.h"
 #include "record.h"
 #include "record_file_checks.h"
+#include "record_p.h"
 #include "record_writer_process.h"
 #include "schema.h"
 
@@ -187,7 +188,7 @@ private slots:
 
         const JobDetails job{QStringLiteral("Sakura Maru"), QStringLiteral("JD2345"), {}, {},
                              QStringLiteral("SN-1"), QStringLiteral("sato"), {}};
-        const qint64 id = record->beginSet(
+        const qint64 id = RecordPrivate::get(*record).beginSet(
             {kPort, {}, QStringLiteral("431234561"), QStringLiteral("01"), {}, job});
         record->completeSet(id, SetOutcome::Confirmed);
         QCOMPARE(record->entry(id)->job, job);
@@ -215,7 +216,7 @@ private slots:
         QVERIFY(makePrivate(path));
         const auto record = Record::open(RecordLocation::file(path));
         try {
-            (void)record->beginSet(
+            (void)RecordPrivate::get(*record).beginSet(
                 {kPort, {}, QStringLiteral("211000010"), QStringLiteral("01"), {}, {}});
             QFAIL("a Set was begun in a record this program does not know");
         } catch (const RecordError& error) {
@@ -244,8 +245,8 @@ private slots:
         const QString path = m_folder.filePath(QStringLiteral("age-%1.sqlite").arg(ageMinutes));
         Workstation otherBench = Workstation::current();
         otherBench.host = QStringLiteral("bench-2");
-        (void)Record::open(RecordLocation::file(path), otherBench)
-            ->beginSet({kPort, {}, QStringLiteral("211000011"), QStringLiteral("01"), {}, {}});
+        (void)RecordPrivate::get(*Record::open(RecordLocation::file(path), otherBench))
+            .beginSet({kPort, {}, QStringLiteral("211000011"), QStringLiteral("01"), {}, {}});
         {
             RawFile raw(path);
             const QDateTime then = QDateTime::currentDateTimeUtc().addSecs(-60 * ageMinutes);
@@ -318,7 +319,7 @@ private slots:
 
         const auto record = Record::open(RecordLocation::file(path));
         try {
-            (void)record->beginSet(
+            (void)RecordPrivate::get(*record).beginSet(
                 {kPort, {}, QStringLiteral("211000012"), QStringLiteral("01"), {}, {}});
             QVERIFY2(problem.isEmpty(), "a Set was begun in a record that others could change");
             QCOMPARE(record->history().size(), 2);

@@ -16,6 +16,7 @@
 #include "postgres_cluster.h"
 #include "record.h"
 #include "record_database.h"
+#include "record_p.h"
 #include "schema.h"
 
 using namespace pelora;
@@ -92,7 +93,7 @@ private slots:
         QVERIFY2(!database.isEmpty(), qPrintable(error));
         const RecordLocation location = RecordLocation::parse(m_cluster.ownerUrl(database));
         Database owner(location);
-        owner.connect();
+        owner.ensureOpen();
         owner.run(QStringLiteral("CREATE SCHEMA %1").arg(PostgresCluster::kOwner));
 
         Record::open(location)->addConnect(kConnect);
@@ -128,7 +129,7 @@ private slots:
         const QString address = m_cluster.url(database.isEmpty() ? m_database : database);
         const auto record = Record::open(RecordLocation::parse(address));
         try {
-            (void)record->beginSet(kIntent);
+            (void)RecordPrivate::get(*record).beginSet(kIntent);
             QFAIL("a Set was begun without a login");
         } catch (const RecordError& error) {
             QCOMPARE(error.kind(), RecordError::Kind::LoginRefused);
@@ -147,7 +148,7 @@ private slots:
         QString error;
         QVERIFY2(m_cluster.stop(&error), qPrintable(error));
         try {
-            (void)record->beginSet(kIntent);
+            (void)RecordPrivate::get(*record).beginSet(kIntent);
             QFAIL("a Set was begun with the server stopped");
         } catch (const RecordError& refusal) {
             QCOMPARE(refusal.kind(), RecordError::Kind::ServerUnreachable);
@@ -161,7 +162,7 @@ private slots:
         }
 
         QVERIFY2(m_cluster.start(&error), qPrintable(error));
-        const qint64 id = record->beginSet(kIntent);
+        const qint64 id = RecordPrivate::get(*record).beginSet(kIntent);
         record->completeSet(id, SetOutcome::Confirmed);
         const QList<RecordEntry> entries = record->history();
         QCOMPARE(entries.size(), 2);
@@ -220,7 +221,7 @@ private slots:
     void theBenchRoleMayOnlyAddAndComplete() {
         QFETCH(QString, statement);
         const auto record = Record::open(RecordLocation::parse(m_cluster.url(m_database)));
-        const qint64 id = record->beginSet(kIntent);
+        const qint64 id = RecordPrivate::get(*record).beginSet(kIntent);
         record->completeSet(id, SetOutcome::Confirmed);
         const qsizetype rows = record->history().size();
 
@@ -236,7 +237,7 @@ private slots:
             QVERIFY(!query.exec(statement.arg(id)));
             QCOMPARE(query.lastError().nativeErrorCode(), QStringLiteral("42501"));
             // A key that is not the run's completes nothing, not even an open row.
-            const qint64 open = record->beginSet(kIntent);
+            const qint64 open = RecordPrivate::get(*record).beginSet(kIntent);
             QVERIFY(
                 query.exec(QStringLiteral("SELECT complete_set(%1, 'not-the-key', 'failed', '', 0)")
                                .arg(open)));
@@ -272,17 +273,17 @@ private slots:
         record->addConnect(kConnect);
         // The owner's connection: a bench may not lock the table.
         Database other(RecordLocation::parse(m_cluster.ownerUrl(m_database)));
-        other.connect();
+        other.ensureOpen();
         other.run(QStringLiteral("BEGIN"));
         other.run(QStringLiteral("LOCK TABLE events IN ACCESS EXCLUSIVE MODE"));
         try {
-            (void)record->beginSet(kIntent);
+            (void)RecordPrivate::get(*record).beginSet(kIntent);
             QFAIL("a Set's row was written past another program's lock");
         } catch (const RecordError& refusal) {
             QCOMPARE(refusal.kind(), RecordError::Kind::ServerUnreachable);
         }
         other.run(QStringLiteral("ROLLBACK"));
-        record->completeSet(record->beginSet(kIntent), SetOutcome::Confirmed);
+        record->completeSet(RecordPrivate::get(*record).beginSet(kIntent), SetOutcome::Confirmed);
     }
 
     // A record of version 2 on the server, made by the steps that made it then: its rows
@@ -294,7 +295,7 @@ private slots:
         const RecordLocation location = RecordLocation::parse(m_cluster.ownerUrl(database));
         {
             Database earlier(location);
-            earlier.connect();
+            earlier.ensureOpen();
             ensureSchema(earlier, 2);
             earlier.run(QStringLiteral(
                 "INSERT INTO events (event, recorded_at, host, os_user, program_version, "
@@ -310,7 +311,7 @@ private slots:
         QCOMPARE(old.at(0).job, JobDetails());
         SetIntent intent = kIntent;
         intent.job.vessel = QStringLiteral("Sakura Maru");
-        const qint64 id = record->beginSet(intent);
+        const qint64 id = RecordPrivate::get(*record).beginSet(intent);
         QCOMPARE(record->entry(id)->job.vessel, intent.job.vessel);
         record->requireDetails({JobRequirement::Vessel});
         QCOMPARE(record->requiredDetails(), QList<JobRequirement>{JobRequirement::Vessel});
@@ -329,11 +330,11 @@ private slots:
         const auto record = Record::open(location);
         SetIntent intent = kIntent;
         intent.job.vessel = QStringLiteral("Sakura Maru");
-        (void)record->beginSet(intent);
+        (void)RecordPrivate::get(*record).beginSet(intent);
         QCOMPARE(record->history({{}, {}, QStringLiteral("MARU"), {}}).size(), 1);
 
         Database owner(location);
-        owner.connect();
+        owner.ensureOpen();
         QVERIFY(!hasTextIndex(owner));
         const QVariant version =
             owner.runForValue(QStringLiteral("SELECT version FROM schema_version"), {});
@@ -353,7 +354,7 @@ private slots:
         {
             // Seven rows a second, so that the ids of a time go on over a page's edge.
             Database owner(location);
-            owner.connect();
+            owner.ensureOpen();
             owner.run(QStringLiteral(
                           "INSERT INTO events (event, recorded_at, host, os_user, "
                           "program_version, process_id, port_name, usb_vendor_id, "
@@ -411,7 +412,7 @@ private slots:
                  qPrintable(error));
         {
             Database bench(RecordLocation::parse(m_cluster.url(database)));
-            bench.connect();
+            bench.ensureOpen();
             const QString schema = QLatin1String(PostgresCluster::kBench);
             bench.run(QStringLiteral("CREATE TABLE %1.events (LIKE public.events INCLUDING ALL)")
                           .arg(schema));
@@ -431,7 +432,7 @@ private slots:
         Record::open(RecordLocation::parse(m_cluster.ownerUrl(database)))
             ->addOrders({orderOfIntent()});
         const auto record = Record::open(RecordLocation::parse(m_cluster.url(database)));
-        const qint64 id = record->beginSet(kIntent);
+        const qint64 id = RecordPrivate::get(*record).beginSet(kIntent);
         try {
             record->completeSet(id, SetOutcome::Confirmed);
             const std::optional<WorkOrder> claimed = record->claimOrder();
@@ -441,7 +442,7 @@ private slots:
             QFAIL(failure.what());
         }
         Database owner(RecordLocation::parse(m_cluster.ownerUrl(database)));
-        owner.connect();
+        owner.ensureOpen();
         QCOMPARE(
             owner
                 .runForValue(QStringLiteral("SELECT outcome FROM public.events WHERE id = ?"), {id})
@@ -521,7 +522,7 @@ private slots:
         const RecordLocation location = RecordLocation::parse(m_cluster.url(m_database));
         Workstation bench = Workstation::current();
         bench.runKey = Workstation::newRunKey();
-        const qint64 id = Record::open(location, bench)->beginSet(kIntent);
+        const qint64 id = RecordPrivate::get(*Record::open(location, bench)).beginSet(kIntent);
         qint64 claimed = 0;
         if (order) {
             Record::open(RecordLocation::parse(m_cluster.ownerUrl(m_database)))
@@ -531,7 +532,7 @@ private slots:
             claimed = taken->id;
         }
         Database owner(RecordLocation::parse(m_cluster.ownerUrl(m_database)));
-        owner.connect();
+        owner.ensureOpen();
         owner.run(QStringLiteral("BEGIN"));
         owner.run(QStringLiteral("SELECT id FROM %1 WHERE id = ? FOR UPDATE")
                       .arg(order ? QStringLiteral("work_orders") : QStringLiteral("events")),
@@ -550,7 +551,7 @@ private slots:
             }
         });
         Database otherBench(location);
-        otherBench.connect();
+        otherBench.ensureOpen();
         QString seen;
         const QDeadlineTimer deadline(4000);
         while (seen.isEmpty() && !deadline.hasExpired()) {
@@ -589,7 +590,7 @@ private slots:
         QUrl memberUrl(m_cluster.url(database));
         memberUrl.setUserName(member);
         const auto bench = Record::open(RecordLocation::parse(memberUrl.toString()));
-        const qint64 id = bench->beginSet(kIntent);
+        const qint64 id = RecordPrivate::get(*bench).beginSet(kIntent);
         bench->completeSet(id, SetOutcome::Confirmed);
         QCOMPARE(bench->entry(id)->login, member);
         // The work orders too: a member reads, claims and completes them.
@@ -601,7 +602,7 @@ private slots:
         owner->addOrders({orderOfIntent()});
         const auto outsider = Record::open(RecordLocation::parse(m_cluster.url(database)));
         try {
-            (void)outsider->beginSet(kIntent);
+            (void)RecordPrivate::get(*outsider).beginSet(kIntent);
             QFAIL("a role outside the benches' group wrote a row");
         } catch (const RecordError& refusal) {
             QCOMPARE(refusal.kind(), RecordError::Kind::Unwritable);
@@ -641,7 +642,7 @@ private slots:
     void aPausedServerEndsEveryRoundTripInSeconds() {
         QFETCH(QString, moment);
         Database bench(RecordLocation::parse(m_cluster.url(m_database)));
-        bench.connect();
+        bench.ensureOpen();
         QString error;
         const auto pause = [this, &error] { QVERIFY2(m_cluster.pause(&error), qPrintable(error)); };
         const auto resume = qScopeGuard([this] {

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "record.h"
+#include "record_p.h"
 #include "record_thread.h"
 
 using namespace pelora;
@@ -37,7 +38,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             last = thread.post([&ranOn, &rows](Record& record) {
                 ranOn.append(QThread::currentThread());
-                rows.append(record.beginSet(
+                rows.append(RecordPrivate::get(record).beginSet(
                     {kPort, {}, QStringLiteral("431000001"), QStringLiteral("01"), {}, {}}));
             });
         }

@@ -20,6 +20,7 @@
 #include "postgres_cluster.h"
 #include "record.h"
 #include "record_database.h"
+#include "record_p.h"
 #include "scripted_questions.h"
 #include "session.h"
 #include "test_radio.h"
@@ -408,7 +409,7 @@ private slots:
         QCOMPARE(result.outcome, SetResult::Outcome::Confirmed);
         QVERIFY(result.recordRow.has_value());
 
-        const KeptOutcomes kept = m_session->keepUnenteredOutcomes();
+        const KeptOutcomes kept = m_session->keepUnrecordedOutcomes();
         QVERIFY(kept.kept);
         QCOMPARE(kept.outcomes.size(), 1);
         QCOMPARE(kept.outcomes.at(0).row, *result.recordRow);
@@ -487,12 +488,12 @@ private slots:
         ScriptedQuestions declining(Question::Kind::SameMmsiRecorded);
         declining.onAsked = [&](const Question& question) {
             if (question.kind == Question::Kind::SecondConfirmation) {
-                (void)other->beginSet({{QStringLiteral("COM7"), {}, {}, {}},
-                                       {},
-                                       kMmsi,
-                                       QStringLiteral("01"),
-                                       {},
-                                       {}});
+                (void)RecordPrivate::get(*other).beginSet({{QStringLiteral("COM7"), {}, {}, {}},
+                                                           {},
+                                                           kMmsi,
+                                                           QStringLiteral("01"),
+                                                           {},
+                                                           {}});
             }
         };
         QCOMPARE(m_session->set(kMmsi, declining).outcome, SetResult::Outcome::Declined);
@@ -512,7 +513,7 @@ private slots:
         otherBench.host = QStringLiteral("bench-2");
         const auto other = Record::open(m_location, otherBench);
         other->completeSet(
-            other->beginSet(
+            RecordPrivate::get(*other).beginSet(
                 {{QStringLiteral("COM7"), {}, {}, {}}, {}, kMmsi, QStringLiteral("01"), {}, {}}),
             SetOutcome::Confirmed);
         TestRadio radio;

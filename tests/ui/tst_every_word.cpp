@@ -33,6 +33,7 @@
 #include "orders_window.h"
 #include "printer_choice.h"
 #include "record.h"
+#include "record_p.h"
 #include "record_window.h"
 #include "workstation.h"
 
@@ -313,11 +314,12 @@ private slots:
         const JobDetails job{kVessel, {}, {}, {}, kRadioSerial, {}, {}};
         for (const SetOutcome outcome : {SetOutcome::Confirmed, SetOutcome::NotConfirmed,
                                          SetOutcome::Failed, SetOutcome::NotStarted}) {
-            const qint64 row =
-                m_fixture.record->beginSet({port, {}, kMmsi, QStringLiteral("01"), {}, job});
+            const qint64 row = RecordPrivate::get(*m_fixture.record)
+                                   .beginSet({port, {}, kMmsi, QStringLiteral("01"), {}, job});
             m_fixture.record->completeSet(row, outcome);
         }
-        (void)m_fixture.record->beginSet({port, {}, kMmsi, QStringLiteral("01"), {}, job});
+        (void)RecordPrivate::get(*m_fixture.record)
+            .beginSet({port, {}, kMmsi, QStringLiteral("01"), {}, job});
         // An open work order, and an order file that cannot be imported.
         WorkOrder order;
         order.mmsi = QStringLiteral("431000009");
@@ -332,8 +334,8 @@ private slots:
         Workstation ended = bench;
         ended.runKey = Workstation::newRunKey();
         ended.processId = std::numeric_limits<int>::max();
-        (void)Record::open(RecordLocation::file(m_fixture.recordPath), ended)
-            ->beginSet({port, {}, kMmsi, QStringLiteral("01"), {}, job});
+        (void)RecordPrivate::get(*Record::open(RecordLocation::file(m_fixture.recordPath), ended))
+            .beginSet({port, {}, kMmsi, QStringLiteral("01"), {}, job});
     }
 
     void cleanup() { useLanguage(Language::English); }

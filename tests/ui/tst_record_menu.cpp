@@ -20,6 +20,7 @@
 #include "messages.h"
 #include "postgres_cluster.h"
 #include "record_database.h"
+#include "record_p.h"
 #include "record_table_model.h"
 #include "record_window.h"
 
@@ -160,13 +161,14 @@ private slots:
     // the record stores, which spreadsheets and scripts read whatever the desktop's language.
     void theRecordWindowTranslatesTheViewNotTheData() {
         const auto record = Record::open(RecordLocation::file(m_recordPath));
-        record->completeSet(record->beginSet({{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}},
-                                              {},
-                                              kMmsi,
-                                              QStringLiteral("01"),
-                                              {},
-                                              {}}),
-                            SetOutcome::Confirmed);
+        record->completeSet(
+            RecordPrivate::get(*record).beginSet({{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}},
+                                                  {},
+                                                  kMmsi,
+                                                  QStringLiteral("01"),
+                                                  {},
+                                                  {}}),
+            SetOutcome::Confirmed);
         QVERIFY(useLanguage(Language::Japanese));
         const auto english = qScopeGuard([] { useLanguage(Language::English); });
         RecordWindow window(*record);
@@ -255,9 +257,9 @@ private slots:
         otherBench.host = QStringLiteral("<b>bench-2</b>");
         const QString otherPort = QStringLiteral("<a href=\"https://example.invalid/\">COM7</a>");
         const auto other = Record::open(RecordLocation::file(m_recordPath), otherBench);
-        other->completeSet(
-            other->beginSet({{otherPort, {}, {}, {}}, {}, kMmsi, QStringLiteral("01"), {}, {}}),
-            SetOutcome::Confirmed);
+        other->completeSet(RecordPrivate::get(*other).beginSet(
+                               {{otherPort, {}, {}, {}}, {}, kMmsi, QStringLiteral("01"), {}, {}}),
+                           SetOutcome::Confirmed);
         FormSession session({}, RecordLocation::file(m_recordPath));
         session.clickConnect();
         session.radio.forgetReceived();

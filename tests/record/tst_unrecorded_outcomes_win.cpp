@@ -6,22 +6,22 @@
 #include <QFile>
 #include <QTest>
 
-#include "unentered_outcomes.h"
+#include "unrecorded_outcomes.h"
 
 using namespace pelora;
 
-class TestUnenteredOutcomesWin : public QObject {
+class TestUnrecordedOutcomesWin : public QObject {
     Q_OBJECT
 
 private slots:
     void keptInTheUsersLocalAppDataUntilEntered() {
-        UnenteredOutcomesFile file;
+        UnrecordedOutcomesFile file;
         QCOMPARE(QDir::toNativeSeparators(file.path()),
                  qEnvironmentVariable("LOCALAPPDATA") +
                      QStringLiteral("\\PELORA_MMSI\\unentered-outcomes.json"));
         QVERIFY2(!QFile::exists(file.path()), "a kept outcome from before the test");
 
-        UnenteredOutcome kept;
+        UnrecordedOutcome kept;
         kept.record = QStringLiteral("C:\\pelora\\record.sqlite");
         kept.row = 12;
         kept.outcome = SetOutcome::Confirmed;
@@ -29,11 +29,11 @@ private slots:
         kept.runKey = "a1b2c3";
         QVERIFY(file.add({kept}));
         // Another program's view of it, as the next start has.
-        QCOMPARE(UnenteredOutcomesFile().of(kept.record), QList<UnenteredOutcome>{kept});
+        QCOMPARE(UnrecordedOutcomesFile().of(kept.record), QList<UnrecordedOutcome>{kept});
         QVERIFY(file.remove({kept}));
         QVERIFY(!QFile::exists(file.path()));
     }
 };
 
-QTEST_GUILESS_MAIN(TestUnenteredOutcomesWin)
-#include "tst_unentered_outcomes_win.moc"
+QTEST_GUILESS_MAIN(TestUnrecordedOutcomesWin)
+#include "tst_unrecorded_outcomes_win.moc"

@@ -1,4 +1,4 @@
-#include "unentered_outcomes.h"
+#include "unrecorded_outcomes.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +32,7 @@ std::optional<SetOutcome> outcomeOf(const QString& code) {
     return std::nullopt;
 }
 
-QJsonObject jsonOf(const UnenteredOutcome& kept) {
+QJsonObject jsonOf(const UnrecordedOutcome& kept) {
     return {{QStringLiteral("record"), kept.record},
             {QStringLiteral("row"), kept.row},
             {QStringLiteral("outcome"), outcomeCode(kept.outcome)},
@@ -41,9 +41,9 @@ QJsonObject jsonOf(const UnenteredOutcome& kept) {
             {QStringLiteral("run_key"), QString::fromLatin1(kept.runKey)}};
 }
 
-std::optional<UnenteredOutcome> outcomeFrom(const QJsonObject& object) {
+std::optional<UnrecordedOutcome> outcomeFrom(const QJsonObject& object) {
     const auto outcome = outcomeOf(object.value(QStringLiteral("outcome")).toString());
-    UnenteredOutcome kept;
+    UnrecordedOutcome kept;
     kept.record = object.value(QStringLiteral("record")).toString();
     kept.row = object.value(QStringLiteral("row")).toInteger();
     kept.error = object.value(QStringLiteral("error")).toString();
@@ -73,16 +73,16 @@ private:
 
 }  // namespace
 
-UnenteredOutcomesFile::UnenteredOutcomesFile()
-    : UnenteredOutcomesFile(
+UnrecordedOutcomesFile::UnrecordedOutcomesFile()
+    : UnrecordedOutcomesFile(
           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
           QStringLiteral("/PELORA_MMSI/unentered-outcomes.json")) {}
 
-UnenteredOutcomesFile::UnenteredOutcomesFile(QString path) : m_path(std::move(path)) {}
+UnrecordedOutcomesFile::UnrecordedOutcomesFile(QString path) : m_path(std::move(path)) {}
 
-QList<UnenteredOutcome> UnenteredOutcomesFile::of(const QString& record) const {
-    QList<UnenteredOutcome> found;
-    for (const UnenteredOutcome& kept : all()) {
+QList<UnrecordedOutcome> UnrecordedOutcomesFile::of(const QString& record) const {
+    QList<UnrecordedOutcome> found;
+    for (const UnrecordedOutcome& kept : all()) {
         if (kept.record == record) {
             found.append(kept);
         }
@@ -90,12 +90,12 @@ QList<UnenteredOutcome> UnenteredOutcomesFile::of(const QString& record) const {
     return found;
 }
 
-QList<UnenteredOutcome> UnenteredOutcomesFile::all() const {
+QList<UnrecordedOutcome> UnrecordedOutcomesFile::all() const {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    QList<UnenteredOutcome> outcomes;
+    QList<UnrecordedOutcome> outcomes;
     for (const QJsonValue value : QJsonDocument::fromJson(file.readAll()).array()) {
         if (const auto kept = outcomeFrom(value.toObject())) {
             outcomes.append(*kept);
@@ -104,7 +104,7 @@ QList<UnenteredOutcome> UnenteredOutcomesFile::all() const {
     return outcomes;
 }
 
-bool UnenteredOutcomesFile::add(const QList<UnenteredOutcome>& outcomes) {
+bool UnrecordedOutcomesFile::add(const QList<UnrecordedOutcome>& outcomes) {
     if (outcomes.isEmpty()) {
         return true;
     }
@@ -115,8 +115,8 @@ bool UnenteredOutcomesFile::add(const QList<UnenteredOutcome>& outcomes) {
     if (!lock.locked()) {
         return false;
     }
-    QList<UnenteredOutcome> kept = all();
-    for (const UnenteredOutcome& outcome : outcomes) {
+    QList<UnrecordedOutcome> kept = all();
+    for (const UnrecordedOutcome& outcome : outcomes) {
         if (!kept.contains(outcome)) {
             kept.append(outcome);
         }
@@ -124,7 +124,7 @@ bool UnenteredOutcomesFile::add(const QList<UnenteredOutcome>& outcomes) {
     return write(kept);
 }
 
-bool UnenteredOutcomesFile::remove(const QList<UnenteredOutcome>& outcomes) {
+bool UnrecordedOutcomesFile::remove(const QList<UnrecordedOutcome>& outcomes) {
     if (outcomes.isEmpty()) {
         return true;
     }
@@ -132,17 +132,17 @@ bool UnenteredOutcomesFile::remove(const QList<UnenteredOutcome>& outcomes) {
     if (!lock.locked()) {
         return false;
     }
-    QList<UnenteredOutcome> kept = all();
-    kept.removeIf([&](const UnenteredOutcome& each) { return outcomes.contains(each); });
+    QList<UnrecordedOutcome> kept = all();
+    kept.removeIf([&](const UnrecordedOutcome& each) { return outcomes.contains(each); });
     if (kept.isEmpty()) {
         return QFile::remove(m_path) || !QFile::exists(m_path);
     }
     return write(kept);
 }
 
-bool UnenteredOutcomesFile::write(const QList<UnenteredOutcome>& outcomes) {
+bool UnrecordedOutcomesFile::write(const QList<UnrecordedOutcome>& outcomes) {
     QJsonArray array;
-    for (const UnenteredOutcome& kept : outcomes) {
+    for (const UnrecordedOutcome& kept : outcomes) {
         array.append(jsonOf(kept));
     }
     QSaveFile file(m_path);
