@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -179,12 +180,28 @@ private:
         return QString::fromLocal8Bit(lpstat.readAllStandardOutput()).contains(id);
     }
 
-    // Runs a CUPS command against this server; whether it succeeded.
+    // Runs a CUPS command against this server; whether it succeeded. A server that answers
+    // lpstat may still drop a new connection now and then when many run at once ("Unable to
+    // connect to server: Bad file descriptor"): the command is tried again, the others are
+    // all safe to repeat.
     static bool run(const QString& program, const QStringList& arguments) {
-        QProcess process;
-        process.start(program, arguments);
-        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == 0;
+        const QDeadlineTimer deadline(30000);
+        for (;;) {
+            QProcess process;
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(program, arguments);
+            if (process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+                process.exitCode() == 0) {
+                return true;
+            }
+            const QString output = QString::fromLocal8Bit(process.readAll());
+            if (!output.contains(QLatin1String("Unable to connect to server")) ||
+                deadline.hasExpired()) {
+                qWarning().noquote() << program << arguments.join(u' ') << "failed:" << output;
+                return false;
+            }
+            QThread::msleep(100);
+        }
     }
 
     QTemporaryDir m_folder;
