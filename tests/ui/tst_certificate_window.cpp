@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QSettings>
@@ -45,8 +46,12 @@ public:
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(m_paths.takeFirst());
-            QMetaObject::invokeMethod(dialog, "accept");  // protected, yet a slot
+            // Typed, as an operator would: a name given by selectFile() can be replaced by the
+            // one offered when the dialog's folder is read after it, and the page then goes
+            // there.
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(m_paths.takeFirst());
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);  // a slot
         });
         m_poll.start(10);
     }
