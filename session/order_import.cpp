@@ -7,6 +7,7 @@
 #include "mid_table.h"
 #include "mmsi_entry.h"
 #include "mmsi_kind.h"
+#include "shift_jis.h"
 
 namespace pelora {
 
@@ -84,12 +85,7 @@ std::optional<QString> decoded(const QByteArray& bytes) {
     if (!utf8.hasError()) {
         return text;
     }
-    QStringDecoder shiftJis("Shift_JIS");
-    if (!shiftJis.isValid()) {
-        return std::nullopt;
-    }
-    text = shiftJis(bytes);
-    return shiftJis.hasError() ? std::nullopt : std::optional(text);
+    return fromShiftJis(bytes);
 }
 
 // One record of the CSV, with the line it begins on.

@@ -47,6 +47,12 @@ QByteArray shiftJis(const QString& text) {
     return encoder(text);
 }
 
+// A file of fixtures/, which the Windows programs are tested with too.
+QByteArray fixture(const char* name) {
+    QFile file(QFINDTESTDATA(QStringLiteral("fixtures/") + QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 WorkOrder orderOf(const QString& mmsi, const QString& vessel = {}) {
     WorkOrder order;
     order.mmsi = mmsi;
@@ -182,8 +188,13 @@ private slots:
                     .toUtf8())
             << Before{} << QStringList() << 2;
         QTest::newRow("Shift_JIS, as a Japanese Windows saves it")
-            << shiftJis(QStringLiteral("船名,MMSI,呼出符号\r\n桜丸,431000001,JA1\r\n"))
-            << Before{} << QStringList() << 1;
+            << fixture("fleet_shift_jis.csv") << Before{} << QStringList() << 3;
+        QTest::newRow("a byte pair Shift_JIS does not have")
+            << fixture("fleet_broken_shift_jis.csv") << Before{}
+            << QStringList{"1: The file is neither UTF-8 nor Shift_JIS text."} << 0;
+        QTest::newRow("a Shift_JIS character cut off at the end")
+            << shiftJis(QStringLiteral("船名,MMSI\r\n桜丸,431000001\r\n桜")) + "\x8A" << Before{}
+            << QStringList{"1: The file is neither UTF-8 nor Shift_JIS text."} << 0;
         QTest::newRow("quoted fields with a comma and a line break")
             << QByteArray("mmsi,vessel,note\n431000001,\"Maru, No. 2\",\"two\nlines\"\n"
                           "431000002,\"Say \"\"Hi\"\"\",\n")
@@ -291,6 +302,23 @@ private slots:
         QCOMPARE(run.exitCode, problems.isEmpty() ? 0 : kImportRefused);
         const QList<WorkOrder> orders = Record::open(RecordLocation::file(record))->orders();
         QCOMPARE(orders.size(), ordersBefore + added);
+    }
+
+    // Microsoft's Shift_JIS, as a spreadsheet saves it on a Japanese Windows: its NEC and IBM
+    // extensions, a trail byte that is a backslash in ASCII, and its own wave dash.
+    void shiftJisIsReadAsWindowsWroteIt() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+        const QString path = QFINDTESTDATA("fixtures/fleet_shift_jis.csv");
+        QCOMPARE(runCli({"orders", "import", path, "--record", record}).exitCode, 0);
+        const CliRun json = runCli({"orders", "--json", "--record", record});
+        QStringList read;
+        for (const QJsonObject& row : jsonLines(json.out)) {
+            read.append(row.value(QStringLiteral("vessel")).toString() + u'|' +
+                        row.value(QStringLiteral("note")).toString());
+        }
+        QCOMPARE(read, QStringList({QStringLiteral("桜丸|"), QStringLiteral("髙砂丸|①号機"),
+                                    QStringLiteral("第十八富士丸|予備～")}));
     }
 
     // The list: open first, in the file's order, with the summary on standard error; JSON

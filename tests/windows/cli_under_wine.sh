@@ -89,6 +89,26 @@ run record require --none --record 'C:\pelora\record.sqlite'
 expect "another --record without the machine's setting" "exit $status: $err" \
     "exit 0: The record requires nothing of a Set."
 
+# A fleet's list as a spreadsheet saves it on a Japanese Windows (code page 932), the one the
+# Linux tests import: read with Windows' own converter, its vessels' names and notes come out
+# as on Linux. A byte pair the code page does not have, or a character cut off at the end,
+# refuses the file as on Linux.
+windows_path() { local path; path=$(realpath "$1"); echo "Z:${path//\//\\}"; }
+fixtures="$here/../cli/fixtures"
+run orders import "$(windows_path "$fixtures/fleet_shift_jis.csv")" --record 'C:\pelora\record.sqlite'
+expect "orders import of a Shift_JIS file" "exit $status: $err" "exit 0: Orders added: 3."
+run orders --json --record 'C:\pelora\record.sqlite'
+expect "the Shift_JIS file's vessels and notes" \
+    "exit $status: $(grep -o '"note":"[^"]*"\|"vessel":"[^"]*"' <<<"$out")" \
+    $'exit 0: "note":""\n"vessel":"桜丸"\n"note":"①号機"\n"vessel":"髙砂丸"\n"note":"予備～"\n"vessel":"第十八富士丸"'
+{ cat "$fixtures/fleet_shift_jis.csv"; printf '\x8a'; } >"$scratch/cut_off.csv"
+for broken in "$fixtures/fleet_broken_shift_jis.csv" "$scratch/cut_off.csv"; do
+    file=$(windows_path "$broken")
+    run orders import "$file" --record 'C:\pelora\record.sqlite'
+    expect "orders import of $(basename "$broken")" "exit $status: $err" \
+        "exit 10: $file:1: The file is neither UTF-8 nor Shift_JIS text."$'\n'"Nothing was imported; problems: 1."
+done
+
 start_radio_on_com5 "$scratch/radio.log"
 run read --port COM5
 expect "read on COM5, no answer delivered" "exit $status: $err" \
