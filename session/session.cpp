@@ -10,6 +10,7 @@
 #include "mmsi_access.h"
 #include "mmsi_entry.h"
 #include "mmsi_kind.h"
+#include "session_record_p.h"
 #include "usb_adapter.h"
 
 // The steps of the connect, the Read and the Set and how each ended; off by default:
@@ -82,8 +83,8 @@ Session::~Session() { closePort(SequenceEnded::Reason::Closed); }
 
 void Session::recordEventsIn(const RecordLocation& location) {
     m_eventRecord.reset();
-    if (auto record = Record::open(location)) {
-        m_eventRecord = std::make_unique<RecordThread>(std::move(record));
+    m_eventRecord = SessionRecord::open(location);
+    if (m_eventRecord) {
         (void)m_eventRecord->post([](Record& opened) { enterEarlierOutcomes(opened); });
     }
 }

@@ -14,7 +14,7 @@
 #include "mmsi_access.h"
 #include "mmsi_fields.h"
 #include "record.h"
-#include "record_thread.h"
+#include "session_record.h"
 #include "trace.h"
 
 /// @file
@@ -219,6 +219,9 @@ public:
     /// nothing. First of all, the outcomes that earlier runs kept for this record
     /// (keepUnenteredOutcomes()) are entered.
     void recordEventsIn(const RecordLocation& location);
+    /// The record the session enters its events in, for the front ends to read from; none
+    /// when it is off.
+    [[nodiscard]] SessionRecord* record() const { return m_eventRecord.get(); }
     /// The Set rows whose completion the record has not taken yet: tried again at the start
     /// of every command and when the session ends.
     [[nodiscard]] QList<qint64> unrecordedCompletions();
@@ -337,7 +340,7 @@ private:
     QString m_portName;
     /// The port and its USB adapter, as the record keeps them.
     PortIdentity m_portIdentity;
-    std::unique_ptr<RecordThread> m_eventRecord;
+    std::unique_ptr<SessionRecord> m_eventRecord;
     std::shared_ptr<RecordPreparation> m_recordPreparation;
     /// The connect's row, handed over during the connect and waited for at its end.
     std::future<ConnectRow> m_connectRow;

@@ -58,8 +58,8 @@ QString inGroupsOfThree(const QString& mmsi) {
     return groups.join(u' ');
 }
 
-OrdersWindow::OrdersWindow(Session& session, Record& record, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_session(session), m_record(record) {
+OrdersWindow::OrdersWindow(Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_record(*session.record()) {
     setObjectName(QString::fromLatin1(control::kOrdersWindow));
     setWindowTitle(tr("Work orders"));
     buildControls();
@@ -183,7 +183,7 @@ void OrdersWindow::start() {
     // The run reads each radio itself: one the main window connected to is let go first.
     m_session.disconnectFromRadio();
     m_outcome->clear();
-    OrderRun run(m_session, m_record, m_portName,
+    OrderRun run(m_session, m_portName,
                  [this](const OrderRunEvent& event) { showRunEvent(event); });
     {
         const QScopedValueRollback<OrderRun*> running(m_run, &run);

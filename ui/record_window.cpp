@@ -21,7 +21,7 @@ constexpr qsizetype kExportPieceBytes = 64 * 1024;
 
 }  // namespace
 
-RecordWindow::RecordWindow(Record& record, QWidget* parent)
+RecordWindow::RecordWindow(SessionRecord& record, QWidget* parent)
     : QWidget(parent, Qt::Window), m_record(record) {
     setObjectName(QString::fromLatin1(control::kRecordWindow));
     setWindowTitle(tr("Record: %1").arg(record.location().description()));

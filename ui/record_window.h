@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "certificate.h"
-#include "record.h"
 #include "record_table_model.h"
+#include "session_record.h"
 
 namespace pelora {
 
@@ -21,7 +21,7 @@ class RecordWindow : public QWidget {
 
 public:
     /// Shows @p record, which outlives the window.
-    explicit RecordWindow(Record& record, QWidget* parent = nullptr);
+    explicit RecordWindow(SessionRecord& record, QWidget* parent = nullptr);
 
     /// Reads the record again with the filter as it stands.
     void reload();
@@ -38,7 +38,7 @@ private:
     void saveSelected(CertificatePage page);
     void enableRowButtons();
 
-    Record& m_record;
+    SessionRecord& m_record;
     RecordTableModel* m_rows = nullptr;
     QLineEdit* m_filter = nullptr;
     QTableView* m_table = nullptr;

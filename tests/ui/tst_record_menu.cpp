@@ -169,7 +169,8 @@ private slots:
                             SetOutcome::Confirmed);
         QVERIFY(useLanguage(Language::Japanese));
         const auto english = qScopeGuard([] { useLanguage(Language::English); });
-        RecordWindow window(*record);
+        const auto shown = SessionRecord::open(RecordLocation::file(m_recordPath));
+        RecordWindow window(*shown);
         auto* table = window.findChild<QTableView*>(QString::fromLatin1(control::kRecordTable));
         const int outcomeColumn = 7;  // after the row's id, time, bench, port, adapter and MMSIs
         QCOMPARE(table->model()->headerData(outcomeColumn, Qt::Horizontal).toString(),
@@ -219,7 +220,8 @@ private slots:
                                 QStringLiteral("00"),
                                 QStringLiteral("00")});
         }
-        RecordTableModel rows(*record, 3);
+        const auto shown = SessionRecord::open(RecordLocation::file(m_recordPath));
+        RecordTableModel rows(*shown, 3);
         QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
         rows.setFilter({});
         QCOMPARE(rows.rowCount(), 3);
