@@ -219,8 +219,8 @@ public:
     /// nothing. First of all, the outcomes that earlier runs kept for this record
     /// (keepUnenteredOutcomes()) are entered.
     void recordEventsIn(const RecordLocation& location);
-    /// The record the session enters its events in, for the front ends to read from; none
-    /// when it is off.
+    /// The record the session enters its events in, for the front ends to read from, until
+    /// the next recordEventsIn(); none when it is off.
     [[nodiscard]] SessionRecord* record() const { return m_eventRecord.get(); }
     /// The Set rows whose completion the record has not taken yet: tried again at the start
     /// of every command and when the session ends.

@@ -42,6 +42,7 @@ CertificateRow SessionRecord::certificateRow(qint64 row) {
     try {
         found.entry = call([row](Record& record) { return record.entry(row); });
     } catch (const RecordError& error) {
+        found.outcome = CertificateRow::Outcome::RecordFailed;
         found.problem = messages::recordProblem(error);
         return found;
     }

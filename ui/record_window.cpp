@@ -126,6 +126,7 @@ bool RecordWindow::exportTo(const QString& path) {
         // A write that fails makes commit() fail, which says why.
         QByteArray csv = csvHead();
         try {
+            // On the record's thread, while this one waits for the last row.
             m_record.forEachEntry(m_rows->filter(), [&](const RecordEntry& entry) {
                 appendCsvLine(csv, entry);
                 if (csv.size() >= kExportPieceBytes) {
