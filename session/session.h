@@ -13,9 +13,12 @@
 #include "link.h"
 #include "mmsi_access.h"
 #include "mmsi_fields.h"
-#include "record.h"
+#include "record_entry.h"
+#include "record_error.h"
+#include "record_location.h"
 #include "session_record.h"
 #include "trace.h"
+#include "unentered_outcomes.h"
 
 /// @file
 /// A connection to one radio and the commands on it: connect, Read, Set and disconnect, for
@@ -23,6 +26,8 @@
 /// whoever drives it.
 
 namespace pelora {
+
+class Record;
 
 enum class ConnectionState {
     Disconnected,
@@ -324,9 +329,16 @@ private:
     /// Waits for the connect's row; returns the error when the record did not take it.
     [[nodiscard]] std::optional<RecordError> recordConnect();
     [[nodiscard]] std::optional<PriorWrite> earlierWriteOf(const QString& digits);
-    /// The Set's row committed (none without a record), or a Set of the same MMSI newer than
-    /// @p seenRow that the operator was not asked about.
-    [[nodiscard]] Record::SetBegun beginSetRow(const MmsiWritePlan& writes, const JobDetails& job,
+    /// How beginSetRow() ended: the Set's row committed (none without a record), or a Set of
+    /// the same MMSI that the operator was not asked about, and nothing committed.
+    struct SetRowBegun {
+        std::optional<qint64> row;
+        bool inPlainText = false;
+        std::optional<PriorWrite> unseenWrite;
+    };
+    /// The Set's row committed, or a Set of the same MMSI newer than @p seenRow that the
+    /// operator was not asked about.
+    [[nodiscard]] SetRowBegun beginSetRow(const MmsiWritePlan& writes, const JobDetails& job,
                                                qint64 seenRow);
     /// Completes a Set's row; returns the error when the record did not take it.
     [[nodiscard]] std::optional<RecordError> completeSetRow(std::optional<qint64> row,

@@ -14,6 +14,7 @@
 #include "form_session.h"
 #include "job_dialog_operator.h"
 #include "messages.h"
+#include "record.h"
 #include "record_window.h"
 
 using namespace pelora;
