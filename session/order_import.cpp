@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include "messages.h"
+#include "record.h"
 #include "mid_table.h"
 #include "mmsi_entry.h"
 #include "mmsi_kind.h"

@@ -4,13 +4,16 @@
 #include <QList>
 #include <QString>
 
-#include "record.h"
+#include "record_entry.h"
+#include "work_order.h"
 
 /// @file
 /// A fleet's list of radios, as a spreadsheet saves it, read into work orders and checked
 /// with the Set's own rules before anything is stored.
 
 namespace pelora {
+
+class Record;
 
 /// One problem of an order file: its line (from 1), the column as the file's header names
 /// it (empty for the line as a whole) and what is wrong, in the Set's own words.

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "messages.h"
+#include "session_record_p.h"
 #include "this_machine.h"
 
 namespace pelora {
@@ -41,11 +42,21 @@ constexpr int kPaceMs = 250;
 
 }  // namespace
 
+OrderRun::OrderRun(Session& session, QString portName, Tell tell)
+    : m_session(session), m_portName(std::move(portName)), m_tell(std::move(tell)) {}
+
 OrderRun::OrderRun(Session& session, Record& record, QString portName, Tell tell)
-    : m_session(session),
-      m_record(record),
-      m_portName(std::move(portName)),
-      m_tell(std::move(tell)) {}
+    : OrderRun(session, std::move(portName), std::move(tell)) {
+    m_ownRecord = &record;
+}
+
+template <typename Work>
+auto OrderRun::withRecord(Work work) {
+    if (m_ownRecord) {
+        return work(*m_ownRecord);
+    }
+    return m_session.record()->call(std::move(work));
+}
 
 void OrderRun::stop() {
     m_stopped = true;
@@ -81,7 +92,7 @@ OrderRunEnd OrderRun::run(OrderQuestions& questions) {
 }
 
 bool OrderRun::anyOrderOpen() {
-    m_noOrderLeft = m_record.orderCounts().open == 0;
+    m_noOrderLeft = withRecord([](Record& record) { return record.orderCounts(); }).open == 0;
     return !m_noOrderLeft;
 }
 
@@ -128,7 +139,8 @@ void OrderRun::handleRadio(OrderQuestions& questions) {
     tell(found);
     if (!held.isEmpty()) {
         // Never written again: a radio of an order done came back, or one that is no order's.
-        const std::optional<WorkOrder> order = m_record.orderOf(held);
+        const std::optional<WorkOrder> order =
+            withRecord([&held](Record& record) { return record.orderOf(held); });
         OrderRunEvent leftAlone{order && order->state == OrderState::Done
                                     ? OrderRunEvent::Kind::AlreadyDone
                                     : OrderRunEvent::Kind::OtherMmsi};
@@ -137,7 +149,8 @@ void OrderRun::handleRadio(OrderQuestions& questions) {
         tell(leftAlone);
         return;
     }
-    const std::optional<WorkOrder> order = m_record.claimOrder();
+    const std::optional<WorkOrder> order =
+        withRecord([](Record& record) { return record.claimOrder(); });
     if (!order) {
         m_noOrderLeft = true;
         return;
@@ -145,8 +158,9 @@ void OrderRun::handleRadio(OrderQuestions& questions) {
     OrderRunEvent claimed{OrderRunEvent::Kind::OrderClaimed};
     claimed.order = order;
     claimed.mmsi = order->mmsi;
-    claimed.position = m_record.orderPosition(order->id);
-    claimed.total = m_record.orderCounts().total;
+    claimed.position =
+        withRecord([id = order->id](Record& record) { return record.orderPosition(id); });
+    claimed.total = withRecord([](Record& record) { return record.orderCounts(); }).total;
     claimed.radioMs = m_sinceFound.elapsed();
     tell(claimed);
     setOrder(*order, questions);
@@ -165,17 +179,17 @@ void OrderRun::setOrder(const WorkOrder& order, OrderQuestions& questions) {
     if (confirmed) {
         // The radio holds the number: the order must not go to another radio, whatever the
         // record does now.
-        m_record.completeOrder(order.id, *result.recordRow);
+        withRecord([&](Record& record) { record.completeOrder(order.id, *result.recordRow); });
         outcome.kind = OrderRunEvent::Kind::OrderDone;
     } else {
-        m_record.releaseOrder(order.id, result.recordRow);
+        withRecord([&](Record& record) { record.releaseOrder(order.id, result.recordRow); });
     }
     if (result.outcome == SetResult::Outcome::Failed &&
         result.failure.kind == CommandFailure::Kind::Ended &&
         result.failure.endReason == SequenceEnded::Reason::Stopped) {
         m_stopped = true;
     }
-    outcome.counts = m_record.orderCounts();
+    outcome.counts = withRecord([](Record& record) { return record.orderCounts(); });
     outcome.radioMs = m_sinceFound.elapsed();
     tell(outcome);
 }

@@ -7,8 +7,9 @@
 #include <functional>
 #include <optional>
 
-#include "record.h"
+#include "record_error.h"
 #include "session.h"
+#include "work_order.h"
 
 /// @file
 /// A bench's run through the work orders, radio after radio: it waits for a radio, reads it,
@@ -16,6 +17,8 @@
 /// go. The front ends only show what it tells them and answer the Set's questions.
 
 namespace pelora {
+
+class Record;
 
 /// What the run tells its front end, as it happens.
 struct OrderRunEvent {
@@ -72,8 +75,11 @@ class OrderRun {
 public:
     using Tell = std::function<void(const OrderRunEvent&)>;
 
-    /// A run on @p portName through @p session, which enters its Sets in the record whose
-    /// orders @p record takes; @p tell hears what happens.
+    /// A run on @p portName through @p session, through the orders of the record the session
+    /// enters its Sets in, which it must have; @p tell hears what happens.
+    OrderRun(Session& session, QString portName, Tell tell);
+    /// As above, with the orders read through @p record, a second Record of the same place as
+    /// the session's: the command line's, until it reads through the session's record.
     OrderRun(Session& session, Record& record, QString portName, Tell tell);
 
     /// Runs until no open order is left, stop() is called, or the record fails; @p questions
@@ -94,9 +100,13 @@ private:
     /// Waits @p ms, or less when stopped.
     void pause(int ms);
     void tell(OrderRunEvent event);
+    /// Runs @p work, a function of the Record, on the record the orders are read through.
+    template <typename Work>
+    auto withRecord(Work work);
 
     Session& m_session;
-    Record& m_record;
+    /// The record handed in, if one was; else the session's.
+    Record* m_ownRecord = nullptr;
     QString m_portName;
     Tell m_tell;
     bool m_stopped = false;

@@ -10,6 +10,7 @@
 #include "mmsi_access.h"
 #include "mmsi_entry.h"
 #include "mmsi_kind.h"
+#include "session_record_p.h"
 #include "usb_adapter.h"
 
 // The steps of the connect, the Read and the Set and how each ended; off by default:
@@ -82,8 +83,8 @@ Session::~Session() { closePort(SequenceEnded::Reason::Closed); }
 
 void Session::recordEventsIn(const RecordLocation& location) {
     m_eventRecord.reset();
-    if (auto record = Record::open(location)) {
-        m_eventRecord = std::make_unique<RecordThread>(std::move(record));
+    m_eventRecord = SessionRecord::open(location);
+    if (m_eventRecord) {
         (void)m_eventRecord->post([](Record& opened) { enterEarlierOutcomes(opened); });
     }
 }
@@ -518,17 +519,15 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
     std::optional<qint64> row;
     bool rowInPlainText = false;
     for (;;) {
-        Record::SetBegun begun;
+        SetRowBegun begun;
         try {
             begun = beginSetRow(writes, job, seenRow);
         } catch (const RecordError& error) {
             return notRecorded(error);
         }
         if (!begun.unseenWrite) {
-            if (m_eventRecord) {
-                row = begun.row;
-                rowInPlainText = begun.inPlainText;
-            }
+            row = begun.row;
+            rowInPlainText = begun.inPlainText;
             break;
         }
         if (!confirmEarlierWrite(digitsOf(writes.mmsiField), *begun.unseenWrite, questions)) {
@@ -676,8 +675,8 @@ std::optional<PriorWrite> Session::earlierWriteOf(const QString& digits) {
     return m_eventRecord->call([digits](Record& record) { return record.earlierWriteOf(digits); });
 }
 
-Record::SetBegun Session::beginSetRow(const MmsiWritePlan& writes, const JobDetails& job,
-                                      qint64 seenRow) {
+Session::SetRowBegun Session::beginSetRow(const MmsiWritePlan& writes, const JobDetails& job,
+                                          qint64 seenRow) {
     if (!m_eventRecord) {
         return {};
     }
@@ -688,9 +687,13 @@ Record::SetBegun Session::beginSetRow(const MmsiWritePlan& writes, const JobDeta
                            QString::fromLatin1(writes.nextWC),
                            QString::fromLatin1(writes.nextEC.value_or(QByteArray())),
                            job};
-    return m_eventRecord->call([intent, seenRow](Record& record) {
+    const Record::SetBegun begun = m_eventRecord->call([intent, seenRow](Record& record) {
         return record.beginSetUnlessWritten(intent, seenRow);
     });
+    if (begun.unseenWrite) {
+        return {std::nullopt, false, begun.unseenWrite};
+    }
+    return {begun.row, begun.inPlainText, std::nullopt};
 }
 
 std::optional<RecordError> Session::completeSetRow(std::optional<qint64> row,

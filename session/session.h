@@ -13,9 +13,12 @@
 #include "link.h"
 #include "mmsi_access.h"
 #include "mmsi_fields.h"
-#include "record.h"
-#include "record_thread.h"
+#include "record_entry.h"
+#include "record_error.h"
+#include "record_location.h"
+#include "session_record.h"
 #include "trace.h"
+#include "unrecorded_outcomes.h"
 
 /// @file
 /// A connection to one radio and the commands on it: connect, Read, Set and disconnect, for
@@ -23,6 +26,8 @@
 /// whoever drives it.
 
 namespace pelora {
+
+class Record;
 
 enum class ConnectionState {
     Disconnected,
@@ -219,6 +224,9 @@ public:
     /// nothing. First of all, the outcomes that earlier runs kept for this record
     /// (keepUnrecordedOutcomes()) are entered.
     void recordEventsIn(const RecordLocation& location);
+    /// The record the session enters its events in, for the front ends to read from, until
+    /// the next recordEventsIn(); none when it is off.
+    [[nodiscard]] SessionRecord* record() const { return m_eventRecord.get(); }
     /// The Set rows whose completion the record has not taken yet: tried again at the start
     /// of every command and when the session ends.
     [[nodiscard]] QList<qint64> unrecordedCompletions();
@@ -321,9 +329,16 @@ private:
     /// Waits for the connect's row; returns the error when the record did not take it.
     [[nodiscard]] std::optional<RecordError> recordConnect();
     [[nodiscard]] std::optional<PriorWrite> earlierWriteOf(const QString& digits);
-    /// The Set's row committed (none without a record), or a Set of the same MMSI newer than
-    /// @p seenRow that the operator was not asked about.
-    [[nodiscard]] Record::SetBegun beginSetRow(const MmsiWritePlan& writes, const JobDetails& job,
+    /// How beginSetRow() ended: the Set's row committed (none without a record), or a Set of
+    /// the same MMSI that the operator was not asked about, and nothing committed.
+    struct SetRowBegun {
+        std::optional<qint64> row;
+        bool inPlainText = false;
+        std::optional<PriorWrite> unseenWrite;
+    };
+    /// The Set's row committed, or a Set of the same MMSI newer than @p seenRow that the
+    /// operator was not asked about.
+    [[nodiscard]] SetRowBegun beginSetRow(const MmsiWritePlan& writes, const JobDetails& job,
                                                qint64 seenRow);
     /// Completes a Set's row; returns the error when the record did not take it.
     [[nodiscard]] std::optional<RecordError> completeSetRow(std::optional<qint64> row,
@@ -337,7 +352,7 @@ private:
     QString m_portName;
     /// The port and its USB adapter, as the record keeps them.
     PortIdentity m_portIdentity;
-    std::unique_ptr<RecordThread> m_eventRecord;
+    std::unique_ptr<SessionRecord> m_eventRecord;
     std::shared_ptr<RecordPreparation> m_recordPreparation;
     /// The connect's row, handed over during the connect and waited for at its end.
     std::future<ConnectRow> m_connectRow;

@@ -87,8 +87,7 @@ TForm1::TForm1(QList<PortEntry> extraPorts, const RecordLocation& recordLocation
                QWidget* parent)
     : QWidget(parent),
       m_extraPorts(std::move(extraPorts)),
-      m_recordLocation(recordLocation),
-      m_eventRecord(Record::open(recordLocation)) {
+      m_recordLocation(recordLocation) {
     m_session.recordEventsIn(recordLocation);
     setObjectName(QString::fromLatin1(control::kForm));
     setFont(tahoma(15));
@@ -115,7 +114,7 @@ void TForm1::buildMenuBar() {
     QMenu* recordMenu = m_menuBar->addMenu(tr("&Record"));
     QAction* showRecord = recordMenu->addAction(tr("&Show record…"));
     showRecord->setObjectName(QString::fromLatin1(control::kShowRecordAction));
-    showRecord->setEnabled(m_eventRecord != nullptr);
+    showRecord->setEnabled(m_session.record() != nullptr);
     connect(showRecord, &QAction::triggered, this, &TForm1::showRecord);
     // Off by default: the Set of the product goes from the entry checks to its confirmations.
     m_askForJob = recordMenu->addAction(tr("Ask for the job before each Set"));
@@ -136,11 +135,11 @@ void TForm1::buildMenuBar() {
     QMenu* ordersMenu = m_menuBar->addMenu(tr("&Orders"));
     QAction* importOrders = ordersMenu->addAction(tr("Import orders…"));
     importOrders->setObjectName(QString::fromLatin1(control::kImportOrdersAction));
-    importOrders->setEnabled(m_eventRecord != nullptr);
+    importOrders->setEnabled(m_session.record() != nullptr);
     connect(importOrders, &QAction::triggered, this, &TForm1::importOrders);
     QAction* workOrders = ordersMenu->addAction(tr("Work through orders…"));
     workOrders->setObjectName(QString::fromLatin1(control::kWorkOrdersAction));
-    workOrders->setEnabled(m_eventRecord != nullptr);
+    workOrders->setEnabled(m_session.record() != nullptr);
     connect(workOrders, &QAction::triggered, this, &TForm1::showOrdersWindow);
     // Where the loop's pages and those printed from the record view go.
     ordersMenu->addSeparator();
@@ -234,7 +233,7 @@ void TForm1::setAccessibleNames() {
 }
 
 void TForm1::FormCreate() {
-    setWindowTitle(m_eventRecord ? messages::title() : messages::titleNotRecorded());
+    setWindowTitle(m_session.record() ? messages::title() : messages::titleNotRecorded());
     showDisconnectedState();
 }
 
@@ -242,7 +241,7 @@ void TForm1::FormCreate() {
 
 void TForm1::showRecord() {
     if (!m_recordWindow) {
-        m_recordWindow = new RecordWindow(*m_eventRecord, this);
+        m_recordWindow = new RecordWindow(*m_session.record(), this);
         m_recordWindow->setAttribute(Qt::WA_DeleteOnClose);
     } else {
         m_recordWindow->reload();
@@ -253,33 +252,27 @@ void TForm1::showRecord() {
 }
 
 void TForm1::saveCertificateOfLastSet() {
-    if (!m_eventRecord || !m_lastConfirmedRow) {
+    SessionRecord* record = m_session.record();
+    if (!record || !m_lastConfirmedRow) {
         return;
     }
-    std::optional<RecordEntry> entry;
-    try {
-        entry = m_eventRecord->entry(*m_lastConfirmedRow);
-    } catch (const RecordError& error) {
-        showError(messages::recordProblem(error));
+    const CertificateRow row = record->certificateRow(*m_lastConfirmedRow);
+    if (!row.entry) {
+        showError(row.problem);
         return;
     }
-    if (!entry) {
-        // The record file may have been replaced since the Set.
-        showError(messages::noSuchRow(*m_lastConfirmedRow));
-        return;
-    }
-    CertificateSaving::askWhereAndSave(this, *entry, CertificatePage::Certificate);
+    CertificateSaving::askWhereAndSave(this, *row.entry, CertificatePage::Certificate);
 }
 
 void TForm1::importOrders() {
-    if (OrderImporting::askForFileAndImport(this, *m_eventRecord) && m_ordersWindow) {
+    if (OrderImporting::askForFileAndImport(this, *m_session.record()) && m_ordersWindow) {
         m_ordersWindow->reload();
     }
 }
 
 void TForm1::showOrdersWindow() {
     if (!m_ordersWindow) {
-        m_ordersWindow = new OrdersWindow(m_session, *m_eventRecord, this);
+        m_ordersWindow = new OrdersWindow(m_session, this);
         m_ordersWindow->setPortName(chosenPortName());
         connect(m_portCombo, &QComboBox::currentIndexChanged, m_ordersWindow,
                 [this] { m_ordersWindow->setPortName(chosenPortName()); });
@@ -307,7 +300,8 @@ void TForm1::holdForOrders(bool held) {
 void TForm1::showAbout() {
     std::optional<ConnectionSecurity> security;
     try {
-        security = m_eventRecord ? m_eventRecord->connectionSecurity() : std::nullopt;
+        SessionRecord* record = m_session.record();
+        security = record ? record->connectionSecurity() : std::nullopt;
     } catch (const RecordError&) {
         // The box says that there is no connection now; the next command says why.
     }
@@ -599,11 +593,12 @@ bool TForm1::Edit111KeyPress(QKeyEvent* event) {
 // The job of a Set ----------------------------------------------------------------------
 
 bool TForm1::recordRequiresRetype() {
-    if (!m_eventRecord) {
+    SessionRecord* record = m_session.record();
+    if (!record) {
         return false;
     }
     try {
-        return m_eventRecord->requiredDetails().contains(JobRequirement::Retype);
+        return record->requiredDetails().contains(JobRequirement::Retype);
     } catch (const RecordError&) {
         // Said when a Set reads the record; the menu shows the operator's own choice.
         return false;

@@ -16,7 +16,6 @@
 #include "mmsi_note.h"
 #include "orders_window.h"
 #include "port_combo_box.h"
-#include "record.h"
 #include "record_window.h"
 #include "serial_ports.h"
 #include "session.h"
@@ -107,8 +106,6 @@ private:
     QList<PortEntry> m_extraPorts;
     QList<PortEntry> m_listedPorts;  // the entries of the port list, with their adapters
     RecordLocation m_recordLocation;
-    /// What the window reads back; the session writes through a record of its own.
-    std::unique_ptr<Record> m_eventRecord;
     Session m_session;
     QPointer<RecordWindow> m_recordWindow;
     QPointer<OrdersWindow> m_ordersWindow;

@@ -44,14 +44,14 @@ OrderImportProblems::OrderImportProblems(const QString& path,
 
 namespace OrderImporting {
 
-bool askForFileAndImport(QWidget* parent, Record& record) {
+bool askForFileAndImport(QWidget* parent, SessionRecord& record) {
     const QString path =
         QFileDialog::getOpenFileName(parent, OrderImportProblems::tr("Import orders"), QString(),
                                      OrderImportProblems::tr("Work orders (*.csv);;All files (*)"));
     return !path.isEmpty() && importFile(parent, record, path);
 }
 
-bool importFile(QWidget* parent, Record& record, const QString& path) {
+bool importFile(QWidget* parent, SessionRecord& record, const QString& path) {
     const QString shownPath = QDir::toNativeSeparators(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -61,7 +61,7 @@ bool importFile(QWidget* parent, Record& record, const QString& path) {
     }
     OrderFile orders;
     try {
-        orders = importOrderFile(file.readAll(), record);
+        orders = record.importOrders(file.readAll());
     } catch (const RecordError& error) {
         showMessageBox(parent, QMessageBox::Critical, QCoreApplication::applicationName(),
                        messages::recordProblem(error));

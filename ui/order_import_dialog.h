@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "order_import.h"
-#include "record.h"
+#include "session_record.h"
 
 namespace pelora {
 
@@ -24,11 +24,11 @@ public:
 namespace OrderImporting {
 
 /// Asks for a CSV file and imports it into @p record; true when orders were added.
-bool askForFileAndImport(QWidget* parent, Record& record);
+bool askForFileAndImport(QWidget* parent, SessionRecord& record);
 
 /// Imports the orders of the file at @p path into @p record and says how it went; true when
 /// orders were added.
-bool importFile(QWidget* parent, Record& record, const QString& path);
+bool importFile(QWidget* parent, SessionRecord& record, const QString& path);
 
 }  // namespace OrderImporting
 

@@ -59,8 +59,8 @@ QString inGroupsOfThree(const QString& mmsi) {
     return groups.join(u' ');
 }
 
-OrdersWindow::OrdersWindow(Session& session, Record& record, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_session(session), m_record(record) {
+OrdersWindow::OrdersWindow(Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_record(*session.record()) {
     setObjectName(QString::fromLatin1(control::kOrdersWindow));
     setWindowTitle(tr("Work orders"));
     buildControls();
@@ -195,7 +195,7 @@ void OrdersWindow::start() {
     // The run reads each radio itself: one the main window connected to is let go first.
     m_session.disconnectFromRadio();
     m_outcome->clear();
-    OrderRun run(m_session, m_record, m_portName,
+    OrderRun run(m_session, m_portName,
                  [this](const OrderRunEvent& event) { showRunEvent(event); });
     {
         const QScopedValueRollback<OrderRun*> running(m_run, &run);
@@ -305,19 +305,15 @@ void OrdersWindow::printPagesOf(qint64 row) {
     // the next radio without a click.
     QStringList said;
     bool allPrinted = false;
-    try {
-        if (const std::optional<RecordEntry> entry = m_record.entry(row)) {
-            allPrinted = true;
-            for (const CertificatePage page : pages) {
-                const PrintedPage printed = PrinterChoice::print(*entry, page);
-                allPrinted = allPrinted && !printed.problem;
-                said.append(printedPageMessage(page, printed));
-            }
-        } else {
-            said.append(messages::noSuchRow(row));
+    if (const CertificateRow found = m_record.certificateRow(row); found.entry) {
+        allPrinted = true;
+        for (const CertificatePage page : pages) {
+            const PrintedPage printed = PrinterChoice::print(*found.entry, page);
+            allPrinted = allPrinted && !printed.problem;
+            said.append(printedPageMessage(page, printed));
         }
-    } catch (const RecordError& error) {
-        said.append(messages::recordProblem(error));
+    } else {
+        said.append(found.problem);
     }
     if (!allPrinted) {
         QPalette palette = this->palette();

@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "order_run.h"
-#include "record.h"
 #include "session.h"
 
 namespace pelora {
@@ -25,8 +24,9 @@ class OrdersWindow : public QWidget, private OrderQuestions {
     Q_OBJECT
 
 public:
-    /// Runs through the orders of @p record with @p session, which the main window shows.
-    OrdersWindow(Session& session, Record& record, QWidget* parent = nullptr);
+    /// Runs through the orders of @p session's record with @p session, which the main window
+    /// shows; the session must have a record.
+    explicit OrdersWindow(Session& session, QWidget* parent = nullptr);
 
     /// The port the run waits on: the main window's choice, empty for none.
     void setPortName(const QString& portName);
@@ -64,7 +64,7 @@ private:
     std::optional<QString> retypedMmsi() override;
 
     Session& m_session;
-    Record& m_record;
+    SessionRecord& m_record;
     QString m_portName;
     OrderRun* m_run = nullptr;
     /// The order the radio on the line is being set to.

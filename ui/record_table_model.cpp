@@ -67,7 +67,7 @@ QString cellText(const RecordEntry& entry, int column) {
 
 }  // namespace
 
-RecordTableModel::RecordTableModel(Record& record, int pageRows, QObject* parent)
+RecordTableModel::RecordTableModel(SessionRecord& record, int pageRows, QObject* parent)
     : QAbstractTableModel(parent), m_record(record), m_pageRows(pageRows) {}
 
 void RecordTableModel::setFilter(const RecordFilter& filter) {
@@ -114,7 +114,7 @@ void RecordTableModel::fetchMore(const QModelIndex& parent) {
     try {
         const std::optional<qint64> after =
             m_entries.isEmpty() ? std::nullopt : std::optional(m_entries.last().id);
-        page = m_record.historyPage(m_filter, after, m_pageRows);
+        page = m_record.page(m_filter, after, m_pageRows);
         m_problem.clear();
     } catch (const RecordError& error) {
         // The rows read stay; the next scroll or key tries again.

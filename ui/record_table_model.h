@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "record.h"
+#include "session_record.h"
 
 namespace pelora {
 
@@ -19,7 +19,8 @@ public:
     static constexpr int kPageRows = 200;
 
     /// Reads @p record, which outlives the model; nothing until setFilter().
-    explicit RecordTableModel(Record& record, int pageRows = kPageRows, QObject* parent = nullptr);
+    explicit RecordTableModel(SessionRecord& record, int pageRows = kPageRows,
+                              QObject* parent = nullptr);
 
     /// Shows the rows that pass @p filter, read anew from the newest.
     void setFilter(const RecordFilter& filter);
@@ -43,7 +44,7 @@ signals:
     void readEnded();
 
 private:
-    Record& m_record;
+    SessionRecord& m_record;
     const int m_pageRows;
     RecordFilter m_filter;
     QList<RecordEntry> m_entries;

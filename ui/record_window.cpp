@@ -21,7 +21,7 @@ constexpr qsizetype kExportPieceBytes = 64 * 1024;
 
 }  // namespace
 
-RecordWindow::RecordWindow(Record& record, QWidget* parent)
+RecordWindow::RecordWindow(SessionRecord& record, QWidget* parent)
     : QWidget(parent, Qt::Window), m_record(record) {
     setObjectName(QString::fromLatin1(control::kRecordWindow));
     setWindowTitle(tr("Record: %1").arg(record.location().description()));
@@ -155,6 +155,7 @@ bool RecordWindow::exportTo(const QString& path) {
         // A write that fails makes commit() fail, which says why.
         QByteArray csv = csvHead();
         try {
+            // On the record's thread, while this one waits for the last row.
             m_record.forEachEntry(m_rows->filter(), [&](const RecordEntry& entry) {
                 appendCsvLine(csv, entry);
                 if (csv.size() >= kExportPieceBytes) {

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "certificate.h"
-#include "record.h"
 #include "record_table_model.h"
+#include "session_record.h"
 
 namespace pelora {
 
@@ -22,7 +22,7 @@ class RecordWindow : public QWidget {
 
 public:
     /// Shows @p record, which outlives the window.
-    explicit RecordWindow(Record& record, QWidget* parent = nullptr);
+    explicit RecordWindow(SessionRecord& record, QWidget* parent = nullptr);
 
     /// Reads the record again with the filter as it stands.
     void reload();
@@ -42,7 +42,7 @@ private:
     [[nodiscard]] std::optional<RecordEntry> selectedEntry() const;
     void enableRowButtons();
 
-    Record& m_record;
+    SessionRecord& m_record;
     RecordTableModel* m_rows = nullptr;
     QLineEdit* m_filter = nullptr;
     QTableView* m_table = nullptr;

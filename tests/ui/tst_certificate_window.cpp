@@ -19,6 +19,7 @@
 #include "messages.h"
 #include "print_messages.h"
 #include "printer_choice.h"
+#include "record.h"
 #include "record_window.h"
 
 using namespace pelora;

@@ -225,6 +225,8 @@ struct Fixture {
     QTemporaryDir folder;
     QString recordPath;
     std::unique_ptr<Record> record;
+    /// The same record as the window reads it.
+    std::unique_ptr<SessionRecord> shown;
     int files = 0;
     /// An order file with a problem.
     QString badOrders;
@@ -269,7 +271,7 @@ Texts recordWindow(Fixture& fixture, const std::function<void(RecordWindow&)>& a
                    const QStringList& paths = {},
                    RecordEntry::Status status = RecordEntry::Status::Confirmed) {
     Texts texts;
-    RecordWindow window(*fixture.record);
+    RecordWindow window(*fixture.shown);
     window.show();
     auto* table = named<QTableView>(window, control::kRecordTable);
     auto* rows = qobject_cast<RecordTableModel*>(table->model());
@@ -308,6 +310,7 @@ private slots:
         Workstation bench = Workstation::current();
         bench.host = kBench;
         m_fixture.record = Record::open(RecordLocation::file(m_fixture.recordPath), bench);
+        m_fixture.shown = SessionRecord::open(RecordLocation::file(m_fixture.recordPath), bench);
         const PortIdentity port{kPort, QStringLiteral("0403"), QStringLiteral("6001"),
                                 kAdapterSerial};
         m_fixture.record->addConnect({port, {}, QStringLiteral("00"), QStringLiteral("00")});
@@ -449,7 +452,7 @@ private:
         QTest::newRow("record window")
             << Opening([](Fixture& fixture) { return recordWindow(fixture); });
         QTest::newRow("record window, no record yet") << Opening([](Fixture& fixture) {
-            const auto missing = Record::open(
+            const auto missing = SessionRecord::open(
                 RecordLocation::file(fixture.folder.filePath(QStringLiteral("none.sqlite"))));
             Texts texts;
             RecordWindow window(*missing);

@@ -17,6 +17,7 @@
 #include "job_dialog.h"
 #include "job_dialog_operator.h"
 #include "messages.h"
+#include "record.h"
 #include "record_window.h"
 #include "this_machine.h"
 

@@ -73,6 +73,8 @@ struct Bench {
     QPushButton* formButton(const char* name) {
         return form->findChild<QPushButton*>(QString::fromLatin1(name));
     }
+    /// The record as the window reads and imports into it.
+    [[nodiscard]] SessionRecord& sessionRecord() const { return *form->session().record(); }
     [[nodiscard]] std::unique_ptr<Record> record() const {
         return Record::open(RecordLocation::file(recordPath));
     }
@@ -375,7 +377,7 @@ private slots:
         });
         reader.start(10);
 
-        QVERIFY(!OrderImporting::importFile(bench.form.get(), *bench.record(), bad));
+        QVERIFY(!OrderImporting::importFile(bench.form.get(), bench.sessionRecord(), bad));
         QCOMPARE(listed,
                  QStringList({"2: mmsi: The MMSI has the wrong number of digits. An MMSI has "
                               "nine digits.",
@@ -383,7 +385,7 @@ private slots:
         QCOMPARE(bench.record()->orderCounts().total, 1);
 
         bench.boxes.expect({QMessageBox::Ok});
-        QVERIFY(OrderImporting::importFile(bench.form.get(), *bench.record(), good));
+        QVERIFY(OrderImporting::importFile(bench.form.get(), bench.sessionRecord(), good));
         QCOMPARE(bench.boxes.texts(), QStringList{messages::ordersImported(1)});
         bench.window->reload();
         QCOMPARE(bench.inWindow<QTableWidget>(control::kOrderTable)->rowCount(), 2);

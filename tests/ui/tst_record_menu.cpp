@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <QScopeGuard>
 #include <memory>
@@ -117,6 +118,29 @@ private slots:
                  qPrintable(text));
     }
 
+    // The window reads what it shows through the session's own connection to the record:
+    // after a connect, the record's window, the About box and the work orders, the server
+    // counts one connection of this bench.
+    void theWindowHoldsOneConnectionToTheRecord() {
+        const QString where = startServer();
+        QVERIFY(!where.isEmpty());
+        FormSession session({}, RecordLocation::parse(where));
+        session.clickConnect();
+        action(session.form, control::kShowRecordAction)->trigger();
+        auto* window =
+            session.form.findChild<RecordWindow*>(QString::fromLatin1(control::kRecordWindow));
+        QCOMPARE(window->findChild<QTableView*>(QString::fromLatin1(control::kRecordTable))
+                     ->model()
+                     ->rowCount(),
+                 1);
+        session.boxes.expect({Button::Ok});
+        action(session.form, control::kAboutAction)->trigger();
+        QVERIFY2(session.boxes.texts().value(0).contains(QLatin1String("Connection")),
+                 qPrintable(session.boxes.texts().value(0)));
+        action(session.form, control::kWorkOrdersAction)->trigger();
+        QCOMPARE(benchConnections(where), 1);
+    }
+
     // A connect and a Set in the window, then the record's window: newest first, filtered as
     // one types, exported for a spreadsheet.
     void theRecordWindowListsFiltersAndExports() {
@@ -171,7 +195,8 @@ private slots:
             SetOutcome::Confirmed);
         QVERIFY(useLanguage(Language::Japanese));
         const auto english = qScopeGuard([] { useLanguage(Language::English); });
-        RecordWindow window(*record);
+        const auto shown = SessionRecord::open(RecordLocation::file(m_recordPath));
+        RecordWindow window(*shown);
         auto* table = window.findChild<QTableView*>(QString::fromLatin1(control::kRecordTable));
         const int outcomeColumn = 7;  // after the row's id, time, bench, port, adapter and MMSIs
         QCOMPARE(table->model()->headerData(outcomeColumn, Qt::Horizontal).toString(),
@@ -221,7 +246,8 @@ private slots:
                                 QStringLiteral("00"),
                                 QStringLiteral("00")});
         }
-        RecordTableModel rows(*record, 3);
+        const auto shown = SessionRecord::open(RecordLocation::file(m_recordPath));
+        RecordTableModel rows(*shown, 3);
         QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
         rows.setFilter({});
         QCOMPARE(rows.rowCount(), 3);
@@ -357,6 +383,34 @@ private slots:
 private:
     static QAction* action(QWidget& form, const char* name) {
         return form.findChild<QAction*>(QString::fromLatin1(name));
+    }
+
+    // The connections that benches hold to the record at @p where, as its server counts them.
+    static int benchConnections(const QString& where) {
+        const QUrl address(where);
+        const QString connection = QStringLiteral("counting connections");
+        int count = -1;
+        {
+            QSqlDatabase owner = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+            owner.setHostName(address.host());
+            owner.setPort(address.port());
+            owner.setDatabaseName(address.path().mid(1));
+            owner.setUserName(QLatin1String(PostgresCluster::kOwner));
+            owner.setPassword(QLatin1String(PostgresCluster::kPassword));
+            QSqlQuery query(owner);
+            if (owner.open() &&
+                query.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                          "current_database() AND usename = '%1'")
+                               .arg(QLatin1String(PostgresCluster::kBench))) &&
+                query.next()) {
+                count = query.value(0).toInt();
+            } else {
+                qWarning("%s", qPrintable(owner.isOpen() ? query.lastError().text()
+                                                          : owner.lastError().text()));
+            }
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return count;
     }
 
     // A throwaway server that takes TLS, started once; the address of a new database in it.

@@ -1,0 +1,77 @@
+// What the front ends read through the session's record: a row for its certificate, found,
+// missing from the record, or in a record that cannot be read.
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "messages.h"
+#include "record.h"
+#include "record_p.h"
+#include "session_record.h"
+
+using namespace pelora;
+
+Q_DECLARE_METATYPE(CertificateRow::Outcome)
+
+class TestSessionRecordReads : public QObject {
+    Q_OBJECT
+
+private slots:
+    void certificateRow_data() {
+        QTest::addColumn<bool>("recordMade");
+        QTest::addColumn<qint64>("row");
+        QTest::addColumn<CertificateRow::Outcome>("outcome");
+        QTest::addColumn<QString>("problemStart");
+
+        const QString path = recordPath();
+        QTest::newRow("a confirmed Set") << true << qint64(1) << CertificateRow::Outcome::Found
+                                         << QString();
+        QTest::newRow("a row the record lacks")
+            << true << qint64(99) << CertificateRow::Outcome::NoSuchRow
+            << messages::noSuchRow(99);
+        // Reading never makes a record.
+        QTest::newRow("no record there") << false << qint64(1)
+                                         << CertificateRow::Outcome::RecordFailed
+                                         << QStringLiteral("Record: %1\r\nProblem: ").arg(path);
+    }
+    void certificateRow() {
+        QFETCH(bool, recordMade);
+        QFETCH(qint64, row);
+        QFETCH(CertificateRow::Outcome, outcome);
+        QFETCH(QString, problemStart);
+        QFile::remove(recordPath());
+        if (recordMade) {
+            const auto writer = Record::open(RecordLocation::file(recordPath()));
+            const qint64 set = RecordPrivate::get(*writer).beginSet(
+                {{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}}, {}, kMmsi, QStringLiteral("01"),
+                 {}, {}});
+            writer->completeSet(set, SetOutcome::Confirmed);
+            QCOMPARE(set, qint64(1));
+        }
+
+        const auto record = SessionRecord::open(RecordLocation::file(recordPath()));
+        const CertificateRow found = record->certificateRow(row);
+        QCOMPARE(found.outcome, outcome);
+        QVERIFY2(found.problem.startsWith(problemStart), qPrintable(found.problem));
+        QCOMPARE(found.entry.has_value(), outcome == CertificateRow::Outcome::Found);
+        if (found.entry) {
+            QCOMPARE(found.entry->id, row);
+            QCOMPARE(found.entry->mmsiRequested, kMmsi);
+            QCOMPARE(found.entry->status, RecordEntry::Status::Confirmed);
+            QVERIFY(found.problem.isEmpty());
+        }
+        QCOMPARE(QFile::exists(recordPath()), recordMade);
+    }
+
+private:
+    [[nodiscard]] QString recordPath() const {
+        return m_folder.filePath(QStringLiteral("record.sqlite"));
+    }
+
+    const QString kMmsi = QStringLiteral("431000001");
+    QTemporaryDir m_folder;
+};
+
+QTEST_GUILESS_MAIN(TestSessionRecordReads)
+#include "tst_session_record_reads.moc"
