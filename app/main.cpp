@@ -7,13 +7,13 @@
 
 #include <cstdio>
 
-#include "form1.h"
-#include "language.h"
-#include "message_boxes.h"
-#include "messages.h"
-#include "program_options.h"
-#include "record_location.h"
-#include "simulated_radio.h"
+#include "ui/form1.h"
+#include "frontend/language.h"
+#include "ui/message_boxes.h"
+#include "session/messages.h"
+#include "frontend/program_options.h"
+#include "record/record_location.h"
+#include "sim/simulated_radio.h"
 #include "version.h"
 
 using namespace pelora;

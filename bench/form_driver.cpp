@@ -10,8 +10,8 @@
 
 #include <stdexcept>
 
-#include "control_names.h"
-#include "messages.h"
+#include "ui/control_names.h"
+#include "session/messages.h"
 
 namespace pelora::bench {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "form1.h"
+#include "ui/form1.h"
 
 /// @file
 /// The program's real window on one radio, worked as the operator works it, with the moments

@@ -2,8 +2,8 @@
 
 #include <QtGlobal>
 
-#include "eeprom_map.h"
-#include "frame.h"
+#include "radio/eeprom_map.h"
+#include "protocol/frame.h"
 
 /// @file
 /// The least time the measured stretches can take: the waits the radio needs, and the time
@@ -34,10 +34,10 @@ inline constexpr int kReadBacksAtConnect = 2;
 
 /// Bytes of the read request of the MMSI field and of its answer when it holds an MMSI.
 [[nodiscard]] inline qsizetype mmsiRequestBytes() {
-    return EepromLine(eep::kReadRequest, EpAddr_Mmsi, EpLen_Mmsi).size();
+    return eepromLine(eep::kReadRequest, EpAddr_Mmsi, EpLen_Mmsi).size();
 }
 [[nodiscard]] inline qsizetype mmsiAnswerBytes() {
-    return EepromLine(eep::kAnswer, EpAddr_Mmsi, EpLen_Mmsi, "2112345670").size();
+    return eepromLine(eep::kAnswer, EpAddr_Mmsi, EpLen_Mmsi, "2112345670").size();
 }
 
 [[nodiscard]] inline double untilCpMode() { return kSettles * kSettleMs + kSyncs * kSyncGapMs; }

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "record.h"
+#include "record/record.h"
 #include "report_row.h"
 
 using namespace pelora;

@@ -11,10 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "eeprom_map.h"
-#include "frame.h"
-#include "line_assembler.h"
-#include "link.h"
+#include "radio/eeprom_map.h"
+#include "protocol/frame.h"
+#include "protocol/line_assembler.h"
+#include "protocol/link.h"
 #include "report_row.h"
 
 using namespace pelora;
@@ -27,9 +27,9 @@ constexpr qsizetype kStreamBytes = 64 * 1024;
 /// What the radio sends in a read-back, without the terminators when @p terminated is false.
 QList<QByteArray> answerLines(bool terminated = true) {
     QList<QByteArray> lines = {
-        EepromLine(eep::kAnswer, EpAddr_Mmsi, EpLen_Mmsi, "2112345670"),
-        EepromLine(eep::kAnswer, EpAddr_WC, EpLen_WC, "01"),
-        EepromLine(eep::kAnswer, EpAddr_EC, EpLen_EC, "00"),
+        eepromLine(eep::kAnswer, EpAddr_Mmsi, EpLen_Mmsi, "2112345670"),
+        eepromLine(eep::kAnswer, EpAddr_WC, EpLen_WC, "01"),
+        eepromLine(eep::kAnswer, EpAddr_EC, EpLen_EC, "00"),
     };
     if (!terminated) {
         for (QByteArray& line : lines) {
@@ -95,7 +95,7 @@ void checksumOfAnswerLines(benchmark::State& state) {
     const QList<QByteArray> lines = answerLines(false);
     for (auto _ : state) {
         for (const QByteArray& line : lines) {
-            benchmark::DoNotOptimize(ChecksumMatches(line));
+            benchmark::DoNotOptimize(checksumMatches(line));
         }
     }
     setBytes(state, totalSize(lines));
@@ -143,7 +143,7 @@ void receive(benchmark::State& state, const QByteArray& stream) {
 void receiveAnswers(benchmark::State& state) { receive(state, answerStream()); }
 void receiveNoise(benchmark::State& state) { receive(state, noiseStream()); }
 
-BENCHMARK(checksumOfAnswerLines)->Name("Checksum test of answer lines (ChecksumMatches)");
+BENCHMARK(checksumOfAnswerLines)->Name("Checksum test of answer lines (checksumMatches)");
 BENCHMARK(lineAssembly)->Name("Line assembly (LineAssembler::pushAll)");
 BENCHMARK(fieldSplit)->Name("Field split of answer lines (DecCmdPrm)");
 BENCHMARK(receiveAnswers)->Name("Decoding answer lines (Link::receive)");

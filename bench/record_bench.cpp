@@ -29,10 +29,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "control_names.h"
+#include "ui/control_names.h"
 #include "postgres_cluster.h"
-#include "record.h"
-#include "record_window.h"
+#include "record/record.h"
+#include "ui/record_window.h"
 #include "report_row.h"
 
 extern char** environ;

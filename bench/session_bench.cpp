@@ -29,7 +29,7 @@
 #include "form_driver.h"
 #include "line_floor.h"
 #include "radio_process.h"
-#include "record.h"
+#include "record/record.h"
 #include "report_row.h"
 
 using namespace pelora;

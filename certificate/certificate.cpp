@@ -1,4 +1,4 @@
-#include "certificate.h"
+#include "certificate/certificate.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,10 +9,10 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
-#include "certificate_pages.h"
-#include "messages.h"
-#include "mmsi_note.h"
-#include "qr_code.h"
+#include "certificate/certificate_pages.h"
+#include "session/messages.h"
+#include "frontend/mmsi_note.h"
+#include "certificate/qr_code.h"
 
 namespace pelora {
 
@@ -94,7 +94,7 @@ void paintCertificate(QPainter& painter, const RecordEntry& entry, const QRect& 
     QRect area = page;
     area = drawLine(painter, area, pageFont(18, true), messages::certificateTitle());
     area = drawLine(painter, area, pageFont(44, true), QStringLiteral("MMSI %1").arg(digits));
-    area = drawLine(painter, area, pageFont(13), NoteForEntry(digits).text);
+    area = drawLine(painter, area, pageFont(13), noteForEntry(digits).text);
     area.setTop(area.top() + dots(6));
     const QString technician = entry.job.technician.isEmpty() ? entry.osUser : entry.job.technician;
     const QList<std::pair<messages::CertificateLine, QString>> lines = {

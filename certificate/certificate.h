@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "record_entry.h"
+#include "record/record_entry.h"
 
 namespace pelora {
 

@@ -1,4 +1,4 @@
-#include "certificate_module.h"
+#include "certificate/certificate_module.h"
 
 #include <QGuiApplication>
 

@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
-#include "certificate.h"
-#include "printing.h"
+#include "certificate/certificate.h"
+#include "certificate/printing.h"
 
 class QCoreApplication;
 

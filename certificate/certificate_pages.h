@@ -7,7 +7,7 @@
 
 class QPainter;
 
-#include "certificate.h"
+#include "certificate/certificate.h"
 
 /// @file
 /// The pages themselves, inside the certificate module: what is saved and what is printed is

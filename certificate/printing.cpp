@@ -1,11 +1,11 @@
-#include "printing.h"
+#include "certificate/printing.h"
 
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 
-#include "certificate_pages.h"
-#include "messages.h"
-#include "print_messages.h"
+#include "certificate/certificate_pages.h"
+#include "session/messages.h"
+#include "frontend/print_messages.h"
 
 #ifdef PELORA_PRINTS_THROUGH_CUPS
 #include <cups/cups.h>

@@ -4,8 +4,8 @@
 #include <QString>
 #include <optional>
 
-#include "certificate.h"
-#include "print_messages.h"
+#include "certificate/certificate.h"
+#include "frontend/print_messages.h"
 
 /// @file
 /// Labels and certificates sent to the workshop's printer: the same pages as the saved PDF, on

@@ -1,4 +1,4 @@
-#include "qr_code.h"
+#include "certificate/qr_code.h"
 
 #include <qrencode.h>
 

@@ -1,4 +1,4 @@
-#include "checkup.h"
+#include "checkup/checkup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "messages.h"
-#include "os_calls.h"
-#include "record.h"
-#include "record_error.h"
-#include "schema.h"
-#include "serial_ports.h"
-#include "session.h"
+#include "session/messages.h"
+#include "ports/os_calls.h"
+#include "record/record.h"
+#include "record/record_error.h"
+#include "record/schema.h"
+#include "ports/serial_ports.h"
+#include "session/session.h"
 
 namespace pelora {
 
@@ -41,7 +41,7 @@ Check programCheck() {
                   .arg(QCoreApplication::applicationName(),
                        QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()),
                        midTableDate().toString())
-                  .arg(MidTable().size()));
+                  .arg(midTable().size()));
 }
 
 QList<Check> portChecks() {

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "printing.h"
-#include "record_location.h"
+#include "certificate/printing.h"
+#include "record/record_location.h"
 
 /// @file
 /// The check-up of a bench: what a technician far from the developers runs when something

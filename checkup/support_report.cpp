@@ -1,4 +1,4 @@
-#include "support_report.h"
+#include "checkup/support_report.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -8,14 +8,14 @@
 
 #include <memory>
 
-#include "checkup.h"
-#include "messages.h"
-#include "record.h"
-#include "record_error.h"
-#include "record_export.h"
-#include "serial_ports.h"
-#include "session.h"
-#include "workstation.h"
+#include "checkup/checkup.h"
+#include "session/messages.h"
+#include "record/record.h"
+#include "record/record_error.h"
+#include "record/record_export.h"
+#include "ports/serial_ports.h"
+#include "session/session.h"
+#include "record/workstation.h"
 
 namespace pelora {
 

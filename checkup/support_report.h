@@ -5,10 +5,10 @@
 
 #include <optional>
 
-#include "exchange_ring.h"
-#include "printing.h"
-#include "record_location.h"
-#include "trace.h"
+#include "protocol/exchange_ring.h"
+#include "certificate/printing.h"
+#include "record/record_location.h"
+#include "session/trace.h"
 
 /// @file
 /// The support report: one plain UTF-8 text file that holds what the developers need to

@@ -1,13 +1,13 @@
-#include "application.h"
+#include "cli/application.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <iterator>
 
-#include "certificate_module.h"
-#include "printing.h"
-#include "messages.h"
+#include "certificate/certificate_module.h"
+#include "certificate/printing.h"
+#include "session/messages.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "printing.h"
+#include "certificate/printing.h"
 
 namespace pelora::cli {
 

@@ -1,9 +1,9 @@
-#include "command_json.h"
+#include "cli/command_json.h"
 
 #include <QStringList>
 
-#include "mmsi_kind.h"
-#include "record_export.h"
+#include "radio/mmsi_kind.h"
+#include "record/record_export.h"
 
 namespace pelora::cli {
 
@@ -54,7 +54,7 @@ QJsonValue rowOrNull(std::optional<qint64> row) {
 }
 
 QJsonObject withKindOf(QJsonObject object, const QString& digits) {
-    const MmsiClass number = ClassifyMmsi(digits);
+    const MmsiClass number = classifyMmsi(digits);
     object.insert(QStringLiteral("kind"),
                   digits.isEmpty() ? QJsonValue() : QJsonValue(kindKey(number.kind)));
     object.insert(QStringLiteral("mid"), number.mid ? QJsonValue(*number.mid) : QJsonValue());

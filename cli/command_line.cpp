@@ -1,11 +1,11 @@
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <QCoreApplication>
 
-#include "commands.h"
-#include "exit_codes.h"
-#include "messages.h"
-#include "port_argument.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "session/messages.h"
+#include "cli/port_argument.h"
 
 namespace pelora::cli {
 

@@ -7,10 +7,10 @@
 #include <QStringList>
 #include <memory>
 
-#include "cli_words.h"
-#include "program_options.h"
-#include "record.h"
-#include "simulated_radio.h"
+#include "cli/cli_words.h"
+#include "frontend/program_options.h"
+#include "record/record.h"
+#include "sim/simulated_radio.h"
 
 /// @file
 /// What every command's command line is built from: the shared options it takes, its own

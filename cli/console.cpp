@@ -1,4 +1,4 @@
-#include "console.h"
+#include "cli/console.h"
 
 #include <QJsonDocument>
 #include <QStringList>
@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-#include "record_export.h"
+#include "record/record_export.h"
 
 namespace pelora::cli {
 

@@ -1,4 +1,4 @@
-#include "console_questions.h"
+#include "cli/console_questions.h"
 
 #include <cstdio>
 #include <iostream>
@@ -13,8 +13,8 @@
 #include <unistd.h>
 #endif
 
-#include "console.h"
-#include "messages.h"
+#include "cli/console.h"
+#include "session/messages.h"
 
 namespace pelora::cli {
 

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "order_run.h"
-#include "session.h"
+#include "session/order_run.h"
+#include "session/session.h"
 
 namespace pelora::cli {
 

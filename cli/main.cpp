@@ -2,12 +2,12 @@
 #include <QLatin1String>
 #include <QTextStream>
 
-#include "application.h"
-#include "commands.h"
-#include "console.h"
-#include "exit_codes.h"
-#include "language.h"
-#include "messages.h"
+#include "cli/application.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "frontend/language.h"
+#include "session/messages.h"
 #include "version.h"
 
 using namespace pelora;

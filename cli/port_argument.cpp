@@ -1,14 +1,14 @@
-#include "port_argument.h"
+#include "cli/port_argument.h"
 
 #include <QList>
 #include <QStringList>
 
-#include "commands.h"
-#include "errors.h"
-#include "exit_codes.h"
-#include "messages.h"
-#include "port_choice.h"
-#include "record_export.h"
+#include "cli/commands.h"
+#include "protocol/errors.h"
+#include "cli/exit_codes.h"
+#include "session/messages.h"
+#include "ports/port_choice.h"
+#include "record/record_export.h"
 
 namespace pelora::cli {
 

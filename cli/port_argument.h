@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "serial_ports.h"
+#include "ports/serial_ports.h"
 
 /// @file
 /// The port that --port names, and a port as `ports` prints it.

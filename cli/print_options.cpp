@@ -1,4 +1,4 @@
-#include "print_options.h"
+#include "cli/print_options.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <QJsonObject>
 
-#include "application.h"
-#include "cli_words.h"
-#include "commands.h"
-#include "console.h"
-#include "exit_codes.h"
-#include "print_messages.h"
-#include "printing.h"
+#include "cli/application.h"
+#include "cli/cli_words.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "frontend/print_messages.h"
+#include "certificate/printing.h"
 
 namespace pelora::cli {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "certificate.h"
+#include "certificate/certificate.h"
 
 class QCommandLineParser;
 

@@ -1,15 +1,15 @@
-#include "radio_run.h"
+#include "cli/radio_run.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
-#include "command_line.h"
-#include "console.h"
-#include "end_request.h"
-#include "exit_codes.h"
-#include "messages.h"
-#include "set_report.h"
-#include "trace.h"
+#include "cli/command_line.h"
+#include "cli/console.h"
+#include "frontend/end_request.h"
+#include "cli/exit_codes.h"
+#include "session/messages.h"
+#include "cli/set_report.h"
+#include "session/trace.h"
 
 namespace pelora::cli {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "commands.h"
-#include "record.h"
-#include "session.h"
-#include "simulated_radio.h"
+#include "cli/commands.h"
+#include "record/record.h"
+#include "session/session.h"
+#include "sim/simulated_radio.h"
 
 /// @file
 /// The radio that a command's options name, with the session that talks to it.

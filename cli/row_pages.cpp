@@ -1,11 +1,11 @@
-#include "row_pages.h"
+#include "cli/row_pages.h"
 
 #include <QDir>
 
-#include "commands.h"
-#include "console.h"
-#include "exit_codes.h"
-#include "messages.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "session/messages.h"
 
 namespace pelora::cli {
 

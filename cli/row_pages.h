@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
-#include "certificate.h"
-#include "record.h"
+#include "certificate/certificate.h"
+#include "record/record.h"
 
 /// @file
 /// A Set's row read back from the record, and its certificate or label written from it.

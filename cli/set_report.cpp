@@ -1,6 +1,6 @@
-#include "set_report.h"
+#include "cli/set_report.h"
 
-#include "exit_codes.h"
+#include "cli/exit_codes.h"
 
 namespace pelora::cli {
 

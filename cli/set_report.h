@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "session.h"
+#include "session/session.h"
 
 /// @file
 /// How a radio's command ends for scripts: the result word they read and the exit status

@@ -4,7 +4,7 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "end_request.h"
+#include "frontend/end_request.h"
 
 namespace pelora {
 

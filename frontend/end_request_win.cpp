@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "end_request.h"
+#include "frontend/end_request.h"
 
 namespace pelora {
 

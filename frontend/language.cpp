@@ -1,4 +1,4 @@
-#include "language.h"
+#include "frontend/language.h"
 
 #include <QCoreApplication>
 #include <QLocale>

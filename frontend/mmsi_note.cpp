@@ -1,7 +1,7 @@
-#include "mmsi_note.h"
+#include "frontend/mmsi_note.h"
 
-#include "messages.h"
-#include "mmsi_kind.h"
+#include "session/messages.h"
+#include "radio/mmsi_kind.h"
 
 namespace pelora {
 
@@ -9,9 +9,9 @@ namespace {
 constexpr qsizetype kMmsiDigits = 9;
 }  // namespace
 
-MmsiNote NoteForEntry(const QString& entry) {
-    if (const auto mid = LeadingMid(entry)) {
-        const MidCountry* country = FindMid(*mid);
+MmsiNote noteForEntry(const QString& entry) {
+    if (const auto mid = leadingMid(entry)) {
+        const MidCountry* country = findMid(*mid);
         if (!country) {
             return {messages::unallocatedMid(*mid), true};
         }
@@ -23,7 +23,7 @@ MmsiNote NoteForEntry(const QString& entry) {
     if (entry.size() != kMmsiDigits) {
         return {};
     }
-    const MmsiKind kind = ClassifyMmsi(entry).kind;
+    const MmsiKind kind = classifyMmsi(entry).kind;
     return {kind == MmsiKind::NotAnMmsi ? messages::notAnMmsi() : messages::notAShipStation(kind),
             true};
 }

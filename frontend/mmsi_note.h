@@ -13,6 +13,6 @@ struct MmsiNote {
 /// The line for @p entry, as typed or as read from the radio. From three digits of a ship
 /// station's number the country of its MID; with nine digits the kind and the country. A MID
 /// that no country holds, a number of another kind and text that is no MMSI are warnings.
-[[nodiscard]] MmsiNote NoteForEntry(const QString& entry);
+[[nodiscard]] MmsiNote noteForEntry(const QString& entry);
 
 }  // namespace pelora

@@ -1,4 +1,4 @@
-#include "print_messages.h"
+#include "frontend/print_messages.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "program_options.h"
+#include "frontend/program_options.h"
 
-#include "language.h"
-#include "messages.h"
+#include "frontend/language.h"
+#include "session/messages.h"
 
 namespace pelora {
 

@@ -3,7 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
-#include "record_location.h"
+#include "record/record_location.h"
 
 /// @file
 /// The command-line options the window and pelora-mmsi share, defined once so that both

@@ -20,10 +20,10 @@
 #include <cstdlib>
 
 #include "fake_port.h"
-#include "frame.h"
-#include "line_assembler.h"
-#include "link.h"
-#include "mmsi_fields.h"
+#include "protocol/frame.h"
+#include "protocol/line_assembler.h"
+#include "protocol/link.h"
+#include "radio/mmsi_fields.h"
 
 using namespace pelora;
 
@@ -86,13 +86,13 @@ Outcome modelOf(QByteArrayView stream) {
                 expected.cmdOk = false;
             } else if (line.contains(cmd::kSync)) {
                 expected.cmdOk = false;
-                expected.replies += SpecialCommandLine(cmd::kOk);
+                expected.replies += specialCommandLine(cmd::kOk);
             }
             continue;
         }
         expected.cmdOk = false;
-        if (!ChecksumMatches(line)) {
-            expected.replies += SpecialCommandLine(cmd::kSumMismatch);
+        if (!checksumMatches(line)) {
+            expected.replies += specialCommandLine(cmd::kSumMismatch);
             continue;
         }
         // Fields the line does not have keep what an earlier line left there.
@@ -110,14 +110,14 @@ Outcome modelOf(QByteArrayView stream) {
 // The answer step as the window runs it, checking the radio's fields after every answer.
 void applyAndCheck(MmsiFields& radio, const RxFields& fields) {
     const QByteArray before = radio.SMmsi_No;
-    const auto answer = ApplyEepromAnswer(radio, fields);
+    const auto answer = applyEepromAnswer(radio, fields);
     if (answer && answer->kind == MmsiFieldAnswer::Kind::Stored) {
         require(radio.SMmsi_No == fields[3] && radio.SMmsi_Old == fields[3],
                 "a stored answer sets SMmsi_No and SMmsi_Old to its data");
         require(answer->shown == fields[3].left(kMmsiDigits), "the nine digits shown");
     }
     if (answer && answer->kind == MmsiFieldAnswer::Kind::Blank) {
-        require(IsBlankMmsiField(fields[3]) && radio.SMmsi_No == before,
+        require(isBlankMmsiField(fields[3]) && radio.SMmsi_No == before,
                 "a blank answer leaves the fields");
     }
     for (const QByteArray* field :

@@ -1,7 +1,7 @@
-#include "com_port.h"
+#include "ports/com_port.h"
 
-#include "errors.h"
-#include "os_calls.h"
+#include "protocol/errors.h"
+#include "ports/os_calls.h"
 
 namespace pelora {
 

@@ -1,7 +1,7 @@
 // Keeps windows.h from defining min and max as macros.
 #define NOMINMAX
 
-#include "enumerate_win.h"
+#include "ports/enumerate_win.h"
 
 #include <windows.h>
 #include <cfgmgr32.h>
@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "port_rules.h"
-#include "windows_device_ids.h"
+#include "ports/port_rules.h"
+#include "ports/windows_device_ids.h"
 
 namespace pelora::win {
 

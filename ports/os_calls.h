@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "errors.h"
+#include "protocol/errors.h"
 
 /// @file
 /// The operating-system calls of the port layer, beyond what Qt Serial Port offers: one

@@ -1,4 +1,4 @@
-#include "os_calls.h"
+#include "ports/os_calls.h"
 
 #include <grp.h>
 #include <sys/ioctl.h>

@@ -1,8 +1,8 @@
-#include "os_calls.h"
+#include "ports/os_calls.h"
 
 #include <windows.h>
 
-#include "serial_ports.h"
+#include "ports/serial_ports.h"
 
 namespace pelora::os {
 

@@ -1,4 +1,4 @@
-#include "port_choice.h"
+#include "ports/port_choice.h"
 
 namespace pelora {
 

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "serial_ports.h"
+#include "ports/serial_ports.h"
 
 /// @file
 /// A port named by its adapter instead of its number: "usb-serial:A12BC3D4" or

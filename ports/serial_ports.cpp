@@ -1,8 +1,8 @@
-#include "serial_ports.h"
+#include "ports/serial_ports.h"
 
 #include <limits>
 
-#include "port_rules.h"
+#include "ports/port_rules.h"
 
 // The ports the system reports and the adapters behind them, and which port an adapter chosen
 // by its serial number or socket came to; off by default: QT_LOGGING_RULES="pelora.ports.debug=true".

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "port_rules.h"
-#include "serial_ports.h"
-#include "usb_sysfs.h"
+#include "ports/port_rules.h"
+#include "ports/serial_ports.h"
+#include "ports/usb_sysfs.h"
 
 namespace pelora {
 

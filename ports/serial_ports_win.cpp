@@ -1,5 +1,5 @@
-#include "enumerate_win.h"
-#include "serial_ports.h"
+#include "ports/enumerate_win.h"
+#include "ports/serial_ports.h"
 
 namespace pelora {
 

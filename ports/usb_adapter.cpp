@@ -1,6 +1,6 @@
-#include "usb_adapter.h"
+#include "ports/usb_adapter.h"
 
-#include "usb_chips.h"
+#include "ports/usb_chips.h"
 
 namespace pelora {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "usb_chips.h"
+#include "ports/usb_chips.h"
 
 namespace pelora {
 

@@ -1,4 +1,4 @@
-#include "usb_chips.h"
+#include "ports/usb_chips.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "usb_sysfs.h"
+#include "ports/usb_sysfs.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "usb_adapter.h"
+#include "ports/usb_adapter.h"
 
 /// @file
 /// The USB adapters behind Linux's serial ports, as sysfs describes them. Everything is read

@@ -1,4 +1,4 @@
-#include "windows_device_ids.h"
+#include "ports/windows_device_ids.h"
 
 #include <vector>
 

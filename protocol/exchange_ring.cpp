@@ -1,7 +1,7 @@
-#include "exchange_ring.h"
+#include "protocol/exchange_ring.h"
 
-#include "frame.h"
-#include "hex.h"
+#include "protocol/frame.h"
+#include "protocol/hex.h"
 
 #include <algorithm>
 #include <utility>

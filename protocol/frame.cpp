@@ -1,9 +1,9 @@
-#include "frame.h"
+#include "protocol/frame.h"
 
 #include <algorithm>
 #include <initializer_list>
 
-#include "hex.h"
+#include "protocol/hex.h"
 
 namespace pelora {
 
@@ -17,7 +17,7 @@ QByteArray CalcCheckSum(QByteArrayView Str) {
     return hex::format(int(accumulator), 2);
 }
 
-QByteArray SpecialCommandLine(QByteArrayView command) {
+QByteArray specialCommandLine(QByteArrayView command) {
     QByteArray line;
     line.reserve(command.size() + CRLF.size());
     line.append(command).append(CRLF);
@@ -38,16 +38,16 @@ QByteArray buildEepromLine(std::initializer_list<QByteArrayView> fields) {
 
 }  // namespace
 
-QByteArray EepromLine(QByteArrayView command, QByteArrayView address, QByteArrayView length) {
+QByteArray eepromLine(QByteArrayView command, QByteArrayView address, QByteArrayView length) {
     return buildEepromLine({command, address, length});
 }
 
-QByteArray EepromLine(QByteArrayView command, QByteArrayView address, QByteArrayView length,
+QByteArray eepromLine(QByteArrayView command, QByteArrayView address, QByteArrayView length,
                       QByteArrayView data) {
     return buildEepromLine({command, address, length, data});
 }
 
-bool ChecksumMatches(QByteArrayView line) {
+bool checksumMatches(QByteArrayView line) {
     const qsizetype coveredLength = line.size() >= 2 ? line.size() - 2 : 0;
     const QByteArrayView received = line.size() >= 2 ? line.last(2) : line;
     return CalcCheckSum(line.first(coveredLength)) == received;

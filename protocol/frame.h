@@ -47,21 +47,21 @@ using RxFields = std::array<QByteArray, kRxFieldCount>;
 [[nodiscard]] QByteArray CalcCheckSum(QByteArrayView Str);
 
 /// A special command as sent: the command and CR LF.
-[[nodiscard]] QByteArray SpecialCommandLine(QByteArrayView command);
+[[nodiscard]] QByteArray specialCommandLine(QByteArrayView command);
 
 /// An EEPROM command line without data (a read request) as sent: command, address and length
 /// fields, each followed by TAB, then the checksum of all that, then CR LF.
-[[nodiscard]] QByteArray EepromLine(QByteArrayView command, QByteArrayView address,
+[[nodiscard]] QByteArray eepromLine(QByteArrayView command, QByteArrayView address,
                                     QByteArrayView length);
 
 /// An EEPROM command line with a data field (a write request or an answer), laid out as above
 /// with the data field and its TAB before the checksum.
-[[nodiscard]] QByteArray EepromLine(QByteArrayView command, QByteArrayView address,
+[[nodiscard]] QByteArray eepromLine(QByteArrayView command, QByteArrayView address,
                                     QByteArrayView length, QByteArrayView data);
 
 /// True when the last two characters of a received line (without terminator) are exactly the
 /// checksum of the characters before them. Case-sensitive: lower-case digits never match.
-[[nodiscard]] bool ChecksumMatches(QByteArrayView line);
+[[nodiscard]] bool checksumMatches(QByteArrayView line);
 
 /// Splits a line at its TABs into @p fields: field n goes to element n; elements past the
 /// line's last field keep their contents; fields past element 20 are dropped.

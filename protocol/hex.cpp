@@ -1,6 +1,6 @@
-#include "hex.h"
+#include "protocol/hex.h"
 
-#include "frame.h"
+#include "protocol/frame.h"
 
 namespace pelora::hex {
 

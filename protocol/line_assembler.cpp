@@ -1,4 +1,4 @@
-#include "line_assembler.h"
+#include "protocol/line_assembler.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "frame.h"
+#include "protocol/frame.h"
 
 /// @file
 /// Cuts received bytes into lines: a line ends at CR, an LF anywhere is dropped.

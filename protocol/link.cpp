@@ -1,9 +1,9 @@
-#include "link.h"
+#include "protocol/link.h"
 
 #include <QEventLoop>
 #include <QScopeGuard>
 
-#include "errors.h"
+#include "protocol/errors.h"
 
 Q_LOGGING_CATEGORY(lcSerial, "pelora.serial", QtWarningMsg)
 
@@ -134,7 +134,7 @@ bool Link::pumpUntil(std::optional<quint32> deadline, const std::function<bool()
 bool Link::GotoCpMode() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         setCmdOkFlag(false);
-        SendString(SpecialCommandLine(cmd::kSync));
+        SendString(specialCommandLine(cmd::kSync));
         WaitSlp(kSyncGapMs);
     }
     // Restarted at every entry, so each entry waits the full time.
@@ -147,7 +147,7 @@ bool Link::GotoCpMode() {
 
 bool Link::answersSync(quint32 waitMs) {
     setCmdOkFlag(false);
-    SendString(SpecialCommandLine(cmd::kSync));
+    SendString(specialCommandLine(cmd::kSync));
     return pumpUntil(Timeout_Set(waitMs), [this] { return m_cmdOkFlag; });
 }
 
@@ -170,7 +170,7 @@ void Link::DecSpCommand(QByteArrayView T) {
         setCmdOkFlag(false);
     } else if (T.contains(cmd::kSync)) {
         setCmdOkFlag(false);
-        SendString(SpecialCommandLine(cmd::kOk));
+        SendString(specialCommandLine(cmd::kOk));
     }
 }
 
@@ -210,8 +210,8 @@ void Link::DecodeRxData(const QByteArray& T) {
         return;
     }
     setCmdOkFlag(false);
-    if (!ChecksumMatches(T)) {
-        SendString(SpecialCommandLine(cmd::kSumMismatch));
+    if (!checksumMatches(T)) {
+        SendString(specialCommandLine(cmd::kSumMismatch));
         return;
     }
     DecCmdPrm(T, m_rxCmdPrm);

@@ -10,11 +10,11 @@
 #include <functional>
 #include <optional>
 
-#include "errors.h"
-#include "exchange_ring.h"
-#include "frame.h"
-#include "line_assembler.h"
-#include "ticks.h"
+#include "protocol/errors.h"
+#include "protocol/exchange_ring.h"
+#include "protocol/frame.h"
+#include "protocol/line_assembler.h"
+#include "protocol/ticks.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcSerial)
 

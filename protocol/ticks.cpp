@@ -1,4 +1,4 @@
-#include "ticks.h"
+#include "protocol/ticks.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-# Turns the MID table (mid_table.tsv) into the C++ table behind MidTable().
+# Turns the MID table (mid_table.tsv) into the C++ table behind midTable().
 # Run as: cmake -DINPUT=mid_table.tsv -DOUTPUT=mid_table_data.cpp -P generate_mid_table.cmake
 # Stops with an error on any row it cannot read, so a damaged table never builds.
 
@@ -40,11 +40,11 @@ endif()
 
 file(CONFIGURE OUTPUT "${OUTPUT}" @ONLY CONTENT [[
 // Generated from mid_table.tsv by generate_mid_table.cmake; edit the table, not this file.
-#include "mid_table.h"
+#include "radio/mid_table.h"
 
 namespace pelora {
 
-std::span<const MidCountry> MidTable() {
+std::span<const MidCountry> midTable() {
     static constexpr MidCountry kRows[] = {
 @rows@    };
     return kRows;

@@ -1,11 +1,11 @@
-#include "mid_table.h"
+#include "radio/mid_table.h"
 
 #include <algorithm>
 
 namespace pelora {
 
-const MidCountry* FindMid(int mid) {
-    const auto table = MidTable();
+const MidCountry* findMid(int mid) {
+    const auto table = midTable();
     const auto row =
         std::lower_bound(table.begin(), table.end(), mid,
                          [](const MidCountry& entry, int key) { return entry.mid < key; });

@@ -19,12 +19,12 @@ struct MidCountry {
 };
 
 /// Every MID that a country or area holds, in ascending order of MID.
-[[nodiscard]] std::span<const MidCountry> MidTable();
+[[nodiscard]] std::span<const MidCountry> midTable();
 
 /// The month whose table of the ITU the rows reflect, "2026-07"; from the table's own file.
 [[nodiscard]] QUtf8StringView midTableDate();
 
 /// The holder of @p mid, or nullptr when no country or area holds it.
-[[nodiscard]] const MidCountry* FindMid(int mid);
+[[nodiscard]] const MidCountry* findMid(int mid);
 
 }  // namespace pelora

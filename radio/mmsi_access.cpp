@@ -1,8 +1,8 @@
-#include "mmsi_access.h"
+#include "radio/mmsi_access.h"
 
-#include "eeprom_map.h"
-#include "hex.h"
-#include "link.h"
+#include "radio/eeprom_map.h"
+#include "protocol/hex.h"
+#include "protocol/link.h"
 
 namespace pelora {
 
@@ -20,12 +20,12 @@ constexpr Field kWcField{EpAddr_WC, EpLen_WC};
 constexpr Field kEcField{EpAddr_EC, EpLen_EC};
 
 void sendRead(Link& link, Field field) {
-    link.SendString(EepromLine(eep::kReadRequest, field.address, field.length));
+    link.SendString(eepromLine(eep::kReadRequest, field.address, field.length));
     link.WaitSlp(kAfterReadRequestMs);
 }
 
 QByteArray writeLine(Field field, QByteArrayView data) {
-    return EepromLine(eep::kWriteRequest, field.address, field.length, data);
+    return eepromLine(eep::kWriteRequest, field.address, field.length, data);
 }
 
 void sendWrite(Link& link, Field field, QByteArrayView data) {
@@ -40,7 +40,7 @@ void GetMmsiInfo(Link& link) {
     }
 }
 
-std::optional<QByteArray> AdvanceCounter(QByteArrayView counter) {
+std::optional<QByteArray> advanceCounter(QByteArrayView counter) {
     // A text too long to parse is refused too; no counter of one or two bytes is that long.
     const std::optional<int> value = hex::parse(counter);
     if (!value) {
@@ -50,16 +50,16 @@ std::optional<QByteArray> AdvanceCounter(QByteArrayView counter) {
     return hex::format(next, 2);
 }
 
-std::variant<MmsiWritePlan, UnusableCounter> PlanMmsiWrite(const MmsiFields& radio,
+std::variant<MmsiWritePlan, UnusableCounter> planMmsiWrite(const MmsiFields& radio,
                                                            const QByteArray& mmsiField) {
     MmsiWritePlan plan{mmsiField, {}, std::nullopt};
-    const auto nextWC = AdvanceCounter(radio.SMmsi_WC);
+    const auto nextWC = advanceCounter(radio.SMmsi_WC);
     if (!nextWC) {
         return UnusableCounter{radio.SMmsi_WC};
     }
     plan.nextWC = *nextWC;
     if (!radio.SMmsi_Old.isEmpty() && radio.SMmsi_Old != mmsiField) {
-        const auto nextEC = AdvanceCounter(radio.SMmsi_EC);
+        const auto nextEC = advanceCounter(radio.SMmsi_EC);
         if (!nextEC) {
             return UnusableCounter{radio.SMmsi_EC};
         }
@@ -68,7 +68,7 @@ std::variant<MmsiWritePlan, UnusableCounter> PlanMmsiWrite(const MmsiFields& rad
     return plan;
 }
 
-QList<QByteArray> MmsiWriteLines(const MmsiWritePlan& plan) {
+QList<QByteArray> mmsiWriteLines(const MmsiWritePlan& plan) {
     QList<QByteArray> lines{writeLine(kMmsiField, plan.mmsiField), writeLine(kWcField, plan.nextWC)};
     if (plan.nextEC) {
         lines.append(writeLine(kEcField, *plan.nextEC));

@@ -7,7 +7,7 @@
 #include <optional>
 #include <variant>
 
-#include "mmsi_fields.h"
+#include "radio/mmsi_fields.h"
 
 /// @file
 /// Reading the MMSI field and its counters from the radio, and the write sequence that sets
@@ -23,7 +23,7 @@ void GetMmsiInfo(Link& link);
 
 /// A counter advanced by one: FF and 00 become 01; upper-case, at least two digits.
 /// Empty when @p counter is not a hexadecimal number.
-[[nodiscard]] std::optional<QByteArray> AdvanceCounter(QByteArrayView counter);
+[[nodiscard]] std::optional<QByteArray> advanceCounter(QByteArrayView counter);
 
 /// Everything a Set writes, computed before the first byte goes out.
 struct MmsiWritePlan {
@@ -39,11 +39,11 @@ struct UnusableCounter {
 
 /// Plans writing @p mmsiField into the radio described by @p radio. The EC counter is
 /// advanced only when an MMSI read on this connection is being replaced by another one.
-[[nodiscard]] std::variant<MmsiWritePlan, UnusableCounter> PlanMmsiWrite(
+[[nodiscard]] std::variant<MmsiWritePlan, UnusableCounter> planMmsiWrite(
     const MmsiFields& radio, const QByteArray& mmsiField);
 
 /// The write requests of @p plan as they go out, in order.
-[[nodiscard]] QList<QByteArray> MmsiWriteLines(const MmsiWritePlan& plan);
+[[nodiscard]] QList<QByteArray> mmsiWriteLines(const MmsiWritePlan& plan);
 
 /// Sends the write request of the MMSI field with @p Mmsi as its data.
 void SetMmsiNoSub(Link& link, QByteArrayView Mmsi);

@@ -1,4 +1,4 @@
-#include "mmsi_entry.h"
+#include "radio/mmsi_entry.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ QChar KeyCheckN(QChar Key) {
     return QChar(0);
 }
 
-MmsiEntryCheck CheckMmsiEntry(const QString& text) {
+MmsiEntryCheck checkMmsiEntry(const QString& text) {
     if (text.size() != kMmsiLength) {
         return MmsiEntryCheck::WrongLength;
     }
@@ -34,6 +34,6 @@ MmsiEntryCheck CheckMmsiEntry(const QString& text) {
     return MmsiEntryCheck::Valid;
 }
 
-QByteArray MmsiFieldFor(const QString& digits) { return digits.toLatin1() + '0'; }
+QByteArray mmsiFieldFor(const QString& digits) { return digits.toLatin1() + '0'; }
 
 }  // namespace pelora

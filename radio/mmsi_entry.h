@@ -26,9 +26,9 @@ enum class MmsiEntryCheck {
     OutOfRange,   ///< nine digits outside kMmsiMin..kMmsiMax
     Valid,
 };
-[[nodiscard]] MmsiEntryCheck CheckMmsiEntry(const QString& text);
+[[nodiscard]] MmsiEntryCheck checkMmsiEntry(const QString& text);
 
 /// The MMSI field for nine valid digits: the digits followed by "0".
-[[nodiscard]] QByteArray MmsiFieldFor(const QString& digits);
+[[nodiscard]] QByteArray mmsiFieldFor(const QString& digits);
 
 }  // namespace pelora

@@ -1,6 +1,6 @@
-#include "mmsi_fields.h"
+#include "radio/mmsi_fields.h"
 
-#include "eeprom_map.h"
+#include "radio/eeprom_map.h"
 
 namespace pelora {
 
@@ -8,15 +8,15 @@ namespace {
 constexpr qsizetype kMmsiDigits = 9;
 }
 
-bool IsBlankMmsiField(QByteArrayView data) {
+bool isBlankMmsiField(QByteArrayView data) {
     return data == kBlankMmsiErased || data == kBlankMmsiZeroed;
 }
 
-std::optional<MmsiFieldAnswer> ApplyEepromAnswer(MmsiFields& radio, const RxFields& answer) {
+std::optional<MmsiFieldAnswer> applyEepromAnswer(MmsiFields& radio, const RxFields& answer) {
     const QByteArray& address = answer[1];
     const QByteArray& data = answer[3];
     if (address == EpAddr_Mmsi) {
-        if (IsBlankMmsiField(data)) {
+        if (isBlankMmsiField(data)) {
             return MmsiFieldAnswer{MmsiFieldAnswer::Kind::Blank, {}, data};
         }
         radio.SMmsi_No = data;

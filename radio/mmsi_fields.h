@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "frame.h"
+#include "protocol/frame.h"
 
 /// @file
 /// What the program knows of the radio's MMSI field and counters, and the EEPROM answer step
@@ -33,12 +33,12 @@ struct MmsiFieldAnswer {
 };
 
 /// True for the two data texts of an MMSI field that hold no MMSI (case-sensitive).
-[[nodiscard]] bool IsBlankMmsiField(QByteArrayView data);
+[[nodiscard]] bool isBlankMmsiField(QByteArrayView data);
 
 /// The EEPROM answer step: stores what an answer ("#CEPDT" fields) carries for the MMSI
 /// field or a counter in @p radio. Returns the meaning for the MMSI controls when the
 /// answer was for the MMSI field.
-[[nodiscard]] std::optional<MmsiFieldAnswer> ApplyEepromAnswer(MmsiFields& radio,
+[[nodiscard]] std::optional<MmsiFieldAnswer> applyEepromAnswer(MmsiFields& radio,
                                                                const RxFields& answer);
 
 }  // namespace pelora

@@ -1,4 +1,4 @@
-#include "mmsi_kind.h"
+#include "radio/mmsi_kind.h"
 
 #include <algorithm>
 #include <utility>
@@ -43,12 +43,12 @@ MmsiClass withMid(MmsiKind kind, QStringView midDigits) {
     if (mid < kFirstMid || mid > kLastMid) {
         return {};
     }
-    return {kind, mid, FindMid(mid)};
+    return {kind, mid, findMid(mid)};
 }
 
 }  // namespace
 
-MmsiClass ClassifyMmsi(QStringView digits) {
+MmsiClass classifyMmsi(QStringView digits) {
     if (digits.size() != kMmsiDigits || !isAsciiDigits(digits)) {
         return {};
     }
@@ -65,7 +65,7 @@ MmsiClass ClassifyMmsi(QStringView digits) {
     return withMid(MmsiKind::ShipStation, digits.first(kMidDigits));
 }
 
-std::optional<int> LeadingMid(QStringView entry) {
+std::optional<int> leadingMid(QStringView entry) {
     if (entry.size() < kMidDigits || entry.size() > kMmsiDigits || !isAsciiDigits(entry) ||
         entry.front() < u'2' || entry.front() > u'7') {
         return std::nullopt;

@@ -3,7 +3,7 @@
 #include <QStringView>
 #include <optional>
 
-#include "mid_table.h"
+#include "radio/mid_table.h"
 
 /// @file
 /// What kind of station nine digits identify, by the forms of ITU-R M.585, and whose MID they
@@ -28,7 +28,7 @@ enum class MmsiKind {
 };
 
 /// A MID is three digits, the first 2 to 7 (the region); the ITU has allocated MIDs from 201
-/// to 775 so far. Whether a country holds one is FindMid's to say.
+/// to 775 so far. Whether a country holds one is findMid's to say.
 inline constexpr int kFirstMid = 200;
 inline constexpr int kLastMid = 799;
 
@@ -42,11 +42,11 @@ struct MmsiClass {
 /// Classifies @p digits: nine ASCII digits of one of the forms of MmsiKind, with a MID where
 /// the form carries one (country nullptr when no country holds it). Anything else is
 /// NotAnMmsi, without a MID.
-[[nodiscard]] MmsiClass ClassifyMmsi(QStringView digits);
+[[nodiscard]] MmsiClass classifyMmsi(QStringView digits);
 
 /// The MID that an entry of a ship station's number begins with, as the operator types it:
 /// the first three digits of 3 to 9 ASCII digits whose first digit is 2 to 7, whether or not a
 /// country holds them ("2001": 200, which no country holds). Nothing for any other text.
-[[nodiscard]] std::optional<int> LeadingMid(QStringView entry);
+[[nodiscard]] std::optional<int> leadingMid(QStringView entry);
 
 }  // namespace pelora

@@ -1,4 +1,4 @@
-#include "database.h"
+#include "record/database.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,9 +9,9 @@
 #include <QUrl>
 #include <atomic>
 
-#include "libpq.h"
-#include "record_file_checks.h"
-#include "server_ping.h"
+#include "record/libpq.h"
+#include "record/record_file_checks.h"
+#include "record/server_ping.h"
 
 // Where the record was opened, how its connection is secured, and which statements failed;
 // never a value of a row nor a password. Off by default: QT_LOGGING_RULES="pelora.record.debug=true".

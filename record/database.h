@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
-#include "record_error.h"
-#include "record_location.h"
-#include "statement_deadline.h"
+#include "record/record_error.h"
+#include "record/record_location.h"
+#include "record/statement_deadline.h"
 
 namespace pelora {
 

@@ -1,4 +1,4 @@
-#include "entry_columns.h"
+#include "record/entry_columns.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

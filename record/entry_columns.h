@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <utility>
 
-#include "record_entry.h"
+#include "record/record_entry.h"
 
 class QSqlQuery;
 class QSqlRecord;

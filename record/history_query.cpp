@@ -1,9 +1,9 @@
-#include "history_query.h"
+#include "record/history_query.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "entry_columns.h"
+#include "record/entry_columns.h"
 
 namespace pelora {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "record_entry.h"
+#include "record/record_entry.h"
 
 /// @file
 /// The statements that read the record's history: which rows pass a filter, newest first,

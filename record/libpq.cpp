@@ -1,4 +1,4 @@
-#include "libpq.h"
+#include "record/libpq.h"
 
 #include <QLibrary>
 #include <cstring>

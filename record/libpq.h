@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "record_location.h"
+#include "record/record_location.h"
 
 /// @file
 /// What the record asks of libpq itself, besides Qt's driver: whether a server answers, and

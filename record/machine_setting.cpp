@@ -1,9 +1,9 @@
-#include "machine_setting.h"
+#include "record/machine_setting.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include "record_error.h"
+#include "record/record_error.h"
 
 namespace pelora {
 

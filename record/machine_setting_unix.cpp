@@ -1,4 +1,4 @@
-#include "machine_setting_unix.h"
+#include "record/machine_setting_unix.h"
 
 #include <sys/stat.h>
 
@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "machine_setting.h"
-#include "record_error.h"
+#include "record/machine_setting.h"
+#include "record/record_error.h"
 
 namespace pelora {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "machine_setting.h"
-#include "record_error.h"
+#include "record/machine_setting.h"
+#include "record/record_error.h"
 
 namespace pelora {
 

@@ -1,4 +1,4 @@
-#include "record.h"
+#include "record/record.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "database.h"
-#include "entry_columns.h"
-#include "history_query.h"
-#include "record_p.h"
-#include "schema.h"
-#include "this_machine.h"
+#include "record/database.h"
+#include "record/entry_columns.h"
+#include "record/history_query.h"
+#include "record/record_p.h"
+#include "record/schema.h"
+#include "record/this_machine.h"
 
 namespace pelora {
 
@@ -43,18 +43,18 @@ constexpr int kServerPageRows = 20000;
 
 }  // namespace
 
-std::unique_ptr<Record> Record::open(const RecordLocation& location, Workstation bench) {
+std::unique_ptr<Record> Record::open(const RecordLocation& location, Workstation workstation) {
     if (location.isOff()) {
         return nullptr;
     }
-    return std::unique_ptr<Record>(new Record(location, std::move(bench)));
+    return std::unique_ptr<Record>(new Record(location, std::move(workstation)));
 }
 
-Record::Record(const RecordLocation& location, Workstation bench)
-    : d(std::make_unique<RecordPrivate>(location, std::move(bench))) {}
+Record::Record(const RecordLocation& location, Workstation workstation)
+    : d(std::make_unique<RecordPrivate>(location, std::move(workstation))) {}
 
-RecordPrivate::RecordPrivate(const RecordLocation& location, Workstation bench)
-    : m_database(std::make_unique<Database>(location)), m_bench(std::move(bench)) {}
+RecordPrivate::RecordPrivate(const RecordLocation& location, Workstation workstation)
+    : m_database(std::make_unique<Database>(location)), m_workstation(std::move(workstation)) {}
 
 Record::~Record() {
     // The last chance for what the record did not take; a failure now has no one to tell.
@@ -206,7 +206,7 @@ bool Record::enterEarlierOutcome(const UnrecordedOutcome& outcome) {
 
 RecordPrivate::Completion RecordPrivate::completionOf(qint64 row, SetOutcome outcome,
                                                       const QString& error) const {
-    Completion completion{row, outcome, error, {}, m_bench.runKey};
+    Completion completion{row, outcome, error, {}, m_workstation.runKey};
     completion.sinceEnd.start();
     return completion;
 }
@@ -281,10 +281,10 @@ qint64 RecordPrivate::insert(RecordEntry::Event event, const PortIdentity& port,
     // The columns a bench writes into a new row, with their values.
     QList<std::pair<QLatin1String, QVariant>> columns{
         {QLatin1String("event"), eventCode(event)},
-        {QLatin1String("host"), text(m_bench.host)},
-        {QLatin1String("os_user"), text(m_bench.osUser)},
-        {QLatin1String("program_version"), text(m_bench.programVersion)},
-        {QLatin1String("process_id"), m_bench.processId},
+        {QLatin1String("host"), text(m_workstation.host)},
+        {QLatin1String("os_user"), text(m_workstation.osUser)},
+        {QLatin1String("program_version"), text(m_workstation.programVersion)},
+        {QLatin1String("process_id"), m_workstation.processId},
         {QLatin1String("port_name"), text(port.portName)},
         {QLatin1String("usb_vendor_id"), text(port.usbVendorId)},
         {QLatin1String("usb_product_id"), text(port.usbProductId)},
@@ -303,7 +303,7 @@ qint64 RecordPrivate::insert(RecordEntry::Event event, const PortIdentity& port,
         {QLatin1String("radio_serial"), text(job.radioSerial)},
         {QLatin1String("technician"), text(job.technician)},
         {QLatin1String("note"), text(job.note)},
-        {QLatin1String("run_id"), m_bench.runId()}};
+        {QLatin1String("run_id"), m_workstation.runId()}};
     // On a server the row's time is the server's.
     if (!m_database->isServer()) {
         columns.append({QLatin1String("recorded_at"), utcText(QDateTime::currentDateTimeUtc())});
@@ -568,9 +568,9 @@ RecordEntry::Status RecordPrivate::openSetStatus(const RecordEntry& entry,
     const bool young = entry.time.msecsTo(now) < kLongestSetMs;
     // This run's own rows are in progress while it runs; another run's on this host while a
     // process of its id runs, which is as much as this host can tell.
-    const bool ownRun = !entry.runId.isEmpty() && entry.runId == m_bench.runId();
+    const bool ownRun = !entry.runId.isEmpty() && entry.runId == m_workstation.runId();
     const bool writerMayRun =
-        ownRun || entry.host != m_bench.host || isProcessRunning(entry.processId);
+        ownRun || entry.host != m_workstation.host || isProcessRunning(entry.processId);
     return young && writerMayRun ? RecordEntry::Status::InProgress
                                  : RecordEntry::Status::Interrupted;
 }

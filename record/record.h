@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "record_entry.h"
-#include "record_error.h"
-#include "record_location.h"
-#include "unrecorded_outcomes.h"
-#include "work_order.h"
-#include "workstation.h"
+#include "record/record_entry.h"
+#include "record/record_error.h"
+#include "record/record_location.h"
+#include "record/unrecorded_outcomes.h"
+#include "record/work_order.h"
+#include "record/workstation.h"
 
 namespace pelora {
 
@@ -49,7 +49,7 @@ class Record {
 public:
     /// The record at @p location, or none when it is off. Nothing is opened yet.
     [[nodiscard]] static std::unique_ptr<Record> open(const RecordLocation& location,
-                                                      Workstation bench = Workstation::current());
+                                                      Workstation workstation = Workstation::current());
     ~Record();
     Record(const Record&) = delete;
     Record& operator=(const Record&) = delete;
@@ -168,7 +168,7 @@ public:
 
 private:
     friend class RecordPrivate;
-    Record(const RecordLocation& location, Workstation bench);
+    Record(const RecordLocation& location, Workstation workstation);
 
     std::unique_ptr<RecordPrivate> d;
 };

@@ -1,4 +1,4 @@
-#include "record_entry.h"
+#include "record/record_entry.h"
 
 namespace pelora {
 

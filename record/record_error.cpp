@@ -1,4 +1,4 @@
-#include "record_error.h"
+#include "record/record_error.h"
 
 namespace pelora {
 

@@ -5,8 +5,8 @@
 #include <exception>
 #include <optional>
 
-#include "machine_setting.h"
-#include "record_file_checks.h"
+#include "record/machine_setting.h"
+#include "record/record_file_checks.h"
 
 namespace pelora {
 

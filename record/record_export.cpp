@@ -1,4 +1,4 @@
-#include "record_export.h"
+#include "record/record_export.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "record_entry.h"
+#include "record/record_entry.h"
 
 namespace pelora {
 

@@ -1,4 +1,4 @@
-#include "record_file_checks.h"
+#include "record/record_file_checks.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "record_file_checks.h"
+#include "record/record_file_checks.h"
 
 namespace pelora {
 

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "record_file_checks.h"
+#include "record/record_file_checks.h"
 
 namespace pelora {
 

@@ -1,12 +1,12 @@
-#include "record_location.h"
+#include "record/record_location.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include "machine_setting.h"
-#include "record_error.h"
+#include "record/machine_setting.h"
+#include "record/record_error.h"
 
 namespace pelora {
 

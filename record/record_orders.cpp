@@ -3,9 +3,9 @@
 
 #include <QSqlQuery>
 
-#include "database.h"
-#include "record.h"
-#include "record_p.h"
+#include "record/database.h"
+#include "record/record.h"
+#include "record/record_p.h"
 
 namespace pelora {
 
@@ -180,7 +180,7 @@ std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
         // Empty when there was no order to claim.
         const QByteArray id = d->m_database->runForValueUnseen(
             "SELECT claim_order($1::TEXT, $2::TEXT, $3::BIGINT, $4::BIGINT)",
-            {d->m_bench.runKey, d->m_bench.host.toUtf8(), QByteArray::number(d->m_bench.processId),
+            {d->m_workstation.runKey, d->m_workstation.host.toUtf8(), QByteArray::number(d->m_workstation.processId),
              QByteArray::number(claimAgeMs)});
         if (!id.isEmpty()) {
             claimed = id.toLongLong();
@@ -202,7 +202,7 @@ std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
                 QStringLiteral("UPDATE work_orders SET state = ?, claimed_by = ?, "
                                "claimed_host = ?, claimed_process_id = ?, claimed_at = ? "
                                "WHERE id = ?"),
-                {kInProgress, d->m_bench.runId(), textOf(d->m_bench.host), d->m_bench.processId,
+                {kInProgress, d->m_workstation.runId(), textOf(d->m_workstation.host), d->m_workstation.processId,
                  utcText(now), *claimed});
         });
     }
@@ -215,7 +215,7 @@ void Record::releaseOrder(qint64 order, std::optional<qint64> attemptRow) {
         // No attempt's row is sent as empty text, which the statement makes NULL.
         (void)d->m_database->runForValueUnseen(
             "SELECT release_order($1::BIGINT, $2::TEXT, NULLIF($3::TEXT, '')::BIGINT)",
-            {QByteArray::number(order), d->m_bench.runKey,
+            {QByteArray::number(order), d->m_workstation.runKey,
              attemptRow ? QByteArray::number(*attemptRow) : QByteArray()});
         return;
     }
@@ -223,7 +223,7 @@ void Record::releaseOrder(qint64 order, std::optional<qint64> attemptRow) {
                                       "claimed_host = '', claimed_process_id = 0, "
                                       "claimed_at = NULL, set_row = coalesce(?, set_row) "
                                       "WHERE id = ? AND state = ? AND claimed_by = ?"),
-                       {kOpen, rowOrNull(attemptRow), order, kInProgress, d->m_bench.runId()});
+                       {kOpen, rowOrNull(attemptRow), order, kInProgress, d->m_workstation.runId()});
 }
 
 void Record::completeOrder(qint64 order, qint64 setRow) {
@@ -234,7 +234,7 @@ void Record::completeOrder(qint64 order, qint64 setRow) {
             d->m_database
                 ->runForValueUnseen(
                     "SELECT complete_order($1::BIGINT, $2::TEXT, $3::BIGINT)",
-                    {QByteArray::number(order), d->m_bench.runKey, QByteArray::number(setRow)})
+                    {QByteArray::number(order), d->m_workstation.runKey, QByteArray::number(setRow)})
                 .toInt();
     } else {
         completed =
@@ -244,8 +244,8 @@ void Record::completeOrder(qint64 order, qint64 setRow) {
                           "AND state = ? AND claimed_by = ? AND EXISTS (SELECT 1 FROM events e "
                           "WHERE e.id = ? AND e.event = 'set' AND e.outcome = 'confirmed' "
                           "AND e.mmsi_requested = work_orders.mmsi AND e.run_id = ?)"),
-                      {kDone, setRow, order, kInProgress, d->m_bench.runId(), setRow,
-                       d->m_bench.runId()})
+                      {kDone, setRow, order, kInProgress, d->m_workstation.runId(), setRow,
+                       d->m_workstation.runId()})
                 .numRowsAffected();
     }
     if (completed != 1) {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "database.h"
-#include "record.h"
+#include "record/database.h"
+#include "record/record.h"
 
 namespace pelora {
 
@@ -21,7 +21,7 @@ struct SearchPlace;
 /// unrecorded completions. Tests reach it through get().
 class RecordPrivate {
 public:
-    RecordPrivate(const RecordLocation& location, Workstation bench);
+    RecordPrivate(const RecordLocation& location, Workstation workstation);
 
     [[nodiscard]] static RecordPrivate& get(Record& record) { return *record.d; }
 
@@ -79,7 +79,7 @@ public:
                                                     const QDateTime& now) const;
 
     std::unique_ptr<Database> m_database;
-    Workstation m_bench;
+    Workstation m_workstation;
     bool m_schemaChecked = false;
     /// Whether the record's file has the index that finds vessels and call signs by part of
     /// their text; asked with the schema, on each new connection.

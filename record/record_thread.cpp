@@ -1,9 +1,9 @@
-#include "record_thread.h"
+#include "record/record_thread.h"
 
 #include <QObject>
 #include <QThread>
 
-#include "thread_state.h"
+#include "record/thread_state.h"
 
 namespace pelora {
 

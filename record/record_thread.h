@@ -5,7 +5,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "record.h"
+#include "record/record.h"
 
 namespace pelora {
 

@@ -1,8 +1,8 @@
-#include "schema.h"
+#include "record/schema.h"
 
 #include <QStringList>
 
-#include "database.h"
+#include "record/database.h"
 
 namespace pelora {
 

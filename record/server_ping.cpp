@@ -1,8 +1,8 @@
-#include "server_ping.h"
+#include "record/server_ping.h"
 
 #include <QUrlQuery>
 
-#include "libpq.h"
+#include "record/libpq.h"
 
 namespace pelora {
 

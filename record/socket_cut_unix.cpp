@@ -1,6 +1,6 @@
 #include <sys/socket.h>
 
-#include "socket_cut.h"
+#include "record/socket_cut.h"
 
 namespace pelora {
 

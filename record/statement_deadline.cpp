@@ -1,6 +1,6 @@
-#include "statement_deadline.h"
+#include "record/statement_deadline.h"
 
-#include "socket_cut.h"
+#include "record/socket_cut.h"
 
 namespace pelora {
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "this_machine.h"
+#include "record/this_machine.h"
 
 namespace pelora {
 

@@ -2,7 +2,7 @@
 #define SECURITY_WIN32
 #include <secext.h>
 
-#include "this_machine.h"
+#include "record/this_machine.h"
 
 namespace pelora {
 

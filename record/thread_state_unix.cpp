@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "thread_state.h"
+#include "record/thread_state.h"
 
 namespace pelora {
 

@@ -1,4 +1,4 @@
-#include "thread_state.h"
+#include "record/thread_state.h"
 
 namespace pelora {
 

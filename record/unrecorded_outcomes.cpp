@@ -1,4 +1,4 @@
-#include "unrecorded_outcomes.h"
+#include "record/unrecorded_outcomes.h"
 
 #include <QDir>
 #include <QFile>

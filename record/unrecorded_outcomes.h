@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "record_entry.h"
+#include "record/record_entry.h"
 
 /// @file
 /// How Sets ended that their record did not take before the program did (unrecorded outcomes):

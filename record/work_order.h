@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "record_entry.h"
+#include "record/record_entry.h"
 
 namespace pelora {
 

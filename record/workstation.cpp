@@ -1,11 +1,11 @@
-#include "workstation.h"
+#include "record/workstation.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QSysInfo>
 
-#include "this_machine.h"
+#include "record/this_machine.h"
 #include "version.h"
 
 namespace pelora {

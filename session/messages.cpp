@@ -1,10 +1,10 @@
-#include "messages.h"
+#include "session/messages.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "session.h"
+#include "session/session.h"
 
 namespace pelora::messages {
 
@@ -290,7 +290,7 @@ QString refusal(const SetResult& result) {
             return outOfRange();
         case Refusal::UnallocatedMid:
             // Only a number with a MID is refused for it.
-            return unallocatedMidRefused(LeadingMid(result.subject).value_or(0));
+            return unallocatedMidRefused(leadingMid(result.subject).value_or(0));
         case Refusal::NotRecorded:
             return setNotRecorded(*result.recordError);
         case Refusal::SameAsBefore:
@@ -474,7 +474,7 @@ QString radioFound(const QString& mmsi) {
 }
 
 QString orderClaimed(const WorkOrder& order, int position, int total) {
-    const MmsiClass number = ClassifyMmsi(order.mmsi);
+    const MmsiClass number = classifyMmsi(order.mmsi);
     const QString kind =
         number.country ? shipStation(*number.country) : notAShipStation(number.kind);
     return Messages::tr("Order %1 of %2: MMSI %3 (%4), vessel \"%5\", call sign \"%6\"")

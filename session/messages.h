@@ -3,14 +3,14 @@
 #include <QString>
 #include <optional>
 
-#include "errors.h"
-#include "mid_table.h"
-#include "mmsi_kind.h"
-#include "record_entry.h"
-#include "record_error.h"
-#include "record_location.h"
-#include "usb_adapter.h"
-#include "work_order.h"
+#include "protocol/errors.h"
+#include "radio/mid_table.h"
+#include "radio/mmsi_kind.h"
+#include "record/record_entry.h"
+#include "record/record_error.h"
+#include "record/record_location.h"
+#include "ports/usb_adapter.h"
+#include "record/work_order.h"
 
 /// @file
 /// Everything the programs say to the operator, in one place, in English; the Japanese

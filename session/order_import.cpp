@@ -1,14 +1,14 @@
-#include "order_import.h"
+#include "session/order_import.h"
 
 #include <QHash>
 #include <QStringDecoder>
 
-#include "messages.h"
-#include "record.h"
-#include "mid_table.h"
-#include "mmsi_entry.h"
-#include "mmsi_kind.h"
-#include "shift_jis.h"
+#include "session/messages.h"
+#include "record/record.h"
+#include "radio/mid_table.h"
+#include "radio/mmsi_entry.h"
+#include "radio/mmsi_kind.h"
+#include "session/shift_jis.h"
 
 namespace pelora {
 
@@ -159,7 +159,7 @@ QList<CsvRecord> csvRecords(const QString& text, int& unclosedAt) {
 // The problems of @p mmsi as a Set's entry checks word them, and what it is: a ship
 // station's number whose MID a country holds. The first one found, if any.
 std::optional<QString> mmsiProblem(const QString& mmsi) {
-    switch (CheckMmsiEntry(mmsi)) {
+    switch (checkMmsiEntry(mmsi)) {
         case MmsiEntryCheck::WrongLength:
             return messages::wrongLength();
         case MmsiEntryCheck::NotANumber:
@@ -169,11 +169,11 @@ std::optional<QString> mmsiProblem(const QString& mmsi) {
         case MmsiEntryCheck::Valid:
             break;
     }
-    const MmsiClass number = ClassifyMmsi(mmsi);
+    const MmsiClass number = classifyMmsi(mmsi);
     if (number.kind != MmsiKind::ShipStation) {
         return messages::notAShipStation(number.kind);
     }
-    if (const auto mid = LeadingMid(mmsi); mid && !FindMid(*mid)) {
+    if (const auto mid = leadingMid(mmsi); mid && !findMid(*mid)) {
         return messages::unallocatedMid(*mid);
     }
     return std::nullopt;
@@ -309,7 +309,7 @@ OrderFile readOrderFile(const QByteArray& bytes, const QList<JobRequirement>& re
 void checkAgainstRecord(OrderFile& file, Record& record) {
     for (qsizetype i = 0; i < file.orders.size(); ++i) {
         const QString& mmsi = file.orders.at(i).mmsi;
-        if (CheckMmsiEntry(mmsi) != MmsiEntryCheck::Valid) {
+        if (checkMmsiEntry(mmsi) != MmsiEntryCheck::Valid) {
             continue;  // said already
         }
         const QString& column = file.mmsiColumn;

@@ -4,8 +4,8 @@
 #include <QList>
 #include <QString>
 
-#include "record_entry.h"
-#include "work_order.h"
+#include "record/record_entry.h"
+#include "record/work_order.h"
 
 /// @file
 /// A fleet's list of radios, as a spreadsheet saves it, read into work orders and checked

@@ -1,11 +1,11 @@
-#include "order_run.h"
+#include "session/order_run.h"
 
 #include <QScopedValueRollback>
 #include <QTimer>
 
-#include "messages.h"
-#include "session_record_p.h"
-#include "this_machine.h"
+#include "session/messages.h"
+#include "session/session_record_p.h"
+#include "record/this_machine.h"
 
 namespace pelora {
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
-#include "record_error.h"
-#include "session.h"
-#include "work_order.h"
+#include "record/record_error.h"
+#include "session/session.h"
+#include "record/work_order.h"
 
 /// @file
 /// A bench's run through the work orders, radio after radio: it waits for a radio, reads it,

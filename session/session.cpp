@@ -1,17 +1,17 @@
-#include "session.h"
+#include "session/session.h"
 
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
-#include "eeprom_map.h"
-#include "errors.h"
-#include "messages.h"
-#include "mmsi_access.h"
-#include "mmsi_entry.h"
-#include "mmsi_kind.h"
-#include "session_record_p.h"
-#include "usb_adapter.h"
+#include "radio/eeprom_map.h"
+#include "protocol/errors.h"
+#include "session/messages.h"
+#include "radio/mmsi_access.h"
+#include "radio/mmsi_entry.h"
+#include "radio/mmsi_kind.h"
+#include "session/session_record_p.h"
+#include "ports/usb_adapter.h"
 
 // The steps of the connect, the Read and the Set and how each ended; off by default:
 // QT_LOGGING_RULES="pelora.session.debug=true".
@@ -366,7 +366,7 @@ void Session::onEepromAnswer(const RxFields& fields) {
     if (m_readBackAnswers) {
         noteReadBackAnswer(fields);
     }
-    const auto answer = ApplyEepromAnswer(m_fields, fields);
+    const auto answer = applyEepromAnswer(m_fields, fields);
     if (!answer) {
         return;
     }
@@ -403,7 +403,7 @@ SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
         return refused(Refusal::AlreadySet, storedMmsi());
     }
     // The digits are taken once, here; answers that arrive later change nothing.
-    switch (CheckMmsiEntry(digits)) {
+    switch (checkMmsiEntry(digits)) {
         case MmsiEntryCheck::WrongLength:
             return refused(Refusal::WrongLength, digits);
         case MmsiEntryCheck::NotANumber:
@@ -417,7 +417,7 @@ SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
     if (auto ended = takeJob(digits, questions, job)) {
         return *std::move(ended);
     }
-    if (const auto mid = LeadingMid(digits); mid && !FindMid(*mid)) {
+    if (const auto mid = leadingMid(digits); mid && !findMid(*mid)) {
         switch (unallocatedMid) {
             case UnallocatedMidPolicy::Refuse:
                 return refused(Refusal::UnallocatedMid, digits);
@@ -449,7 +449,7 @@ SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
     if (!isConnected()) {
         return refused(Refusal::NotConnected);
     }
-    const QByteArray mmsiField = MmsiFieldFor(digits);
+    const QByteArray mmsiField = mmsiFieldFor(digits);
     m_fields.SMmsi_No = mmsiField;
     if (m_fields.SMmsi_Old == mmsiField) {
         return refused(Refusal::SameAsBefore, digits);
@@ -502,7 +502,7 @@ std::optional<SetResult> Session::takeJob(const QString& digits, SetQuestions& q
 SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job, bool dryRun,
                                    SetQuestions& questions, qint64 seenRow) {
     // Nothing is sent unless every write of the sequence can be sent.
-    const auto plan = PlanMmsiWrite(m_fields, mmsiField);
+    const auto plan = planMmsiWrite(m_fields, mmsiField);
     if (const auto* unusable = std::get_if<UnusableCounter>(&plan)) {
         return refused(Refusal::UnusableCounter, QString::fromLatin1(unusable->text));
     }
@@ -510,7 +510,7 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
     if (dryRun) {
         SetResult result;
         result.outcome = SetResult::Outcome::DryRun;
-        result.lines = MmsiWriteLines(writes);
+        result.lines = mmsiWriteLines(writes);
         result.job = job;
         return result;
     }

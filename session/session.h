@@ -8,17 +8,17 @@
 #include <memory>
 #include <optional>
 
-#include "com_port.h"
-#include "errors.h"
-#include "link.h"
-#include "mmsi_access.h"
-#include "mmsi_fields.h"
-#include "record_entry.h"
-#include "record_error.h"
-#include "record_location.h"
-#include "session_record.h"
-#include "trace.h"
-#include "unrecorded_outcomes.h"
+#include "ports/com_port.h"
+#include "protocol/errors.h"
+#include "protocol/link.h"
+#include "radio/mmsi_access.h"
+#include "radio/mmsi_fields.h"
+#include "record/record_entry.h"
+#include "record/record_error.h"
+#include "record/record_location.h"
+#include "session/session_record.h"
+#include "session/trace.h"
+#include "record/unrecorded_outcomes.h"
 
 /// @file
 /// A connection to one radio and the commands on it: connect, Read, Set and disconnect, for

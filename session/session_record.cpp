@@ -1,13 +1,13 @@
-#include "session_record.h"
+#include "session/session_record.h"
 
-#include "messages.h"
-#include "session_record_p.h"
+#include "session/messages.h"
+#include "session/session_record_p.h"
 
 namespace pelora {
 
 std::unique_ptr<SessionRecord> SessionRecord::open(const RecordLocation& location,
-                                                   Workstation bench) {
-    auto record = Record::open(location, std::move(bench));
+                                                   Workstation workstation) {
+    auto record = Record::open(location, std::move(workstation));
     if (!record) {
         return nullptr;
     }

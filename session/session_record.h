@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "order_import.h"
-#include "record_entry.h"
-#include "record_error.h"
-#include "record_location.h"
-#include "work_order.h"
-#include "workstation.h"
+#include "session/order_import.h"
+#include "record/record_entry.h"
+#include "record/record_error.h"
+#include "record/record_location.h"
+#include "record/work_order.h"
+#include "record/workstation.h"
 
 namespace pelora {
 
@@ -40,7 +40,7 @@ public:
     /// The record at @p location on a thread of its own, written as @p bench, or none when it
     /// is off. Nothing is opened yet.
     [[nodiscard]] static std::unique_ptr<SessionRecord> open(
-        const RecordLocation& location, Workstation bench = Workstation::current());
+        const RecordLocation& location, Workstation workstation = Workstation::current());
     /// Lets the work handed over finish and closes the record.
     ~SessionRecord();
     SessionRecord(const SessionRecord&) = delete;

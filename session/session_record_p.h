@@ -5,9 +5,9 @@
 
 #include <utility>
 
-#include "record.h"
-#include "record_thread.h"
-#include "session_record.h"
+#include "record/record.h"
+#include "record/record_thread.h"
+#include "session/session_record.h"
 
 namespace pelora {
 

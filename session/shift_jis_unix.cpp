@@ -1,6 +1,6 @@
 #include <QStringDecoder>
 
-#include "shift_jis.h"
+#include "session/shift_jis.h"
 
 namespace pelora {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "shift_jis.h"
+#include "session/shift_jis.h"
 
 namespace pelora {
 

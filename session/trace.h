@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "exchange_ring.h"
+#include "protocol/exchange_ring.h"
 
 /// @file
 /// What a run did on the line: each command with how it ended, and the line's last

@@ -1,4 +1,4 @@
-#include "client_watch.h"
+#include "sim/client_watch.h"
 
 #include <poll.h>
 #include <sys/inotify.h>

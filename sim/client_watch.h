@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "fd_io.h"
+#include "sim/fd_io.h"
 
 /// @file
 /// Noticing a program opening and closing the pseudo-terminal's slave side, the serial port

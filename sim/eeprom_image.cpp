@@ -1,10 +1,10 @@
-#include "eeprom_image.h"
+#include "sim/eeprom_image.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 
-#include "hex.h"
+#include "protocol/hex.h"
 
 namespace pelora::sim {
 

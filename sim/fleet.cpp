@@ -1,10 +1,10 @@
-#include "fleet.h"
+#include "sim/fleet.h"
 
 #include <QList>
 
-#include "eeprom_map.h"
-#include "hex.h"
-#include "sim_options.h"
+#include "radio/eeprom_map.h"
+#include "protocol/hex.h"
+#include "sim/sim_options.h"
 
 namespace pelora::sim {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "eeprom_image.h"
+#include "sim/eeprom_image.h"
 
 /// @file
 /// A fleet: radios plugged into and unplugged from one port over time (radio-sim --fleet), so

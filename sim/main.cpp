@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "exchange_ring.h"
-#include "pty_server.h"
-#include "sim_options.h"
+#include "protocol/exchange_ring.h"
+#include "sim/pty_server.h"
+#include "sim/sim_options.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pty_server.h"
+#include "sim/pty_server.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "client_watch.h"
-#include "eeprom_image.h"
-#include "fd_io.h"
-#include "fleet.h"
-#include "radio_core.h"
-#include "wire.h"
+#include "sim/client_watch.h"
+#include "sim/eeprom_image.h"
+#include "sim/fd_io.h"
+#include "sim/fleet.h"
+#include "sim/radio_core.h"
+#include "sim/wire.h"
 
 namespace pelora::sim {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "client_watch.h"
-#include "sim_options.h"
+#include "sim/client_watch.h"
+#include "sim/sim_options.h"
 
 /// @file
 /// The simulated radio on a pseudo-terminal. A program opens devicePath() like any serial

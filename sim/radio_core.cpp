@@ -1,12 +1,12 @@
-#include "radio_core.h"
+#include "sim/radio_core.h"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
-#include "eeprom_map.h"
-#include "frame.h"
-#include "hex.h"
+#include "radio/eeprom_map.h"
+#include "protocol/frame.h"
+#include "protocol/hex.h"
 
 namespace pelora::sim {
 
@@ -120,8 +120,8 @@ QByteArrayView RadioCore::lineReceived(QByteArrayView line, TimePoint now) {
     if (!m_cpMode) {
         return "ignored: not in CP mode";
     }
-    if (!ChecksumMatches(line)) {
-        emitLine(SpecialCommandLine(cmd::kSumMismatch), now);
+    if (!checksumMatches(line)) {
+        emitLine(specialCommandLine(cmd::kSumMismatch), now);
         return "checksum mismatch: answered sum mismatch";
     }
     if (line.startsWith(eep::kReadRequest)) {
@@ -140,11 +140,11 @@ QByteArrayView RadioCore::handleSync(TimePoint now) {
     }
     const TimePoint notBefore = now + std::chrono::milliseconds(m_options.cmdOkDelayMs);
     if (m_options.replyCmdUn) {
-        emitLine(SpecialCommandLine(cmd::kUnknown), notBefore);
+        emitLine(specialCommandLine(cmd::kUnknown), notBefore);
         return "answered unknown command (--reply-cmdun)";
     }
     m_cpMode = true;
-    emitLine(SpecialCommandLine(cmd::kOk), notBefore);
+    emitLine(specialCommandLine(cmd::kOk), notBefore);
     if (m_options.floodBytes > 0) {
         // Any byte but CR and LF, so that no line ends inside the flood.
         std::uniform_int_distribution<int> byteValue(0, 253);
@@ -176,7 +176,7 @@ QByteArrayView RadioCore::handleRead(QByteArrayView line, TimePoint now) {
     if (m_options.omitAddresses.contains(quint16(transfer->address))) {
         return "not answered (--omit-address)";
     }
-    QByteArray answer = EepromLine(eep::kAnswer, hex::format(transfer->address, 4),
+    QByteArray answer = eepromLine(eep::kAnswer, hex::format(transfer->address, 4),
                                    hex::format(transfer->length, 2),
                                    hex::encode(m_image.read(transfer->address, transfer->length)));
     if (m_options.corruptChecksumAddresses.contains(quint16(transfer->address))) {

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "eeprom_image.h"
-#include "sim_options.h"
+#include "sim/eeprom_image.h"
+#include "sim/sim_options.h"
 
 /// @file
 /// The simulated radio without any I/O: lines in, lines out. It keeps no clock of its own;

@@ -1,10 +1,10 @@
-#include "sim_options.h"
+#include "sim/sim_options.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <algorithm>
 
-#include "hex.h"
+#include "protocol/hex.h"
 
 namespace pelora::sim {
 

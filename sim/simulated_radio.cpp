@@ -1,10 +1,10 @@
-#include "simulated_radio.h"
+#include "sim/simulated_radio.h"
 
 #include <QTextStream>
 
 #include <thread>
 
-#include "pty_server.h"
+#include "sim/pty_server.h"
 
 namespace pelora {
 

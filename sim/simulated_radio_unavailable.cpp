@@ -1,6 +1,6 @@
 #include <QTextStream>
 
-#include "simulated_radio.h"
+#include "sim/simulated_radio.h"
 
 namespace pelora {
 

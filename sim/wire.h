@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "line_assembler.h"
-#include "radio_core.h"
+#include "protocol/line_assembler.h"
+#include "sim/radio_core.h"
 
 /// @file
 /// The pace of the serial line in both directions, on a virtual clock: at 57600 baud with ten

@@ -1,4 +1,4 @@
-#include "bench_help.h"
+#include "ui/bench_help.h"
 
 #include <QApplication>
 #include <QDir>
@@ -6,14 +6,14 @@
 #include <QPointer>
 #include <QThreadPool>
 
-#include "checkup.h"
-#include "control_names.h"
-#include "message_boxes.h"
-#include "messages.h"
-#include "printing.h"
-#include "record.h"
-#include "session.h"
-#include "support_report.h"
+#include "checkup/checkup.h"
+#include "ui/control_names.h"
+#include "ui/message_boxes.h"
+#include "session/messages.h"
+#include "certificate/printing.h"
+#include "record/record.h"
+#include "session/session.h"
+#include "checkup/support_report.h"
 
 namespace pelora {
 

@@ -1,11 +1,11 @@
-#include "certificate_saving.h"
+#include "ui/certificate_saving.h"
 
 #include <QDir>
 #include <QFileDialog>
 
-#include "message_boxes.h"
-#include "messages.h"
-#include "printer_choice.h"
+#include "ui/message_boxes.h"
+#include "session/messages.h"
+#include "ui/printer_choice.h"
 
 namespace pelora {
 

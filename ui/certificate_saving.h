@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "certificate.h"
-#include "record_entry.h"
+#include "certificate/certificate.h"
+#include "record/record_entry.h"
 
 class QWidget;
 

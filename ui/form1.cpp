@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "ui/form1.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -18,20 +18,20 @@
 
 #include <utility>
 
-#include "bench_help.h"
-#include "certificate_saving.h"
-#include "control_names.h"
-#include "end_request.h"
-#include "errors.h"
-#include "job_dialog.h"
-#include "message_boxes.h"
-#include "messages.h"
-#include "mmsi_entry.h"
-#include "mmsi_keys.h"
-#include "order_import_dialog.h"
-#include "port_choice.h"
-#include "printer_choice.h"
-#include "this_machine.h"
+#include "ui/bench_help.h"
+#include "ui/certificate_saving.h"
+#include "ui/control_names.h"
+#include "frontend/end_request.h"
+#include "protocol/errors.h"
+#include "ui/job_dialog.h"
+#include "ui/message_boxes.h"
+#include "session/messages.h"
+#include "radio/mmsi_entry.h"
+#include "ui/mmsi_keys.h"
+#include "ui/order_import_dialog.h"
+#include "ports/port_choice.h"
+#include "ui/printer_choice.h"
+#include "record/this_machine.h"
 
 namespace pelora {
 
@@ -501,7 +501,7 @@ void TForm1::onDeviceLost(const QString& portName, const QString& reason) {
 
 QString TForm1::entryDescription() { return tr("The radio's nine-digit MMSI"); }
 
-void TForm1::describeEntry() { showNote(NoteForEntry(m_mmsiEdit->text())); }
+void TForm1::describeEntry() { showNote(noteForEntry(m_mmsiEdit->text())); }
 
 void TForm1::showNote(const MmsiNote& note) {
     QPalette palette = m_mmsiGroup->palette();

@@ -13,12 +13,12 @@
 
 #include <memory>
 
-#include "mmsi_note.h"
-#include "orders_window.h"
-#include "port_combo_box.h"
-#include "record_window.h"
-#include "serial_ports.h"
-#include "session.h"
+#include "frontend/mmsi_note.h"
+#include "ui/orders_window.h"
+#include "ui/port_combo_box.h"
+#include "ui/record_window.h"
+#include "ports/serial_ports.h"
+#include "session/session.h"
 
 namespace pelora {
 

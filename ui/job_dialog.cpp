@@ -1,4 +1,4 @@
-#include "job_dialog.h"
+#include "ui/job_dialog.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "control_names.h"
-#include "message_boxes.h"
-#include "messages.h"
-#include "mmsi_keys.h"
+#include "ui/control_names.h"
+#include "ui/message_boxes.h"
+#include "session/messages.h"
+#include "ui/mmsi_keys.h"
 
 namespace pelora {
 

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QList>
 
-#include "session.h"
+#include "session/session.h"
 
 namespace pelora {
 

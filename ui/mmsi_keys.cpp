@@ -1,6 +1,6 @@
-#include "mmsi_keys.h"
+#include "ui/mmsi_keys.h"
 
-#include "mmsi_entry.h"
+#include "radio/mmsi_entry.h"
 
 namespace pelora {
 

@@ -1,4 +1,4 @@
-#include "order_import_dialog.h"
+#include "ui/order_import_dialog.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -8,9 +8,9 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "control_names.h"
-#include "message_boxes.h"
-#include "messages.h"
+#include "ui/control_names.h"
+#include "ui/message_boxes.h"
+#include "session/messages.h"
 
 namespace pelora {
 

@@ -4,8 +4,8 @@
 #include <QList>
 #include <QString>
 
-#include "order_import.h"
-#include "session_record.h"
+#include "session/order_import.h"
+#include "session/session_record.h"
 
 namespace pelora {
 

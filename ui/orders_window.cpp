@@ -1,4 +1,4 @@
-#include "orders_window.h"
+#include "ui/orders_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "control_names.h"
-#include "job_dialog.h"
-#include "message_boxes.h"
-#include "messages.h"
-#include "printer_choice.h"
+#include "ui/control_names.h"
+#include "ui/job_dialog.h"
+#include "ui/message_boxes.h"
+#include "session/messages.h"
+#include "ui/printer_choice.h"
 
 namespace pelora {
 

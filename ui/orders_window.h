@@ -9,8 +9,8 @@
 
 #include <optional>
 
-#include "order_run.h"
-#include "session.h"
+#include "session/order_run.h"
+#include "session/session.h"
 
 namespace pelora {
 

@@ -1,4 +1,4 @@
-#include "printer_choice.h"
+#include "ui/printer_choice.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "certificate.h"
-#include "printing.h"
+#include "certificate/certificate.h"
+#include "certificate/printing.h"
 
 class QWidget;
 

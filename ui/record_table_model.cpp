@@ -1,6 +1,6 @@
-#include "record_table_model.h"
+#include "ui/record_table_model.h"
 
-#include "messages.h"
+#include "session/messages.h"
 
 namespace pelora {
 

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "session_record.h"
+#include "session/session_record.h"
 
 namespace pelora {
 

@@ -1,4 +1,4 @@
-#include "record_window.h"
+#include "ui/record_window.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -6,11 +6,11 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-#include "certificate_saving.h"
-#include "control_names.h"
-#include "message_boxes.h"
-#include "messages.h"
-#include "record_export.h"
+#include "ui/certificate_saving.h"
+#include "ui/control_names.h"
+#include "ui/message_boxes.h"
+#include "session/messages.h"
+#include "record/record_export.h"
 
 namespace pelora {
 

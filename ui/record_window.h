@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <optional>
 
-#include "certificate.h"
-#include "record_table_model.h"
-#include "session_record.h"
+#include "certificate/certificate.h"
+#include "ui/record_table_model.h"
+#include "session/session_record.h"
 
 namespace pelora {
 

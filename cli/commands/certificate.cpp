@@ -1,14 +1,14 @@
-#include "certificate.h"
+#include "certificate/certificate.h"
 
 #include <QCommandLineOption>
 
-#include "command_line.h"
-#include "commands.h"
-#include "exit_codes.h"
-#include "messages.h"
-#include "print_options.h"
-#include "record.h"
-#include "row_pages.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "session/messages.h"
+#include "cli/print_options.h"
+#include "record/record.h"
+#include "cli/row_pages.h"
 
 namespace pelora::cli {
 

@@ -3,14 +3,14 @@
 #include <QList>
 #include <memory>
 
-#include "checkup.h"
-#include "command_json.h"
-#include "application.h"
-#include "command_line.h"
-#include "commands.h"
-#include "console.h"
-#include "exit_codes.h"
-#include "simulated_radio.h"
+#include "checkup/checkup.h"
+#include "cli/command_json.h"
+#include "cli/application.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "sim/simulated_radio.h"
 
 namespace pelora::cli {
 

@@ -4,14 +4,14 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "command_json.h"
-#include "command_line.h"
-#include "commands.h"
-#include "console.h"
-#include "exit_codes.h"
-#include "messages.h"
-#include "record.h"
-#include "record_export.h"
+#include "cli/command_json.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "session/messages.h"
+#include "record/record.h"
+#include "record/record_export.h"
 
 namespace pelora::cli {
 

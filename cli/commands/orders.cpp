@@ -4,16 +4,16 @@
 #include <QStringList>
 #include <optional>
 
-#include "command_json.h"
-#include "command_line.h"
-#include "commands.h"
-#include "console.h"
-#include "exit_codes.h"
-#include "messages.h"
-#include "order_import.h"
-#include "record.h"
-#include "record_export.h"
-#include "work_order.h"
+#include "cli/command_json.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "session/messages.h"
+#include "session/order_import.h"
+#include "record/record.h"
+#include "record/record_export.h"
+#include "record/work_order.h"
 
 namespace pelora::cli {
 

@@ -5,20 +5,20 @@
 #include <optional>
 #include <utility>
 
-#include "certificate.h"
-#include "command_json.h"
-#include "command_line.h"
-#include "commands.h"
-#include "console.h"
-#include "console_questions.h"
-#include "exit_codes.h"
-#include "messages.h"
-#include "order_run.h"
-#include "print_options.h"
-#include "radio_run.h"
-#include "record.h"
-#include "set_report.h"
-#include "work_order.h"
+#include "certificate/certificate.h"
+#include "cli/command_json.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/console_questions.h"
+#include "cli/exit_codes.h"
+#include "session/messages.h"
+#include "session/order_run.h"
+#include "cli/print_options.h"
+#include "cli/radio_run.h"
+#include "record/record.h"
+#include "cli/set_report.h"
+#include "record/work_order.h"
 
 namespace pelora::cli {
 

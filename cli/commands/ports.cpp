@@ -1,15 +1,15 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-#include "command_json.h"
-#include "command_line.h"
-#include "commands.h"
-#include "console.h"
-#include "errors.h"
-#include "exit_codes.h"
-#include "messages.h"
-#include "port_argument.h"
-#include "serial_ports.h"
+#include "cli/command_json.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "protocol/errors.h"
+#include "cli/exit_codes.h"
+#include "session/messages.h"
+#include "cli/port_argument.h"
+#include "ports/serial_ports.h"
 
 namespace pelora::cli {
 

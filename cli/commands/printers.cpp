@@ -2,16 +2,16 @@
 #include <QList>
 #include <QStringList>
 
-#include "application.h"
-#include "command_json.h"
-#include "command_line.h"
-#include "commands.h"
-#include "console.h"
-#include "exit_codes.h"
-#include "messages.h"
-#include "print_messages.h"
-#include "printing.h"
-#include "record_export.h"
+#include "cli/application.h"
+#include "cli/command_json.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "session/messages.h"
+#include "frontend/print_messages.h"
+#include "certificate/printing.h"
+#include "record/record_export.h"
 
 namespace pelora::cli {
 

@@ -1,15 +1,15 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-#include "command_json.h"
-#include "command_line.h"
-#include "commands.h"
-#include "console.h"
-#include "exit_codes.h"
-#include "messages.h"
-#include "mmsi_fields.h"
-#include "radio_run.h"
-#include "record_export.h"
+#include "cli/command_json.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "session/messages.h"
+#include "radio/mmsi_fields.h"
+#include "cli/radio_run.h"
+#include "record/record_export.h"
 
 namespace pelora::cli {
 

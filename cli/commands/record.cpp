@@ -1,15 +1,15 @@
-#include "record.h"
+#include "record/record.h"
 
 #include <QList>
 #include <QStringList>
 #include <optional>
 
-#include "command_line.h"
-#include "commands.h"
-#include "console.h"
-#include "exit_codes.h"
-#include "messages.h"
-#include "record_entry.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "session/messages.h"
+#include "record/record_entry.h"
 
 namespace pelora::cli {
 

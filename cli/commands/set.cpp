@@ -4,19 +4,19 @@
 #include <QJsonValue>
 #include <optional>
 
-#include "command_json.h"
-#include "command_line.h"
-#include "commands.h"
-#include "console.h"
-#include "console_questions.h"
-#include "exit_codes.h"
-#include "messages.h"
-#include "print_options.h"
-#include "radio_run.h"
-#include "record_entry.h"
-#include "row_pages.h"
-#include "set_report.h"
-#include "this_machine.h"
+#include "cli/command_json.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/console_questions.h"
+#include "cli/exit_codes.h"
+#include "session/messages.h"
+#include "cli/print_options.h"
+#include "cli/radio_run.h"
+#include "record/record_entry.h"
+#include "cli/row_pages.h"
+#include "cli/set_report.h"
+#include "record/this_machine.h"
 
 namespace pelora::cli {
 

@@ -1,13 +1,13 @@
-#include "support_report.h"
+#include "checkup/support_report.h"
 
 #include <QDir>
 
-#include "application.h"
-#include "command_line.h"
-#include "commands.h"
-#include "console.h"
-#include "exit_codes.h"
-#include "messages.h"
+#include "cli/application.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/exit_codes.h"
+#include "session/messages.h"
 
 namespace pelora::cli {
 

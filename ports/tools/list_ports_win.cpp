@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "enumerate_win.h"
+#include "ports/enumerate_win.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "certificate.h"
+#include "certificate/certificate.h"
 
 using namespace pelora;
 

@@ -5,15 +5,15 @@
 
 #include <algorithm>
 
-#include "checkup.h"
-#include "messages.h"
-#include "record.h"
+#include "checkup/checkup.h"
+#include "session/messages.h"
+#include "record/record.h"
 #include "record_database.h"
-#include "record_error.h"
-#include "schema.h"
+#include "record/record_error.h"
+#include "record/schema.h"
 #include "scripted_questions.h"
-#include "session.h"
-#include "support_report.h"
+#include "session/session.h"
+#include "checkup/support_report.h"
 #include "test_radio.h"
 
 using namespace pelora;

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "checkup.h"
-#include "database.h"
-#include "messages.h"
+#include "checkup/checkup.h"
+#include "record/database.h"
+#include "session/messages.h"
 #include "postgres_cluster.h"
 #include "record_database.h"
-#include "schema.h"
+#include "record/schema.h"
 
 using namespace pelora;
 

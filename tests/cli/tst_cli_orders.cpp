@@ -20,9 +20,9 @@
 #include "cups_server.h"
 #include "fleet_sim.h"
 #include "postgres_cluster.h"
-#include "record.h"
+#include "record/record.h"
 #include "record_database.h"
-#include "record_p.h"
+#include "record/record_p.h"
 #include "sim_process.h"
 
 using namespace pelora;

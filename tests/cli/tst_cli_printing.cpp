@@ -12,8 +12,8 @@
 
 #include "cli_process.h"
 #include "cups_server.h"
-#include "machine_setting.h"
-#include "record.h"
+#include "record/machine_setting.h"
+#include "record/record.h"
 
 using namespace pelora;
 

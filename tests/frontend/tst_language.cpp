@@ -3,8 +3,8 @@
 #include <QLocale>
 #include <QTest>
 
-#include "language.h"
-#include "messages.h"
+#include "frontend/language.h"
+#include "session/messages.h"
 
 using namespace pelora;
 

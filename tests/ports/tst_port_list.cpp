@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "serial_ports.h"
+#include "ports/serial_ports.h"
 
 using namespace pelora;
 

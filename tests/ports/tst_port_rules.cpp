@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "port_rules.h"
+#include "ports/port_rules.h"
 
 using namespace pelora;
 

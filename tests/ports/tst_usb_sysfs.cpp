@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "port_choice.h"
-#include "usb_sysfs.h"
+#include "ports/port_choice.h"
+#include "ports/usb_sysfs.h"
 
 using namespace pelora;
 

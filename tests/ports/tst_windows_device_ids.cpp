@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "usb_chips.h"
-#include "windows_device_ids.h"
+#include "ports/usb_chips.h"
+#include "ports/windows_device_ids.h"
 
 using namespace pelora;
 

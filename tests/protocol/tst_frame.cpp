@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "frame.h"
+#include "protocol/frame.h"
 
 using namespace pelora;
 
@@ -29,11 +29,11 @@ private slots:
 
     void builtLinesAreByteExact() {
         // The worked example: nineteen bytes for the read request of the MMSI field.
-        QCOMPARE(EepromLine(eep::kReadRequest, "0400", "05"),
+        QCOMPARE(eepromLine(eep::kReadRequest, "0400", "05"),
                  QByteArray::fromHex("23434550524409303430300930350936420D0A"));
-        QCOMPARE(EepromLine(eep::kAnswer, "0400", "05", "FFFFFFFFFF"),
+        QCOMPARE(eepromLine(eep::kAnswer, "0400", "05", "FFFFFFFFFF"),
                  QByteArray("#CEPDT\t0400\t05\tFFFFFFFFFF\t64\r\n"));
-        QCOMPARE(SpecialCommandLine(cmd::kSync), QByteArray("#CMDSY\r\n"));
+        QCOMPARE(specialCommandLine(cmd::kSync), QByteArray("#CMDSY\r\n"));
     }
 
     void receivedChecksumTest_data() {
@@ -50,7 +50,7 @@ private slots:
     void receivedChecksumTest() {
         QFETCH(QByteArray, line);
         QFETCH(bool, passes);
-        QCOMPARE(ChecksumMatches(line), passes);
+        QCOMPARE(checksumMatches(line), passes);
     }
 
     void fieldSplitting_data() {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "hex.h"
+#include "protocol/hex.h"
 
 using namespace pelora;
 

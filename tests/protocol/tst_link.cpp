@@ -3,10 +3,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "errors.h"
+#include "protocol/errors.h"
 #include "fake_port.h"
-#include "exchange_ring.h"
-#include "link.h"
+#include "protocol/exchange_ring.h"
+#include "protocol/link.h"
 
 using namespace pelora;
 

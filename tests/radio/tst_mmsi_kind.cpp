@@ -1,8 +1,8 @@
 #include <QFile>
 #include <QTest>
 
-#include "mid_table.h"
-#include "mmsi_kind.h"
+#include "radio/mid_table.h"
+#include "radio/mmsi_kind.h"
 
 using namespace pelora;
 
@@ -75,7 +75,7 @@ private slots:
         QFETCH(MmsiKind, kind);
         QFETCH(int, mid);
         QFETCH(QString, country);
-        const MmsiClass result = ClassifyMmsi(digits);
+        const MmsiClass result = classifyMmsi(digits);
         QCOMPARE(result.kind, kind);
         QCOMPARE(result.mid.value_or(0), mid);
         QCOMPARE(result.country ? result.country->alpha2.toString() : QString(), country);
@@ -84,7 +84,7 @@ private slots:
         }
     }
 
-    void leadingMid_data() {
+    void leadingMidOfEachNumber_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("mid");  // 0: none
         QTest::newRow("three digits") << "431" << 431;
@@ -100,20 +100,20 @@ private slots:
         QTest::newRow("letter") << "43a" << 0;
         QTest::newRow("empty") << "" << 0;
     }
-    void leadingMid() {
+    void leadingMidOfEachNumber() {
         QFETCH(QString, entry);
         QFETCH(int, mid);
-        QCOMPARE(LeadingMid(entry).value_or(0), mid);
+        QCOMPARE(leadingMid(entry).value_or(0), mid);
     }
 
     void countryNames() {
-        const MidCountry* japan = FindMid(431);
+        const MidCountry* japan = findMid(431);
         QVERIFY(japan);
         QCOMPARE(japan->englishName.toString(), QStringLiteral("Japan"));
         QCOMPARE(japan->japaneseName.toString(), QStringLiteral("日本"));
-        QCOMPARE(FindMid(638)->japaneseName.toString(), QStringLiteral("南スーダン"));
+        QCOMPARE(findMid(638)->japaneseName.toString(), QStringLiteral("南スーダン"));
         for (int unheld : {0, 200, 217, 260, 776, 1000}) {
-            QVERIFY2(!FindMid(unheld), qPrintable(QString::number(unheld)));
+            QVERIFY2(!findMid(unheld), qPrintable(QString::number(unheld)));
         }
     }
 
@@ -129,7 +129,7 @@ private slots:
                 ++rowsInFile;
             }
         }
-        const auto table = MidTable();
+        const auto table = midTable();
         QCOMPARE(qsizetype(table.size()), qsizetype(rowsInFile));
         QVERIFY(table.size() > 250);
 
@@ -142,7 +142,7 @@ private slots:
             const QString alpha2 = row.alpha2.toString();
             QVERIFY2(alpha2.size() == 2 && alpha2 == alpha2.toUpper(), qPrintable(where));
             QVERIFY2(!row.englishName.isEmpty() && !row.japaneseName.isEmpty(), qPrintable(where));
-            QCOMPARE(FindMid(row.mid), &row);
+            QCOMPARE(findMid(row.mid), &row);
         }
     }
 };

@@ -1,8 +1,8 @@
 #include <QTest>
 
-#include "mmsi_access.h"
-#include "mmsi_entry.h"
-#include "mmsi_fields.h"
+#include "radio/mmsi_access.h"
+#include "radio/mmsi_entry.h"
+#include "radio/mmsi_fields.h"
 
 using namespace pelora;
 
@@ -41,7 +41,7 @@ private slots:
     void counterAdvance() {
         QFETCH(QByteArray, counter);
         QFETCH(QByteArray, next);
-        QCOMPARE(AdvanceCounter(counter).value_or(QByteArray()), next);
+        QCOMPARE(advanceCounter(counter).value_or(QByteArray()), next);
     }
 
     void writePlan_data() {
@@ -74,7 +74,7 @@ private slots:
         QFETCH(QByteArray, plannedEc);
         QFETCH(QByteArray, refusedText);
         MmsiFields radio{"2112345670", old, wc, ec};
-        const auto plan = PlanMmsiWrite(radio, "2112345670");
+        const auto plan = planMmsiWrite(radio, "2112345670");
         if (plannedWc.isEmpty()) {
             QVERIFY(std::holds_alternative<UnusableCounter>(plan));
             QCOMPARE(std::get<UnusableCounter>(plan).text, refusedText);
@@ -113,7 +113,7 @@ private slots:
         QFETCH(QByteArray, shown);
         QFETCH(QByteArray, no);
         MmsiFields radio{"OLD", "OLD", "WC", "EC"};
-        const auto effect = ApplyEepromAnswer(radio, answer(address, data));
+        const auto effect = applyEepromAnswer(radio, answer(address, data));
         QCOMPARE(effect.has_value(), kind >= 0);
         if (effect) {
             QCOMPARE(static_cast<int>(effect->kind), kind);
@@ -126,8 +126,8 @@ private slots:
 
     void countersAreStored() {
         MmsiFields radio;
-        QVERIFY(!ApplyEepromAnswer(radio, answer("0405", "7F")));
-        QVERIFY(!ApplyEepromAnswer(radio, answer("0420", "XYZ")));
+        QVERIFY(!applyEepromAnswer(radio, answer("0405", "7F")));
+        QVERIFY(!applyEepromAnswer(radio, answer("0420", "XYZ")));
         QCOMPARE(radio.SMmsi_WC, QByteArray("7F"));
         QCOMPARE(radio.SMmsi_EC, QByteArray("XYZ"));
     }
@@ -171,10 +171,10 @@ private slots:
     void entryCheck() {
         QFETCH(QString, text);
         QFETCH(MmsiEntryCheck, check);
-        QCOMPARE(CheckMmsiEntry(text), check);
+        QCOMPARE(checkMmsiEntry(text), check);
     }
 
-    void mmsiFieldIsDigitsAndZero() { QCOMPARE(MmsiFieldFor("211234567"), QByteArray("2112345670")); }
+    void mmsiFieldIsDigitsAndZero() { QCOMPARE(mmsiFieldFor("211234567"), QByteArray("2112345670")); }
 };
 
 QTEST_APPLESS_MAIN(TestMmsiRules)

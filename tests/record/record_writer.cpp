@@ -16,8 +16,8 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "record.h"
-#include "record_p.h"
+#include "record/record.h"
+#include "record/record_p.h"
 
 using namespace pelora;
 

@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "machine_setting.h"
-#include "record_error.h"
+#include "record/machine_setting.h"
+#include "record/record_error.h"
 
 using namespace pelora;
 

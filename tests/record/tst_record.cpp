@@ -15,12 +15,12 @@
 #else
 #include "postgres_cluster.h"
 #endif
-#include "database.h"
-#include "record.h"
+#include "record/database.h"
+#include "record/record.h"
 #include "record_database.h"
-#include "record_p.h"
+#include "record/record_p.h"
 #include "record_writer_process.h"
-#include "schema.h"
+#include "record/schema.h"
 
 using namespace pelora;
 

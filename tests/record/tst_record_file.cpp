@@ -15,12 +15,12 @@
 #include <QTest>
 #include <functional>
 
-#include "messages.h"
-#include "record.h"
-#include "record_file_checks.h"
-#include "record_p.h"
+#include "session/messages.h"
+#include "record/record.h"
+#include "record/record_file_checks.h"
+#include "record/record_p.h"
 #include "record_writer_process.h"
-#include "schema.h"
+#include "record/schema.h"
 
 using namespace pelora;
 

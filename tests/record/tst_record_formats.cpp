@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "machine_setting.h"
-#include "machine_setting_unix.h"
-#include "record_error.h"
-#include "record_export.h"
-#include "record_location.h"
+#include "record/machine_setting.h"
+#include "record/machine_setting_unix.h"
+#include "record/record_error.h"
+#include "record/record_export.h"
+#include "record/record_location.h"
 
 using namespace pelora;
 

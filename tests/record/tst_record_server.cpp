@@ -12,12 +12,12 @@
 #include <functional>
 #include <thread>
 
-#include "database.h"
+#include "record/database.h"
 #include "postgres_cluster.h"
-#include "record.h"
+#include "record/record.h"
 #include "record_database.h"
-#include "record_p.h"
-#include "schema.h"
+#include "record/record_p.h"
+#include "record/schema.h"
 
 using namespace pelora;
 

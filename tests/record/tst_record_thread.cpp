@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QThread>
 
-#include "record.h"
-#include "record_p.h"
-#include "record_thread.h"
+#include "record/record.h"
+#include "record/record_p.h"
+#include "record/record_thread.h"
 
 using namespace pelora;
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTest>
 
-#include "unrecorded_outcomes.h"
+#include "record/unrecorded_outcomes.h"
 
 using namespace pelora;
 

@@ -3,9 +3,9 @@
 
 #include <QTest>
 
-#include "language.h"
-#include "messages.h"
-#include "os_calls.h"
+#include "frontend/language.h"
+#include "session/messages.h"
+#include "ports/os_calls.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

@@ -14,15 +14,15 @@
 #include <memory>
 
 #include "answer_losing_proxy.h"
-#include "errors.h"
-#include "frame.h"
-#include "messages.h"
+#include "protocol/errors.h"
+#include "protocol/frame.h"
+#include "session/messages.h"
 #include "postgres_cluster.h"
-#include "record.h"
+#include "record/record.h"
 #include "record_database.h"
-#include "record_p.h"
+#include "record/record_p.h"
 #include "scripted_questions.h"
-#include "session.h"
+#include "session/session.h"
 #include "test_radio.h"
 
 using namespace pelora;
@@ -200,8 +200,8 @@ private slots:
         // Every write of the Set, the counter's included, and nothing after them.
         QVERIFY(radio.waitForPortClosed());
         QCOMPARE(radio.receivedTexts(),
-                 QList<QByteArray>({EepromLine(eep::kWriteRequest, "0400", "05", "4310000010").chopped(2),
-                                    EepromLine(eep::kWriteRequest, "0405", "01", "01").chopped(2)}));
+                 QList<QByteArray>({eepromLine(eep::kWriteRequest, "0400", "05", "4310000010").chopped(2),
+                                    eepromLine(eep::kWriteRequest, "0405", "01", "01").chopped(2)}));
         const RecordEntry set = m_record->history().value(0);
         QCOMPARE(set.status, RecordEntry::Status::Failed);
         QCOMPARE(set.error, messages::setEndedBeforeReadBack());

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "messages.h"
-#include "record.h"
-#include "record_p.h"
-#include "session_record.h"
+#include "session/messages.h"
+#include "record/record.h"
+#include "record/record_p.h"
+#include "session/session_record.h"
 
 using namespace pelora;
 

@@ -5,10 +5,10 @@
 
 #include <QTest>
 
-#include "eeprom_map.h"
-#include "messages.h"
+#include "radio/eeprom_map.h"
+#include "session/messages.h"
 #include "scripted_questions.h"
-#include "session.h"
+#include "session/session.h"
 #include "test_radio.h"
 
 using namespace pelora;

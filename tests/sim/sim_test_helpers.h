@@ -7,8 +7,8 @@
 #include <QtGlobal>
 #include <chrono>
 
-#include "radio_core.h"
-#include "sim_options.h"
+#include "sim/radio_core.h"
+#include "sim/sim_options.h"
 
 namespace simtest {
 

@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-#include "eeprom_image.h"
-#include "radio_core.h"
+#include "sim/eeprom_image.h"
+#include "sim/radio_core.h"
 #include "sim_test_helpers.h"
 
 using namespace pelora::sim;

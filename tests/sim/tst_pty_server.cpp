@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "pty_server.h"
+#include "sim/pty_server.h"
 #include "serial_test_port.h"
 
 using pelora::sim::LogEvent;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "eeprom_image.h"
-#include "frame.h"
-#include "radio_core.h"
+#include "sim/eeprom_image.h"
+#include "protocol/frame.h"
+#include "sim/radio_core.h"
 #include "sim_test_helpers.h"
 
 using namespace pelora::sim;
@@ -48,7 +48,7 @@ private slots:
         // The read request of the protocol description, 19 bytes.
         const QByteArray request = QByteArray::fromHex("23434550524409303430300930350936420D0A");
         QCOMPARE(request, QByteArray("#CEPRD\t0400\t05\t6B\r\n"));
-        QCOMPARE(pelora::EepromLine(pelora::eep::kReadRequest, "0400", "05"), request);
+        QCOMPARE(pelora::eepromLine(pelora::eep::kReadRequest, "0400", "05"), request);
 
         RadioCore core = makeCore();
         enterCpMode(core);
@@ -105,7 +105,7 @@ private slots:
         const QByteArray answer = answerTo(core, "#CEPRD\t0400\t40\t6A");
         QVERIFY(answer.startsWith("#CEPDT\t0400\t40\tFFFFFFFFFF00FFFF"));
         QCOMPARE(answer.size(), 6 + 1 + 4 + 1 + 2 + 1 + 0x40 * 2 + 1 + 2 + 2);
-        QVERIFY(pelora::ChecksumMatches(QByteArrayView(answer).chopped(2)));
+        QVERIFY(pelora::checksumMatches(QByteArrayView(answer).chopped(2)));
     }
 
     // --- writes -----------------------------------------------------------------------------
@@ -303,7 +303,7 @@ private slots:
         QVERIFY(answer.endsWith("\r\n"));
         QCOMPARE(answer.size(), 30);
         QVERIFY(answer != QByteArray("#CEPDT\t0400\t05\tFFFFFFFFFF\t64\r\n"));
-        QVERIFY(!pelora::ChecksumMatches(QByteArrayView(answer).chopped(2)));
+        QVERIFY(!pelora::checksumMatches(QByteArrayView(answer).chopped(2)));
         QCOMPARE(answerTo(core, "#CEPRD\t0405\t01\t6A"),
                  QByteArray("#CEPDT\t0405\t01\t00\t65\r\n"));
     }

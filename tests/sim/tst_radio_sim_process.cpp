@@ -6,9 +6,9 @@
 #include <QTest>
 #include <memory>
 
-#include "eeprom_map.h"
+#include "radio/eeprom_map.h"
 #include "fleet_sim.h"
-#include "frame.h"
+#include "protocol/frame.h"
 #include "serial_test_port.h"
 #include "sim_process.h"
 
@@ -38,7 +38,7 @@ void syncThenReadBlankMmsi(Port& port) {
 void fleetStep(FleetSim& sim, Port& port, const QString& step) {
     using namespace pelora;
     const QByteArray argument = step.section(u' ', -1).toLatin1();
-    const QByteArray readMmsi = EepromLine(eep::kReadRequest, EpAddr_Mmsi, EpLen_Mmsi);
+    const QByteArray readMmsi = eepromLine(eep::kReadRequest, EpAddr_Mmsi, EpLen_Mmsi);
     // Sends @p bytes and waits until the log notes @p lines more received lines with @p note.
     const auto sendAndAwaitNotes = [&](const QByteArray& bytes, const char* note, int lines) {
         const qsizetype before = sim.traceCount(note);
@@ -51,17 +51,17 @@ void fleetStep(FleetSim& sim, Port& port, const QString& step) {
     } else if (step == "unplug") {
         QVERIFY(sim.unplug());
     } else if (step.startsWith("answers ")) {
-        port.send(SpecialCommandLine(cmd::kSync));
-        QTRY_COMPARE_WITH_TIMEOUT(port.received, SpecialCommandLine(cmd::kOk), kTimeoutMs);
+        port.send(specialCommandLine(cmd::kSync));
+        QTRY_COMPARE_WITH_TIMEOUT(port.received, specialCommandLine(cmd::kOk), kTimeoutMs);
         port.received.clear();
         port.send(readMmsi);
         QTRY_COMPARE_WITH_TIMEOUT(
-            port.received, EepromLine(eep::kAnswer, EpAddr_Mmsi, EpLen_Mmsi, argument), kTimeoutMs);
+            port.received, eepromLine(eep::kAnswer, EpAddr_Mmsi, EpLen_Mmsi, argument), kTimeoutMs);
     } else if (step.startsWith("write ")) {
-        sendAndAwaitNotes(EepromLine(eep::kWriteRequest, EpAddr_Mmsi, EpLen_Mmsi, argument),
+        sendAndAwaitNotes(eepromLine(eep::kWriteRequest, EpAddr_Mmsi, EpLen_Mmsi, argument),
                           "(applied)", 1);
     } else if (step == "silent") {
-        sendAndAwaitNotes(SpecialCommandLine(cmd::kSync) + readMmsi, "(no radio on the line)", 2);
+        sendAndAwaitNotes(specialCommandLine(cmd::kSync) + readMmsi, "(no radio on the line)", 2);
         QCOMPARE(port.received, QByteArray());
     } else if (step == "not in CP mode") {
         sendAndAwaitNotes(readMmsi, "(ignored: not in CP mode)", 1);

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <set>
 
-#include "sim_options.h"
+#include "sim/sim_options.h"
 #include "sim_test_helpers.h"
 
 using namespace pelora::sim;

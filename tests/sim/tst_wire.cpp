@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "sim_test_helpers.h"
-#include "wire.h"
+#include "sim/wire.h"
 
 using namespace pelora::sim;
 using namespace simtest;

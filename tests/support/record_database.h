@@ -5,7 +5,7 @@
 #include <QSqlQuery>
 #include <QString>
 
-#include "record.h"
+#include "record/record.h"
 
 // A record's database on a test server as a workshop sets one up: made by the administrator
 // for the owner, its tables made by the owner, who names the benches' group role; the benches

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "session.h"
+#include "session/session.h"
 
 namespace pelora {
 

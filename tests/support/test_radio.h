@@ -11,8 +11,8 @@
 #include <memory>
 #include <thread>
 
-#include "frame.h"
-#include "pty_server.h"
+#include "protocol/frame.h"
+#include "sim/pty_server.h"
 
 // The requests of a Read, as the radio receives them: the MMSI field and the two counters,
 // twice.
@@ -20,7 +20,7 @@ inline QList<QByteArray> aReadsRequests() {
     QList<QByteArray> lines;
     for (int pass = 0; pass < 2; ++pass) {
         for (auto [address, length] : {std::pair{"0400", "05"}, {"0405", "01"}, {"0420", "01"}}) {
-            lines.append(pelora::EepromLine(pelora::eep::kReadRequest, address, length).chopped(2));
+            lines.append(pelora::eepromLine(pelora::eep::kReadRequest, address, length).chopped(2));
         }
     }
     return lines;

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "control_names.h"
-#include "form1.h"
-#include "language.h"
+#include "ui/control_names.h"
+#include "ui/form1.h"
+#include "frontend/language.h"
 #include "message_box_answerer.h"
 #include "test_radio.h"
 

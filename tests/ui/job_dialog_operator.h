@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "job_dialog.h"
+#include "ui/job_dialog.h"
 
 // Does what the operator does in the job dialog once it opens, and counts the openings.
 class JobDialogOperator : public QObject {

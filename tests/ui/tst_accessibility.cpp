@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "form_session.h"
-#include "messages.h"
-#include "orders_window.h"
+#include "session/messages.h"
+#include "ui/orders_window.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ void TestAccessibility::lineUnderTheEntryIsReadAsItChanges() {
     QVERIFY(line->state().invisible);  // nothing to say
     const QString entryDescription = entry->text(QAccessible::Description);
 
-    const pelora::MidCountry& japan = *pelora::FindMid(431);
+    const pelora::MidCountry& japan = *pelora::findMid(431);
     QTest::keyClicks(session.edit(), "431");
     QVERIFY(!line->state().invisible);
     QCOMPARE(line->text(QAccessible::Name), pelora::messages::midCountry(japan));

@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "bench_help.h"
-#include "control_names.h"
-#include "form1.h"
+#include "ui/bench_help.h"
+#include "ui/control_names.h"
+#include "ui/form1.h"
 #include "form_session.h"
 
 using namespace pelora;

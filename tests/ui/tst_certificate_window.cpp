@@ -16,11 +16,11 @@
 #include "cups_server.h"
 #include "form_session.h"
 #include "job_dialog_operator.h"
-#include "messages.h"
-#include "print_messages.h"
-#include "printer_choice.h"
-#include "record.h"
-#include "record_window.h"
+#include "session/messages.h"
+#include "frontend/print_messages.h"
+#include "ui/printer_choice.h"
+#include "record/record.h"
+#include "ui/record_window.h"
 
 using namespace pelora;
 

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "form_session.h"
-#include "frame.h"
-#include "messages.h"
+#include "protocol/frame.h"
+#include "session/messages.h"
 
 using namespace pelora;
 
@@ -192,7 +192,7 @@ private slots:
     void answersBeforeCpModeChangeNothing() {
         FormSession session;
         session.form.session().link().receive(
-            EepromLine(eep::kAnswer, "0400", "05", "FFFFFFFFFF").chopped(1));
+            eepromLine(eep::kAnswer, "0400", "05", "FFFFFFFFFF").chopped(1));
         QCOMPARE(session.row(), kRowDisconnected);
     }
 

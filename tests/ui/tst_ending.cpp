@@ -16,7 +16,7 @@
 
 #include "child_process.h"
 #include "form_session.h"
-#include "frame.h"
+#include "protocol/frame.h"
 
 using namespace pelora;
 
@@ -25,7 +25,7 @@ namespace {
 enum class Ending { CloseButton, ApplicationQuit, Terminated, HungUp };
 
 QByteArray writeRequest(QByteArrayView address, QByteArrayView length, QByteArrayView data) {
-    return EepromLine(eep::kWriteRequest, address, length, data).chopped(2);
+    return eepromLine(eep::kWriteRequest, address, length, data).chopped(2);
 }
 
 // Ends the program as the window system, the desktop or the system would.
@@ -91,7 +91,7 @@ private slots:
         // advances EC, so that its plan has three writes.
         for (QByteArrayView field : {"3111111110", "FFFFFFFFFF"}) {
             session.form.session().link().receive(
-                EepromLine(eep::kAnswer, "0400", "05", field).chopped(1));
+                eepromLine(eep::kAnswer, "0400", "05", field).chopped(1));
         }
         session.radio.forgetReceived();
         QTest::keyClicks(session.edit(), "211234567");

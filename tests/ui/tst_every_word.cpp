@@ -26,16 +26,16 @@
 #include <limits>
 #include <memory>
 
-#include "control_names.h"
-#include "form1.h"
-#include "job_dialog.h"
-#include "language.h"
-#include "orders_window.h"
-#include "printer_choice.h"
-#include "record.h"
-#include "record_p.h"
-#include "record_window.h"
-#include "workstation.h"
+#include "ui/control_names.h"
+#include "ui/form1.h"
+#include "ui/job_dialog.h"
+#include "frontend/language.h"
+#include "ui/orders_window.h"
+#include "ui/printer_choice.h"
+#include "record/record.h"
+#include "record/record_p.h"
+#include "ui/record_window.h"
+#include "record/workstation.h"
 
 using namespace pelora;
 

@@ -10,13 +10,13 @@
 #include <optional>
 #include <random>
 
-#include "eeprom_image.h"
-#include "errors.h"
+#include "sim/eeprom_image.h"
+#include "protocol/errors.h"
 #include "form_session.h"
-#include "frame.h"
-#include "line_assembler.h"
-#include "messages.h"
-#include "radio_core.h"
+#include "protocol/frame.h"
+#include "protocol/line_assembler.h"
+#include "session/messages.h"
+#include "sim/radio_core.h"
 
 using namespace pelora;
 

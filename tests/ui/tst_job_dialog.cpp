@@ -14,12 +14,12 @@
 #include <functional>
 
 #include "form_session.h"
-#include "job_dialog.h"
+#include "ui/job_dialog.h"
 #include "job_dialog_operator.h"
-#include "messages.h"
-#include "record.h"
-#include "record_window.h"
-#include "this_machine.h"
+#include "session/messages.h"
+#include "record/record.h"
+#include "ui/record_window.h"
+#include "record/this_machine.h"
 
 using namespace pelora;
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "form_session.h"
-#include "language.h"
+#include "frontend/language.h"
 
 using namespace pelora;
 

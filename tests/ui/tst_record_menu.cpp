@@ -18,12 +18,12 @@
 #include <memory>
 
 #include "form_session.h"
-#include "messages.h"
+#include "session/messages.h"
 #include "postgres_cluster.h"
 #include "record_database.h"
-#include "record_p.h"
-#include "record_table_model.h"
-#include "record_window.h"
+#include "record/record_p.h"
+#include "ui/record_table_model.h"
+#include "ui/record_window.h"
 
 using namespace pelora;
 

@@ -2,8 +2,8 @@
 #include <QTest>
 
 #include "form_session.h"
-#include "frame.h"
-#include "messages.h"
+#include "protocol/frame.h"
+#include "session/messages.h"
 
 using namespace pelora;
 
@@ -12,7 +12,7 @@ namespace {
 using Button = QMessageBox::StandardButton;
 
 QByteArray writeRequest(QByteArrayView address, QByteArrayView length, QByteArrayView data) {
-    return EepromLine(eep::kWriteRequest, address, length, data).chopped(2);
+    return eepromLine(eep::kWriteRequest, address, length, data).chopped(2);
 }
 
 // A connected session on a blank radio, ready for an MMSI to be typed.
@@ -24,7 +24,7 @@ struct ConnectedSession : FormSession {
     }
     // Injects what a radio would answer for the MMSI field, as if it had arrived.
     void radioAnswersMmsiField(QByteArrayView data) {
-        form.session().link().receive(EepromLine(eep::kAnswer, "0400", "05", data).chopped(1));
+        form.session().link().receive(eepromLine(eep::kAnswer, "0400", "05", data).chopped(1));
     }
 };
 

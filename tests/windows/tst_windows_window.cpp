@@ -14,9 +14,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "control_names.h"
-#include "form1.h"
-#include "language.h"
+#include "ui/control_names.h"
+#include "ui/form1.h"
+#include "frontend/language.h"
 #include "message_box_answerer.h"
 
 using namespace pelora;
