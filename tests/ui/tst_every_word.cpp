@@ -409,10 +409,20 @@ private:
             return texts;
         });
         QTest::newRow("support report saved") << Opening([](Fixture& fixture) {
-            return mainWindow(
-                RecordLocation::file(fixture.recordPath),
-                [](TForm1& form) { action(form, control::kSupportReportAction)->trigger(); },
-                {fixture.newPath(QStringLiteral("report.txt"))});
+            // Its box says it is being written; the box that says where it went follows, even
+            // when the first was closed, as here once walked.
+            Texts texts;
+            TForm1 form({}, RecordLocation::file(fixture.recordPath));
+            form.show();
+            ModalWalker dialogs(texts, {fixture.newPath(QStringLiteral("report.txt"))});
+            action(form, control::kSupportReportAction)->trigger();
+            auto* writing = named<QMessageBox>(form, control::kSupportReportBox);
+            Q_ASSERT(writing);
+            walk(*writing, QStringLiteral("writing"), texts);
+            writing->close();
+            const QString written = QStringLiteral("dialog 2 (QMessageBox) | window title");
+            (void)QTest::qWaitFor([&] { return texts.contains(written); }, 30000);
+            return texts;
         });
         QTest::newRow("Connect with no port chosen") << Opening([](Fixture&) {
             return mainWindow(RecordLocation::off(),
