@@ -165,6 +165,21 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral(R"( <- #CEPDT\t0400\t05\t)")), qPrintable(text));
     }
 
+    // A report that cannot be written says why, and where it was to go.
+    void aReportThatCannotBeWrittenSaysWhy() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("no-such-folder/report.txt"));
+        TForm1 form({}, RecordLocation::off());
+        form.show();
+        MessageBoxAnswerer boxes({QMessageBox::Ok});
+        saveReportAs(form, boxes, path);
+        QTRY_COMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen().constFirst().icon, QMessageBox::Critical);
+        QVERIFY2(boxes.seen().constFirst().text.contains(path),
+                 qPrintable(boxes.texts().join('\n')));
+        QVERIFY(!QFile::exists(path));
+    }
+
     // The window may close while its report is written: the report is still written whole,
     // and its end, which finds no window to tell, is handled without one.
     void theWindowClosesWhileItsReportIsWritten() {
