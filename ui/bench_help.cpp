@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QThreadPool>
 #include <utility>
 
 #include "checkup.h"
 #include "control_names.h"
-#include "message_boxes.h"
 #include "messages.h"
 #include "printing.h"
 #include "record.h"
@@ -49,9 +49,10 @@ PageSupport prepareChecks(const RecordLocation& record) {
     return pageSupport();
 }
 
-// A box of @p parent that says @p text at once and leaves the window to the operator.
-QMessageBox* openWaitingBox(QWidget* parent, const char* name, const QString& caption,
-                            const QString& text) {
+// A box of @p parent that says @p text, opened without waiting for it to close: whatever
+// the window is doing goes on meanwhile, a command's waits on the line included.
+QMessageBox* openBox(QWidget* parent, const char* name, const QString& caption,
+                     const QString& text) {
     auto* box =
         new QMessageBox(QMessageBox::Information, caption, QString(), QMessageBox::Ok, parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -66,7 +67,7 @@ QMessageBox* openWaitingBox(QWidget* parent, const char* name, const QString& ca
 
 void BenchHelp::showCheckup(QWidget* parent, const RecordLocation& record) {
     QMessageBox* box =
-        openWaitingBox(parent, control::kCheckupBox, tr("Check of this bench"), tr("Checking…"));
+        openBox(parent, control::kCheckupBox, tr("Check of this bench"), tr("Checking…"));
     const CheckupRequest request{{}, record, prepareChecks(record)};
     runOffTheWindowThread(
         box, [request] { return problemsFirst(checkBench(request)); },
@@ -98,22 +99,20 @@ void BenchHelp::askWhereAndSaveReport(QWidget* parent, const RecordLocation& rec
                                    {},
                                    prepareChecks(record)};
     const QPointer<QMessageBox> writing =
-        openWaitingBox(parent, control::kSupportReportBox, caption,
-                       tr("Writing the support report to %1…").arg(shownPath));
-    // Told even when the operator closed the box meanwhile, as long as the window is there.
+        openBox(parent, control::kSupportReportBox, caption,
+                tr("Writing the support report to %1…").arg(shownPath));
+    // Told in the same box, or in a new one when the operator closed it meanwhile, as long as
+    // the window is there.
     runOffTheWindowThread(
         parent, [path, input] { return writeSupportReport(path, input); },
         [parent, writing, caption, shownPath](const std::optional<QString>& problem) {
-            if (writing) {
-                writing->close();
-            }
-            if (problem) {
-                showMessageBox(parent, QMessageBox::Critical, caption,
-                               messages::supportReportNotWritten(shownPath, *problem));
-            } else {
-                showMessageBox(parent, QMessageBox::Information, caption,
-                               messages::supportReportWritten(shownPath));
-            }
+            QMessageBox* box =
+                writing && writing->isVisible()
+                    ? writing.data()
+                    : openBox(parent, control::kSupportReportBox, caption, QString());
+            box->setIcon(problem ? QMessageBox::Critical : QMessageBox::Information);
+            box->setText(problem ? messages::supportReportNotWritten(shownPath, *problem)
+                                 : messages::supportReportWritten(shownPath));
         });
 }
 

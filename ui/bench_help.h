@@ -20,8 +20,9 @@ public:
     /// their lines, the problems first. Returns at once.
     static void showCheckup(QWidget* parent, const RecordLocation& record);
     /// Asks where, then writes the support report with this run's commands and the line's
-    /// last exchanges on a thread of its own, as the check-up runs, with a box that says it is
-    /// being written; then says where it went and what it holds. Returns once asked.
+    /// last exchanges on a thread of its own, as the check-up runs, while its box says it is
+    /// being written; the box then says where it went and what it holds, or why it could not
+    /// be written. Returns once asked.
     static void askWhereAndSaveReport(QWidget* parent, const RecordLocation& record,
                                       Session& session);
 };

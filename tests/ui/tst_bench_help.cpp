@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -19,7 +20,6 @@
 #include "control_names.h"
 #include "form1.h"
 #include "form_session.h"
-#include "message_box_answerer.h"
 
 using namespace pelora;
 
@@ -27,11 +27,8 @@ namespace {
 
 // Saves the window's support report to @p path as an operator does: Help → "Save a support
 // report…", the name typed in the file dialog, then Save. Returns the box that says the report
-// is being written, which @p boxes leaves to the window to close.
-QMessageBox* saveReportAs(TForm1& form, MessageBoxAnswerer& boxes, const QString& path) {
-    boxes.holdWhile([](const QMessageBox& box) {
-        return box.objectName() != QString::fromLatin1(control::kSupportReportBox);
-    });
+// is being written.
+QPointer<QMessageBox> saveReportAs(TForm1& form, const QString& path) {
     QTimer answerFiles;
     QObject::connect(&answerFiles, &QTimer::timeout, [&] {
         auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -115,23 +112,23 @@ private slots:
             QStringLiteral("postgresql://bench@127.0.0.1:%1/pelora").arg(silent.serverPort()));
         TForm1 form({}, record);
         form.show();
-        MessageBoxAnswerer boxes({QMessageBox::Ok});
         const QString path = folder.filePath(QStringLiteral("report.txt"));
 
-        QMessageBox* writing = saveReportAs(form, boxes, path);
+        const QPointer<QMessageBox> writing = saveReportAs(form, path);
         QVERIFY(writing && writing->isVisible());
-        QVERIFY2(writing->text().contains(QDir::toNativeSeparators(path)),
-                 qPrintable(writing->text()));
+        const QString writingText = writing->text();
+        QVERIFY2(writingText.contains(QDir::toNativeSeparators(path)), qPrintable(writingText));
         // An event of the window's is handled while the report still waits for the server.
         bool handled = false;
         QTimer::singleShot(10, &form, [&handled] { handled = true; });
         QTRY_VERIFY_WITH_TIMEOUT(handled, 2000);
-        QVERIFY(writing->isVisible());
-        QVERIFY(boxes.seen().isEmpty());
+        QCOMPARE(writing->text(), writingText);
 
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.seen().size(), 1, 30000);
-        QCOMPARE(boxes.seen().constFirst().icon, QMessageBox::Information);
-        QVERIFY(!form.findChild<QMessageBox*>(QString::fromLatin1(control::kSupportReportBox)));
+        // The same box then says where the report went.
+        QTRY_VERIFY_WITH_TIMEOUT(writing->text() != writingText, 30000);
+        QCOMPARE(writing->icon(), QMessageBox::Information);
+        QVERIFY2(writing->text().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(writing->text()));
         QFile report(path);
         QVERIFY(report.open(QIODevice::ReadOnly));
         const QByteArray text = report.readAll();
@@ -151,8 +148,8 @@ private slots:
         session.clickConnect();
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("report.txt"));
-        session.boxes.expect({QMessageBox::Ok});
-        saveReportAs(session.form, session.boxes, path);
+        // Its box closed at once, as an operator may: a box of its own says where it went.
+        saveReportAs(session.form, path)->close();
         QTRY_COMPARE(session.boxes.texts().size(), 1);
         QVERIFY2(session.boxes.texts().constFirst().contains(path),
                  qPrintable(session.boxes.texts().join('\n')));
@@ -171,12 +168,11 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("no-such-folder/report.txt"));
         TForm1 form({}, RecordLocation::off());
         form.show();
-        MessageBoxAnswerer boxes({QMessageBox::Ok});
-        saveReportAs(form, boxes, path);
-        QTRY_COMPARE(boxes.seen().size(), 1);
-        QCOMPARE(boxes.seen().constFirst().icon, QMessageBox::Critical);
-        QVERIFY2(boxes.seen().constFirst().text.contains(path),
-                 qPrintable(boxes.texts().join('\n')));
+        const QPointer<QMessageBox> box = saveReportAs(form, path);
+        const QString writingText = box->text();
+        QTRY_VERIFY(box->text() != writingText);
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QVERIFY2(box->text().contains(path), qPrintable(box->text()));
         QVERIFY(!QFile::exists(path));
     }
 
@@ -185,18 +181,16 @@ private slots:
     void theWindowClosesWhileItsReportIsWritten() {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("report.txt"));
-        MessageBoxAnswerer boxes;
         {
             TForm1 form({}, RecordLocation::off());
             form.show();
             // Nothing of the report's end can be handled before the window is gone: it comes
             // as an event, and none is handled until then.
-            saveReportAs(form, boxes, path);
+            saveReportAs(form, path);
         }
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        QVERIFY(boxes.seen().isEmpty());
         QFile report(path);
         QVERIFY(report.open(QIODevice::ReadOnly));
         QVERIFY(report.readAll().startsWith("PELORA MMSI support report, "));

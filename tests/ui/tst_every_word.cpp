@@ -409,19 +409,22 @@ private:
             return texts;
         });
         QTest::newRow("support report saved") << Opening([](Fixture& fixture) {
-            // Its box says it is being written; the box that says where it went follows, even
-            // when the first was closed, as here once walked.
+            // Its box says the report is being written, then where it went.
             Texts texts;
             TForm1 form({}, RecordLocation::file(fixture.recordPath));
             form.show();
-            ModalWalker dialogs(texts, {fixture.newPath(QStringLiteral("report.txt"))});
-            action(form, control::kSupportReportAction)->trigger();
-            auto* writing = named<QMessageBox>(form, control::kSupportReportBox);
-            Q_ASSERT(writing);
-            walk(*writing, QStringLiteral("writing"), texts);
-            writing->close();
-            const QString written = QStringLiteral("dialog 2 (QMessageBox) | window title");
-            (void)QTest::qWaitFor([&] { return texts.contains(written); }, 30000);
+            {
+                ModalWalker files(texts, {fixture.newPath(QStringLiteral("report.txt"))});
+                action(form, control::kSupportReportAction)->trigger();
+            }
+            auto* box = named<QMessageBox>(form, control::kSupportReportBox);
+            Q_ASSERT(box);
+            walk(*box, QStringLiteral("writing"), texts);
+            const QString writing = box->text();
+            if (QTest::qWaitFor([&] { return box->text() != writing; }, 30000)) {
+                walk(*box, QStringLiteral("written"), texts);
+            }
+            box->close();
             return texts;
         });
         QTest::newRow("Connect with no port chosen") << Opening([](Fixture&) {
