@@ -7,13 +7,13 @@
 
 #include <cstdio>
 
-#include "ui/form1.h"
 #include "frontend/language.h"
-#include "ui/message_boxes.h"
-#include "session/messages.h"
 #include "frontend/program_options.h"
 #include "record/record_location.h"
+#include "session/messages.h"
 #include "sim/simulated_radio.h"
+#include "ui/form1.h"
+#include "ui/message_boxes.h"
 #include "version.h"
 
 using namespace pelora;

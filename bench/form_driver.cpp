@@ -10,8 +10,8 @@
 
 #include <stdexcept>
 
-#include "ui/control_names.h"
 #include "session/messages.h"
+#include "ui/control_names.h"
 
 namespace pelora::bench {
 

@@ -2,8 +2,8 @@
 
 #include <QtGlobal>
 
-#include "radio/eeprom_map.h"
 #include "protocol/frame.h"
+#include "radio/eeprom_map.h"
 
 /// @file
 /// The least time the measured stretches can take: the waits the radio needs, and the time

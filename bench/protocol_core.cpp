@@ -11,10 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "radio/eeprom_map.h"
 #include "protocol/frame.h"
 #include "protocol/line_assembler.h"
 #include "protocol/link.h"
+#include "radio/eeprom_map.h"
 #include "report_row.h"
 
 using namespace pelora;

@@ -29,11 +29,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ui/control_names.h"
 #include "postgres_cluster.h"
 #include "record/record.h"
-#include "ui/record_window.h"
 #include "report_row.h"
+#include "ui/control_names.h"
+#include "ui/record_window.h"
 
 extern char** environ;
 

@@ -10,9 +10,9 @@
 #include <QSaveFile>
 
 #include "certificate/certificate_pages.h"
-#include "session/messages.h"
-#include "frontend/mmsi_note.h"
 #include "certificate/qr_code.h"
+#include "frontend/mmsi_note.h"
+#include "session/messages.h"
 
 namespace pelora {
 

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "session/messages.h"
 #include "ports/os_calls.h"
+#include "ports/serial_ports.h"
 #include "record/record.h"
 #include "record/record_error.h"
 #include "record/schema.h"
-#include "ports/serial_ports.h"
+#include "session/messages.h"
 #include "session/session.h"
 
 namespace pelora {

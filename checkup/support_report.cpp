@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "checkup/checkup.h"
-#include "session/messages.h"
+#include "ports/serial_ports.h"
 #include "record/record.h"
 #include "record/record_error.h"
 #include "record/record_export.h"
-#include "ports/serial_ports.h"
-#include "session/session.h"
 #include "record/workstation.h"
+#include "session/messages.h"
+#include "session/session.h"
 
 namespace pelora {
 

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "protocol/exchange_ring.h"
 #include "certificate/printing.h"
+#include "protocol/exchange_ring.h"
 #include "record/record_location.h"
 #include "session/trace.h"
 

@@ -6,10 +6,10 @@
 #include <QString>
 #include <optional>
 
-#include "record/record_entry.h"
-#include "session/session.h"
 #include "ports/usb_adapter.h"
+#include "record/record_entry.h"
 #include "record/work_order.h"
+#include "session/session.h"
 
 /// @file
 /// The JSON that the commands print with --json: the objects and the keys of everything

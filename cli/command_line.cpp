@@ -4,8 +4,8 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "session/messages.h"
 #include "cli/port_argument.h"
+#include "session/messages.h"
 
 namespace pelora::cli {
 

@@ -4,11 +4,11 @@
 #include <QStringList>
 
 #include "cli/commands.h"
-#include "protocol/errors.h"
 #include "cli/exit_codes.h"
-#include "session/messages.h"
 #include "ports/port_choice.h"
+#include "protocol/errors.h"
 #include "record/record_export.h"
+#include "session/messages.h"
 
 namespace pelora::cli {
 

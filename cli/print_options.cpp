@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <QJsonObject>
 
+#include "certificate/printing.h"
 #include "cli/application.h"
 #include "cli/cli_words.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "frontend/print_messages.h"
-#include "certificate/printing.h"
 
 namespace pelora::cli {
 

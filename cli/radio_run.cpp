@@ -5,10 +5,10 @@
 
 #include "cli/command_line.h"
 #include "cli/console.h"
-#include "frontend/end_request.h"
 #include "cli/exit_codes.h"
-#include "session/messages.h"
 #include "cli/set_report.h"
+#include "frontend/end_request.h"
+#include "session/messages.h"
 #include "session/trace.h"
 
 namespace pelora::cli {

@@ -1,7 +1,7 @@
 #include "frontend/mmsi_note.h"
 
-#include "session/messages.h"
 #include "radio/mmsi_kind.h"
+#include "session/messages.h"
 
 namespace pelora {
 

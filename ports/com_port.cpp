@@ -1,7 +1,7 @@
 #include "ports/com_port.h"
 
-#include "protocol/errors.h"
 #include "ports/os_calls.h"
+#include "protocol/errors.h"
 
 namespace pelora {
 

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "protocol/errors.h"
 #include "ports/usb_adapter.h"
+#include "protocol/errors.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcPorts)
 

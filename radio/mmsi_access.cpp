@@ -1,8 +1,8 @@
 #include "radio/mmsi_access.h"
 
-#include "radio/eeprom_map.h"
 #include "protocol/hex.h"
 #include "protocol/link.h"
+#include "radio/eeprom_map.h"
 
 namespace pelora {
 

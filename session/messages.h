@@ -3,13 +3,13 @@
 #include <QString>
 #include <optional>
 
+#include "ports/usb_adapter.h"
 #include "protocol/errors.h"
 #include "radio/mid_table.h"
 #include "radio/mmsi_kind.h"
 #include "record/record_entry.h"
 #include "record/record_error.h"
 #include "record/record_location.h"
-#include "ports/usb_adapter.h"
 #include "record/work_order.h"
 
 /// @file

@@ -3,11 +3,11 @@
 #include <QHash>
 #include <QStringDecoder>
 
-#include "session/messages.h"
-#include "record/record.h"
 #include "radio/mid_table.h"
 #include "radio/mmsi_entry.h"
 #include "radio/mmsi_kind.h"
+#include "record/record.h"
+#include "session/messages.h"
 #include "session/shift_jis.h"
 
 namespace pelora {

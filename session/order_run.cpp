@@ -3,9 +3,9 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include "record/this_machine.h"
 #include "session/messages.h"
 #include "session/session_record_p.h"
-#include "record/this_machine.h"
 
 namespace pelora {
 

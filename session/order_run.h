@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "record/record_error.h"
-#include "session/session.h"
 #include "record/work_order.h"
+#include "session/session.h"
 
 /// @file
 /// A bench's run through the work orders, radio after radio: it waits for a radio, reads it,

@@ -4,14 +4,14 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
-#include "radio/eeprom_map.h"
+#include "ports/usb_adapter.h"
 #include "protocol/errors.h"
-#include "session/messages.h"
+#include "radio/eeprom_map.h"
 #include "radio/mmsi_access.h"
 #include "radio/mmsi_entry.h"
 #include "radio/mmsi_kind.h"
+#include "session/messages.h"
 #include "session/session_record_p.h"
-#include "ports/usb_adapter.h"
 
 // The steps of the connect, the Read and the Set and how each ended; off by default:
 // QT_LOGGING_RULES="pelora.session.debug=true".

@@ -16,9 +16,9 @@
 #include "record/record_entry.h"
 #include "record/record_error.h"
 #include "record/record_location.h"
+#include "record/unrecorded_outcomes.h"
 #include "session/session_record.h"
 #include "session/trace.h"
-#include "record/unrecorded_outcomes.h"
 
 /// @file
 /// A connection to one radio and the commands on it: connect, Read, Set and disconnect, for

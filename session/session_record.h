@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "session/order_import.h"
 #include "record/record_entry.h"
 #include "record/record_error.h"
 #include "record/record_location.h"
 #include "record/work_order.h"
 #include "record/workstation.h"
+#include "session/order_import.h"
 
 namespace pelora {
 

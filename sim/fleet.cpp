@@ -2,8 +2,8 @@
 
 #include <QList>
 
-#include "radio/eeprom_map.h"
 #include "protocol/hex.h"
+#include "radio/eeprom_map.h"
 #include "sim/sim_options.h"
 
 namespace pelora::sim {

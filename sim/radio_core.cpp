@@ -4,9 +4,9 @@
 #include <optional>
 #include <utility>
 
-#include "radio/eeprom_map.h"
 #include "protocol/frame.h"
 #include "protocol/hex.h"
+#include "radio/eeprom_map.h"
 
 namespace pelora::sim {
 

@@ -19,6 +19,10 @@
         <source>Checking…</source>
         <translation>確認しています…</translation>
     </message>
+    <message>
+        <source>Writing the support report to %1…</source>
+        <translation>サポートレポートを %1 に書いています…</translation>
+    </message>
 </context>
 <context>
     <name>CertificateSaving</name>

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 
-#include "ui/message_boxes.h"
 #include "session/messages.h"
+#include "ui/message_boxes.h"
 #include "ui/printer_choice.h"
 
 namespace pelora {

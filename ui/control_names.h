@@ -28,6 +28,8 @@ inline constexpr char kCheckupAction[] = "CheckupAction";
 inline constexpr char kSupportReportAction[] = "SupportReportAction";
 /// The box of the check-up: "Checking…" at once, its lines when the checks are done.
 inline constexpr char kCheckupBox[] = "CheckupBox";
+/// The box that says the support report is being written, closed once it is.
+inline constexpr char kSupportReportBox[] = "SupportReportBox";
 inline constexpr char kRecordWindow[] = "RecordWindow";
 inline constexpr char kRecordFilter[] = "RecordFilter";
 inline constexpr char kRecordTable[] = "RecordTable";

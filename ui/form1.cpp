@@ -18,20 +18,20 @@
 
 #include <utility>
 
+#include "frontend/end_request.h"
+#include "ports/port_choice.h"
+#include "protocol/errors.h"
+#include "radio/mmsi_entry.h"
+#include "record/this_machine.h"
+#include "session/messages.h"
 #include "ui/bench_help.h"
 #include "ui/certificate_saving.h"
 #include "ui/control_names.h"
-#include "frontend/end_request.h"
-#include "protocol/errors.h"
 #include "ui/job_dialog.h"
 #include "ui/message_boxes.h"
-#include "session/messages.h"
-#include "radio/mmsi_entry.h"
 #include "ui/mmsi_keys.h"
 #include "ui/order_import_dialog.h"
-#include "ports/port_choice.h"
 #include "ui/printer_choice.h"
-#include "record/this_machine.h"
 
 namespace pelora {
 

@@ -14,11 +14,11 @@
 #include <memory>
 
 #include "frontend/mmsi_note.h"
+#include "ports/serial_ports.h"
+#include "session/session.h"
 #include "ui/orders_window.h"
 #include "ui/port_combo_box.h"
 #include "ui/record_window.h"
-#include "ports/serial_ports.h"
-#include "session/session.h"
 
 namespace pelora {
 

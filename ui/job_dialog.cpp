@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "session/messages.h"
 #include "ui/control_names.h"
 #include "ui/message_boxes.h"
-#include "session/messages.h"
 #include "ui/mmsi_keys.h"
 
 namespace pelora {

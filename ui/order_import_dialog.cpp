@@ -8,9 +8,9 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "session/messages.h"
 #include "ui/control_names.h"
 #include "ui/message_boxes.h"
-#include "session/messages.h"
 
 namespace pelora {
 

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "session/messages.h"
 #include "ui/control_names.h"
 #include "ui/job_dialog.h"
 #include "ui/message_boxes.h"
-#include "session/messages.h"
 #include "ui/printer_choice.h"
 
 namespace pelora {

@@ -6,11 +6,11 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include "record/record_export.h"
+#include "session/messages.h"
 #include "ui/certificate_saving.h"
 #include "ui/control_names.h"
 #include "ui/message_boxes.h"
-#include "session/messages.h"
-#include "record/record_export.h"
 
 namespace pelora {
 

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "certificate/certificate.h"
-#include "ui/record_table_model.h"
 #include "session/session_record.h"
+#include "ui/record_table_model.h"
 
 namespace pelora {
 

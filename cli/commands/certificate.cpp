@@ -5,10 +5,10 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "session/messages.h"
 #include "cli/print_options.h"
-#include "record/record.h"
 #include "cli/row_pages.h"
+#include "record/record.h"
+#include "session/messages.h"
 
 namespace pelora::cli {
 

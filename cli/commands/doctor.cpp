@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "checkup/checkup.h"
-#include "cli/command_json.h"
 #include "cli/application.h"
+#include "cli/command_json.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/console.h"

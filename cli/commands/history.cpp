@@ -9,9 +9,9 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
-#include "session/messages.h"
 #include "record/record.h"
 #include "record/record_export.h"
+#include "session/messages.h"
 
 namespace pelora::cli {
 

@@ -9,11 +9,11 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
-#include "session/messages.h"
-#include "session/order_import.h"
 #include "record/record.h"
 #include "record/record_export.h"
 #include "record/work_order.h"
+#include "session/messages.h"
+#include "session/order_import.h"
 
 namespace pelora::cli {
 

@@ -12,13 +12,13 @@
 #include "cli/console.h"
 #include "cli/console_questions.h"
 #include "cli/exit_codes.h"
-#include "session/messages.h"
-#include "session/order_run.h"
 #include "cli/print_options.h"
 #include "cli/radio_run.h"
-#include "record/record.h"
 #include "cli/set_report.h"
+#include "record/record.h"
 #include "record/work_order.h"
+#include "session/messages.h"
+#include "session/order_run.h"
 
 namespace pelora::cli {
 

@@ -5,11 +5,11 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/console.h"
-#include "protocol/errors.h"
 #include "cli/exit_codes.h"
-#include "session/messages.h"
 #include "cli/port_argument.h"
 #include "ports/serial_ports.h"
+#include "protocol/errors.h"
+#include "session/messages.h"
 
 namespace pelora::cli {
 

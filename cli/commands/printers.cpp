@@ -2,16 +2,16 @@
 #include <QList>
 #include <QStringList>
 
+#include "certificate/printing.h"
 #include "cli/application.h"
 #include "cli/command_json.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
-#include "session/messages.h"
 #include "frontend/print_messages.h"
-#include "certificate/printing.h"
 #include "record/record_export.h"
+#include "session/messages.h"
 
 namespace pelora::cli {
 

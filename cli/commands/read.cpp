@@ -6,10 +6,10 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
-#include "session/messages.h"
-#include "radio/mmsi_fields.h"
 #include "cli/radio_run.h"
+#include "radio/mmsi_fields.h"
 #include "record/record_export.h"
+#include "session/messages.h"
 
 namespace pelora::cli {
 

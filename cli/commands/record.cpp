@@ -8,8 +8,8 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
-#include "session/messages.h"
 #include "record/record_entry.h"
+#include "session/messages.h"
 
 namespace pelora::cli {
 

@@ -10,13 +10,13 @@
 #include "cli/console.h"
 #include "cli/console_questions.h"
 #include "cli/exit_codes.h"
-#include "session/messages.h"
 #include "cli/print_options.h"
 #include "cli/radio_run.h"
-#include "record/record_entry.h"
 #include "cli/row_pages.h"
 #include "cli/set_report.h"
+#include "record/record_entry.h"
 #include "record/this_machine.h"
+#include "session/messages.h"
 
 namespace pelora::cli {
 

@@ -6,14 +6,14 @@
 #include <algorithm>
 
 #include "checkup/checkup.h"
-#include "session/messages.h"
+#include "checkup/support_report.h"
 #include "record/record.h"
-#include "record_database.h"
 #include "record/record_error.h"
 #include "record/schema.h"
+#include "record_database.h"
 #include "scripted_questions.h"
+#include "session/messages.h"
 #include "session/session.h"
-#include "checkup/support_report.h"
 #include "test_radio.h"
 
 using namespace pelora;

@@ -17,8 +17,8 @@
 #include <unistd.h>
 
 #include "cli_process.h"
-#include "sim/eeprom_image.h"
 #include "session/messages.h"
+#include "sim/eeprom_image.h"
 #include "sim_process.h"
 
 namespace messages = pelora::messages;

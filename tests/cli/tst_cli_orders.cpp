@@ -21,8 +21,8 @@
 #include "fleet_sim.h"
 #include "postgres_cluster.h"
 #include "record/record.h"
-#include "record_database.h"
 #include "record/record_p.h"
+#include "record_database.h"
 #include "sim_process.h"
 
 using namespace pelora;

@@ -17,11 +17,11 @@
 #include <optional>
 
 #include "cli_process.h"
-#include "record/machine_setting.h"
 #include "postgres_cluster.h"
+#include "record/machine_setting.h"
 #include "record/record.h"
-#include "record_database.h"
 #include "record/record_p.h"
+#include "record_database.h"
 #include "sim_process.h"
 
 using namespace pelora;

@@ -3,8 +3,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "protocol/errors.h"
 #include "fake_port.h"
+#include "protocol/errors.h"
 #include "protocol/exchange_ring.h"
 #include "protocol/link.h"
 

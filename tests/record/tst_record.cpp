@@ -17,10 +17,10 @@
 #endif
 #include "record/database.h"
 #include "record/record.h"
-#include "record_database.h"
 #include "record/record_p.h"
-#include "record_writer_process.h"
 #include "record/schema.h"
+#include "record_database.h"
+#include "record_writer_process.h"
 
 using namespace pelora;
 

@@ -15,12 +15,12 @@
 #include <QTest>
 #include <functional>
 
-#include "session/messages.h"
 #include "record/record.h"
 #include "record/record_file_checks.h"
 #include "record/record_p.h"
-#include "record_writer_process.h"
 #include "record/schema.h"
+#include "record_writer_process.h"
+#include "session/messages.h"
 
 using namespace pelora;
 

@@ -12,12 +12,12 @@
 #include <functional>
 #include <thread>
 
-#include "record/database.h"
 #include "postgres_cluster.h"
+#include "record/database.h"
 #include "record/record.h"
-#include "record_database.h"
 #include "record/record_p.h"
 #include "record/schema.h"
+#include "record_database.h"
 
 using namespace pelora;
 

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "frontend/language.h"
-#include "session/messages.h"
 #include "ports/os_calls.h"
+#include "session/messages.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

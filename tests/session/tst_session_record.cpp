@@ -14,14 +14,14 @@
 #include <memory>
 
 #include "answer_losing_proxy.h"
+#include "postgres_cluster.h"
 #include "protocol/errors.h"
 #include "protocol/frame.h"
-#include "session/messages.h"
-#include "postgres_cluster.h"
 #include "record/record.h"
-#include "record_database.h"
 #include "record/record_p.h"
+#include "record_database.h"
 #include "scripted_questions.h"
+#include "session/messages.h"
 #include "session/session.h"
 #include "test_radio.h"
 

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "session/messages.h"
 #include "record/record.h"
 #include "record/record_p.h"
+#include "session/messages.h"
 #include "session/session_record.h"
 
 using namespace pelora;

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "radio/eeprom_map.h"
-#include "session/messages.h"
 #include "scripted_questions.h"
+#include "session/messages.h"
 #include "session/session.h"
 #include "test_radio.h"
 

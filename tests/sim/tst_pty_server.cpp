@@ -9,8 +9,8 @@
 #include <thread>
 #include <utility>
 
-#include "sim/pty_server.h"
 #include "serial_test_port.h"
+#include "sim/pty_server.h"
 
 using pelora::sim::LogEvent;
 using pelora::sim::PtyServer;

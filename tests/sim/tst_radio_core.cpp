@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "sim/eeprom_image.h"
 #include "protocol/frame.h"
+#include "sim/eeprom_image.h"
 #include "sim/radio_core.h"
 #include "sim_test_helpers.h"
 

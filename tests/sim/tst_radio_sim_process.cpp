@@ -6,9 +6,9 @@
 #include <QTest>
 #include <memory>
 
-#include "radio/eeprom_map.h"
 #include "fleet_sim.h"
 #include "protocol/frame.h"
+#include "radio/eeprom_map.h"
 #include "serial_test_port.h"
 #include "sim_process.h"
 

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <chrono>
 
-#include "sim_test_helpers.h"
 #include "sim/wire.h"
+#include "sim_test_helpers.h"
 
 using namespace pelora::sim;
 using namespace simtest;

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ui/control_names.h"
-#include "ui/form1.h"
 #include "frontend/language.h"
 #include "message_box_answerer.h"
 #include "test_radio.h"
+#include "ui/control_names.h"
+#include "ui/form1.h"
 
 // A simulated radio's options as a column of a data-driven test.
 Q_DECLARE_METATYPE(pelora::sim::SimOptions)

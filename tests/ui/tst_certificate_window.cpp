@@ -15,11 +15,11 @@
 
 #include "cups_server.h"
 #include "form_session.h"
-#include "job_dialog_operator.h"
-#include "session/messages.h"
 #include "frontend/print_messages.h"
-#include "ui/printer_choice.h"
+#include "job_dialog_operator.h"
 #include "record/record.h"
+#include "session/messages.h"
+#include "ui/printer_choice.h"
 #include "ui/record_window.h"
 
 using namespace pelora;

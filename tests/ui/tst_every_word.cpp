@@ -26,16 +26,16 @@
 #include <limits>
 #include <memory>
 
+#include "frontend/language.h"
+#include "record/record.h"
+#include "record/record_p.h"
+#include "record/workstation.h"
 #include "ui/control_names.h"
 #include "ui/form1.h"
 #include "ui/job_dialog.h"
-#include "frontend/language.h"
 #include "ui/orders_window.h"
 #include "ui/printer_choice.h"
-#include "record/record.h"
-#include "record/record_p.h"
 #include "ui/record_window.h"
-#include "record/workstation.h"
 
 using namespace pelora;
 
@@ -414,10 +414,23 @@ private:
             return texts;
         });
         QTest::newRow("support report saved") << Opening([](Fixture& fixture) {
-            return mainWindow(
-                RecordLocation::file(fixture.recordPath),
-                [](TForm1& form) { action(form, control::kSupportReportAction)->trigger(); },
-                {fixture.newPath(QStringLiteral("report.txt"))});
+            // Its box says the report is being written, then where it went.
+            Texts texts;
+            TForm1 form({}, RecordLocation::file(fixture.recordPath));
+            form.show();
+            {
+                ModalWalker files(texts, {fixture.newPath(QStringLiteral("report.txt"))});
+                action(form, control::kSupportReportAction)->trigger();
+            }
+            auto* box = named<QMessageBox>(form, control::kSupportReportBox);
+            Q_ASSERT(box);
+            walk(*box, QStringLiteral("writing"), texts);
+            const QString writing = box->text();
+            if (QTest::qWaitFor([&] { return box->text() != writing; }, 30000)) {
+                walk(*box, QStringLiteral("written"), texts);
+            }
+            box->close();
+            return texts;
         });
         QTest::newRow("Connect with no port chosen") << Opening([](Fixture&) {
             return mainWindow(RecordLocation::off(),

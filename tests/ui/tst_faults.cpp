@@ -10,12 +10,12 @@
 #include <optional>
 #include <random>
 
-#include "sim/eeprom_image.h"
-#include "protocol/errors.h"
 #include "form_session.h"
+#include "protocol/errors.h"
 #include "protocol/frame.h"
 #include "protocol/line_assembler.h"
 #include "session/messages.h"
+#include "sim/eeprom_image.h"
 #include "sim/radio_core.h"
 
 using namespace pelora;

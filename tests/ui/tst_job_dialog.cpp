@@ -14,12 +14,12 @@
 #include <functional>
 
 #include "form_session.h"
-#include "ui/job_dialog.h"
 #include "job_dialog_operator.h"
-#include "session/messages.h"
 #include "record/record.h"
-#include "ui/record_window.h"
 #include "record/this_machine.h"
+#include "session/messages.h"
+#include "ui/job_dialog.h"
+#include "ui/record_window.h"
 
 using namespace pelora;
 

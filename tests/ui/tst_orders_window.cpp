@@ -22,19 +22,19 @@
 #include <functional>
 #include <memory>
 
-#include "ui/control_names.h"
 #include "cups_server.h"
 #include "fleet_sim.h"
-#include "ui/form1.h"
-#include "job_dialog_operator.h"
 #include "frontend/language.h"
+#include "frontend/print_messages.h"
+#include "job_dialog_operator.h"
 #include "message_box_answerer.h"
+#include "record/record.h"
 #include "session/messages.h"
+#include "ui/control_names.h"
+#include "ui/form1.h"
 #include "ui/order_import_dialog.h"
 #include "ui/orders_window.h"
-#include "frontend/print_messages.h"
 #include "ui/printer_choice.h"
-#include "record/record.h"
 
 using namespace pelora;
 

@@ -18,10 +18,10 @@
 #include <memory>
 
 #include "form_session.h"
-#include "session/messages.h"
 #include "postgres_cluster.h"
-#include "record_database.h"
 #include "record/record_p.h"
+#include "record_database.h"
+#include "session/messages.h"
 #include "ui/record_table_model.h"
 #include "ui/record_window.h"
 

@@ -14,10 +14,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/control_names.h"
-#include "ui/form1.h"
 #include "frontend/language.h"
 #include "message_box_answerer.h"
+#include "ui/control_names.h"
+#include "ui/form1.h"
 
 using namespace pelora;
 
