@@ -18,6 +18,7 @@
 #include "record/record_location.h"
 #include "record/unrecorded_outcomes.h"
 #include "session/session_record.h"
+#include "session/set_questions.h"
 #include "session/trace.h"
 
 /// @file
@@ -87,55 +88,12 @@ struct ReadResult {
     CommandFailure failure;  ///< for Failed
 };
 
-/// A question that a Set asks before it writes anything.
 /// What the record still does not take as the program ends: kept in the user's file for the
 /// next start of either program, which enters it.
 struct KeptOutcomes {
     QList<UnrecordedOutcome> outcomes;
     QString file;       ///< where they are kept
     bool kept = false;  ///< false when even the file could not take them
-};
-
-struct Question {
-    enum class Kind {
-        UnallocatedMid,    ///< no country holds the number's MID; asked before the confirmations
-        SameMmsiRecorded,  ///< the record holds a Set of the same MMSI that may be in a radio
-        FirstConfirmation,
-        SecondConfirmation,
-    };
-    Kind kind;
-    QString text;
-};
-
-/// What a Set asks of its job before its questions: what the workshop requires of every Set.
-struct JobRequest {
-    QList<JobRequirement> required;
-
-    [[nodiscard]] bool isRequired(JobRequirement requirement) const {
-        return required.contains(requirement);
-    }
-};
-
-/// The job of a Set as the front end took it: the details, and the MMSI typed a second time
-/// where it was typed again (from the licence, not copied from the first entry).
-struct JobAnswer {
-    JobDetails details;
-    std::optional<QString> retypedMmsi;
-};
-
-/// Answers a Set's questions: the window with message boxes, the command line with a prompt.
-class SetQuestions {
-public:
-    virtual ~SetQuestions() = default;
-    /// True to go on; false ends the Set with nothing sent.
-    [[nodiscard]] virtual bool confirm(const Question& question) = 0;
-    /// The job of this Set, asked after the entry checks and before every question; none
-    /// ends the Set with nothing sent. Unless overridden there are no details and no second
-    /// entry, which a workshop that requires them refuses.
-    [[nodiscard]] virtual std::optional<JobAnswer> askJob(const JobRequest& request) {
-        Q_UNUSED(request);
-        return JobAnswer{};
-    }
 };
 
 /// What a Set does with a number whose MID no country holds: mostly a typing error, and an

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QList>
 
-#include "session/session.h"
+#include "session/set_questions.h"
 
 namespace pelora {
 
