@@ -175,8 +175,8 @@ void OrderRun::handleRadio(OrderQuestions& questions) {
     const std::optional<WorkOrder> order =
         withRecord([](Record& record) { return record.claimOrder(); });
     if (!order) {
-        // Other runs hold every order left: the radio waits, unwritten, for one that opens
-        // again, as another radio would.
+        // Other runs hold every order left: this radio stays blank and is waited for to go,
+        // as any radio left alone; one of those orders may be open again for the next.
         if (anyOrderLeft()) {
             OrderRunEvent nothing{OrderRunEvent::Kind::NothingToClaim};
             nothing.counts = m_counts;
