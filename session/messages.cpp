@@ -468,6 +468,12 @@ QString waitingForPort(const QString& portName, const QString& reason) {
     return Messages::tr("Waiting for the port %1 to come back (%2)…").arg(portName, reason);
 }
 
+QString waitingOnOtherBenches(int inProgress) {
+    return inProgress == 1
+               ? Messages::tr("Waiting: 1 order in progress on another bench.")
+               : Messages::tr("Waiting: %1 orders in progress on other benches.").arg(inProgress);
+}
+
 QString radioFound(const QString& mmsi) {
     return mmsi.isEmpty() ? Messages::tr("A radio without an MMSI answers.")
                           : Messages::tr("A radio that holds the MMSI %1 answers.").arg(mmsi);
@@ -502,6 +508,15 @@ QString holdsAnotherMmsi(const QString& mmsi) {
     return Messages::tr("This radio holds the MMSI %1, which is no order done: nothing was "
                         "written.")
         .arg(mmsi);
+}
+
+QString nothingToClaim(int inProgress) {
+    return inProgress == 1
+               ? Messages::tr("This blank radio gets no order: the one left is in progress on "
+                              "another bench. Nothing was written.")
+               : Messages::tr("This blank radio gets no order: the %1 left are in progress on "
+                              "other benches. Nothing was written.")
+                     .arg(inProgress);
 }
 
 QString disconnectThisRadio() { return Messages::tr("Disconnect this radio."); }

@@ -207,6 +207,8 @@ enum class CertificateLine {
 // The bench's loop over the orders.
 [[nodiscard]] QString waitingForRadio(const QString& portName);
 [[nodiscard]] QString waitingForPort(const QString& portName, const QString& reason);
+/// Waiting while the @p inProgress orders left are all in progress on other benches.
+[[nodiscard]] QString waitingOnOtherBenches(int inProgress);
 /// A radio found on the port: what it holds (@p mmsi, empty for none).
 [[nodiscard]] QString radioFound(const QString& mmsi);
 /// The order claimed for a blank radio: MMSI, kind and country, vessel, call sign and where
@@ -217,6 +219,8 @@ enum class CertificateLine {
 [[nodiscard]] QString orderOpenAgain(const WorkOrder& order, const QString& why);
 [[nodiscard]] QString alreadyDoneFor(const QString& vessel);
 [[nodiscard]] QString holdsAnotherMmsi(const QString& mmsi);
+/// A blank radio left alone: the @p inProgress orders left are all on other benches.
+[[nodiscard]] QString nothingToClaim(int inProgress);
 [[nodiscard]] QString disconnectThisRadio();
 [[nodiscard]] QString radioGone();
 [[nodiscard]] QString noOpenOrderLeft();

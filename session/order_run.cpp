@@ -73,7 +73,7 @@ void OrderRun::tell(OrderRunEvent event) {
 
 OrderRunEnd OrderRun::run(OrderQuestions& questions) {
     try {
-        while (!m_stopped && anyOrderOpen()) {
+        while (!m_stopped && anyOrderLeft()) {
             if (waitForRadio() == Found::Stopped) {
                 break;
             }
@@ -91,13 +91,30 @@ OrderRunEnd OrderRun::run(OrderQuestions& questions) {
     return {m_stopped ? OrderRunEnd::Kind::Stopped : OrderRunEnd::Kind::NoOrderLeft, {}};
 }
 
-bool OrderRun::anyOrderOpen() {
-    m_noOrderLeft = withRecord([](Record& record) { return record.orderCounts(); }).open == 0;
+bool OrderRun::anyOrderLeft() {
+    // An order in progress on another run is not finished: its Set may fail, or its run die
+    // and the claim be given back after its age, and then it is open again for this one.
+    m_counts = withRecord([](Record& record) { return record.orderCounts(); });
+    m_noOrderLeft = m_counts.open == 0 && m_counts.inProgress == 0;
     return !m_noOrderLeft;
 }
 
+OrderRunEvent OrderRun::waitingEvent() const {
+    if (m_counts.open > 0) {
+        return {OrderRunEvent::Kind::Waiting};
+    }
+    OrderRunEvent event{OrderRunEvent::Kind::WaitingOnOthers};
+    event.counts = m_counts;
+    return event;
+}
+
 OrderRun::Found OrderRun::waitForRadio() {
-    tell({OrderRunEvent::Kind::Waiting});
+    // The line is said again when what it says changes, never each time the port is tried.
+    const auto sameLine = [](const OrderRunEvent& one, const OrderRunEvent& other) {
+        return one.kind == other.kind && one.counts.inProgress == other.counts.inProgress;
+    };
+    OrderRunEvent waiting = waitingEvent();
+    tell(waiting);
     QString missingSaid;
     while (!m_stopped) {
         const ProbeResult probe = m_session.probe(m_portName);
@@ -120,11 +137,17 @@ OrderRun::Found OrderRun::waitForRadio() {
             }
         } else if (!missingSaid.isEmpty()) {
             missingSaid.clear();
-            tell({OrderRunEvent::Kind::Waiting});
+            tell(waiting);
         }
         // Orders that other benches finished meanwhile end the wait too.
-        if (m_stopped || !anyOrderOpen()) {
+        if (m_stopped || !anyOrderLeft()) {
             break;
+        }
+        if (const OrderRunEvent now = waitingEvent(); !sameLine(now, waiting)) {
+            waiting = now;
+            if (missingSaid.isEmpty()) {
+                tell(waiting);
+            }
         }
         pause(kPaceMs);
     }
@@ -152,7 +175,13 @@ void OrderRun::handleRadio(OrderQuestions& questions) {
     const std::optional<WorkOrder> order =
         withRecord([](Record& record) { return record.claimOrder(); });
     if (!order) {
-        m_noOrderLeft = true;
+        // Other runs hold every order left: this radio stays blank and is waited for to go,
+        // as any radio left alone; one of those orders may be open again for the next.
+        if (anyOrderLeft()) {
+            OrderRunEvent nothing{OrderRunEvent::Kind::NothingToClaim};
+            nothing.counts = m_counts;
+            tell(nothing);
+        }
         return;
     }
     OrderRunEvent claimed{OrderRunEvent::Kind::OrderClaimed};

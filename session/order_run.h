@@ -24,6 +24,7 @@ class Record;
 struct OrderRunEvent {
     enum class Kind {
         Waiting,          ///< waiting for a radio on portName
+        WaitingOnOthers,  ///< waiting, the orders left all in progress on other runs: counts
         PortMissing,      ///< the port is not there (the adapter unplugged): reason; waited for
         RadioFound,       ///< a radio answers; mmsi is what it holds, empty for none
         OrderClaimed,     ///< order claimed for the blank radio: position of total
@@ -31,6 +32,7 @@ struct OrderRunEvent {
         OrderOpenAgain,   ///< the Set did not write the order: set says how it ended
         AlreadyDone,      ///< the radio holds the MMSI of order, done: nothing written
         OtherMmsi,        ///< the radio holds mmsi, which no order done has: nothing written
+        NothingToClaim,   ///< a blank radio, no order open but some in progress: nothing written
         DisconnectRadio,  ///< waiting for the radio to go
         RadioGone,        ///< the radio stopped answering, or another one answers
     };
@@ -42,7 +44,8 @@ struct OrderRunEvent {
     int position = 0;
     int total = 0;
     std::optional<SetResult> set = {};
-    /// For OrderDone and OrderOpenAgain: the orders as they stand now.
+    /// For WaitingOnOthers, OrderDone, OrderOpenAgain and NothingToClaim: the orders as they
+    /// stand now.
     OrderCounts counts = {};
     /// For RadioFound, OrderClaimed, OrderDone and OrderOpenAgain: the time since the radio
     /// first answered on the port.
@@ -52,7 +55,7 @@ struct OrderRunEvent {
 /// How a run ended.
 struct OrderRunEnd {
     enum class Kind {
-        NoOrderLeft,   ///< no open order is left
+        NoOrderLeft,   ///< no order is left open or in progress
         Stopped,       ///< stop() between radios, or a Set ended by it
         RecordFailed,  ///< the record could not be read or written: see recordError
     };
@@ -82,8 +85,8 @@ public:
     /// the session's: the command line's, until it reads through the session's record.
     OrderRun(Session& session, Record& record, QString portName, Tell tell);
 
-    /// Runs until no open order is left, stop() is called, or the record fails; @p questions
-    /// answers the questions of each Set.
+    /// Runs until no order is left open or in progress on any run, stop() is called, or the
+    /// record fails; @p questions answers the questions of each Set.
     OrderRunEnd run(OrderQuestions& questions);
     /// Ends the run: at once between radios, once its writes are out during a Set.
     void stop();
@@ -91,8 +94,10 @@ public:
 private:
     enum class Found { Radio, Stopped };
     [[nodiscard]] Found waitForRadio();
-    /// The record's orders; none left ends the run.
-    [[nodiscard]] bool anyOrderOpen();
+    /// Reads the record's orders: none left open or in progress ends the run.
+    [[nodiscard]] bool anyOrderLeft();
+    /// The waiting line for the orders as last read.
+    [[nodiscard]] OrderRunEvent waitingEvent() const;
     void handleRadio(OrderQuestions& questions);
     void setOrder(const WorkOrder& order, OrderQuestions& questions);
     void waitForRadioToGo();
@@ -111,6 +116,7 @@ private:
     Tell m_tell;
     bool m_stopped = false;
     bool m_noOrderLeft = false;
+    OrderCounts m_counts;
     QPointer<QEventLoop> m_pause;
     QElapsedTimer m_sinceFound;
 };

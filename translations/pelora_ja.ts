@@ -445,8 +445,8 @@
         <translation>完了した作業指示ごとの証明書を FOLDER に書き出します（PDF）。</translation>
     </message>
     <message>
-        <source>Programs the open work orders radio after radio: waits for a radio on the port, sets the next order into a blank one as set does, and waits for it to be disconnected; until no open order is left.</source>
-        <translation>未着手の作業指示を無線機ごとに順に設定します: ポートに無線機がつながるのを待ち、MMSIが未設定の無線機に次の作業指示を set と同じように設定し、無線機が外されるのを待ちます。未着手の作業指示がなくなるまで続けます。</translation>
+        <source>Programs the open work orders radio after radio: waits for a radio on the port, sets the next order into a blank one as set does, and waits for it to be disconnected; until no order is left open or in progress on another bench.</source>
+        <translation>未着手の作業指示を無線機ごとに順に設定します: ポートに無線機がつながるのを待ち、MMSIが未設定の無線機に次の作業指示を set と同じように設定し、無線機が外されるのを待ちます。未着手の作業指示も、他の作業台で進行中の作業指示もなくなるまで続けます。</translation>
     </message>
     <message>
         <source>Prints the record, newest first: row, time, event, host, port, adapter&apos;s serial number, MMSI before, MMSI asked for, outcome, vessel, radio serial number, the server&apos;s login that wrote it (login@address); a Set whose program died is &quot;interrupted&quot;.</source>
@@ -1248,6 +1248,14 @@ Write it into this radio too?</source>
         <translation>%1 に無線機がつながるのを待っています…</translation>
     </message>
     <message>
+        <source>Waiting: 1 order in progress on another bench.</source>
+        <translation>待機中: 他の作業台で作業指示が1件進行中です。</translation>
+    </message>
+    <message>
+        <source>Waiting: %1 orders in progress on other benches.</source>
+        <translation>待機中: 他の作業台で作業指示が%1件進行中です。</translation>
+    </message>
+    <message>
         <source>Waiting for the port %1 to come back (%2)…</source>
         <translation>ポート %1 が戻るのを待っています（%2）…</translation>
     </message>
@@ -1278,6 +1286,14 @@ Write it into this radio too?</source>
     <message>
         <source>This radio holds the MMSI %1, which is no order done: nothing was written.</source>
         <translation>この無線機には、完了した作業指示のものではないMMSI %1 が設定されています。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>This blank radio gets no order: the one left is in progress on another bench. Nothing was written.</source>
+        <translation>この未設定の無線機に割り当てる作業指示はありません。残りの1件は他の作業台で進行中です。何も書き込んでいません。</translation>
+    </message>
+    <message>
+        <source>This blank radio gets no order: the %1 left are in progress on other benches. Nothing was written.</source>
+        <translation>この未設定の無線機に割り当てる作業指示はありません。残りの%1件は他の作業台で進行中です。何も書き込んでいません。</translation>
     </message>
     <message>
         <source>Disconnect this radio.</source>

@@ -225,6 +225,9 @@ void OrdersWindow::showRunEvent(const OrderRunEvent& event) {
         case Kind::Waiting:
             showStatus(messages::waitingForRadio(event.portName));
             return;
+        case Kind::WaitingOnOthers:
+            showStatus(messages::waitingOnOtherBenches(event.counts.inProgress));
+            return;
         case Kind::PortMissing:
             showStatus(messages::waitingForPort(event.portName, event.reason));
             return;
@@ -246,6 +249,9 @@ void OrdersWindow::showRunEvent(const OrderRunEvent& event) {
             return;
         case Kind::OtherMmsi:
             m_outcome->setText(messages::holdsAnotherMmsi(event.mmsi));
+            return;
+        case Kind::NothingToClaim:
+            m_outcome->setText(messages::nothingToClaim(event.counts.inProgress));
             return;
         case Kind::DisconnectRadio:
             showStatus(messages::disconnectThisRadio());

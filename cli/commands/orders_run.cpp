@@ -44,6 +44,11 @@ public:
                 printStatus(messages::waitingForRadio(event.portName));
                 object.insert(QStringLiteral("port"), event.portName);
                 break;
+            case Kind::WaitingOnOthers:
+                printStatus(messages::waitingOnOtherBenches(event.counts.inProgress));
+                object.insert(QStringLiteral("port"), event.portName);
+                object.insert(QStringLiteral("in_progress"), event.counts.inProgress);
+                break;
             case Kind::PortMissing:
                 printStatus(messages::waitingForPort(event.portName, event.reason));
                 object.insert(QStringLiteral("port"), event.portName);
@@ -75,6 +80,10 @@ public:
                 printHuman(messages::holdsAnotherMmsi(event.mmsi));
                 object.insert(QStringLiteral("mmsi"), event.mmsi);
                 break;
+            case Kind::NothingToClaim:
+                printHuman(messages::nothingToClaim(event.counts.inProgress));
+                object.insert(QStringLiteral("in_progress"), event.counts.inProgress);
+                break;
             case Kind::DisconnectRadio:
                 printStatus(messages::disconnectThisRadio());
                 break;
@@ -93,6 +102,8 @@ private:
         switch (kind) {
             case Kind::Waiting:
                 return QStringLiteral("waiting");
+            case Kind::WaitingOnOthers:
+                return QStringLiteral("waiting-on-others");
             case Kind::PortMissing:
                 return QStringLiteral("port-missing");
             case Kind::RadioFound:
@@ -106,6 +117,8 @@ private:
                 return QStringLiteral("already-done");
             case Kind::OtherMmsi:
                 return QStringLiteral("other-mmsi");
+            case Kind::NothingToClaim:
+                return QStringLiteral("nothing-to-claim");
             case Kind::DisconnectRadio:
                 return QStringLiteral("disconnect-radio");
             case Kind::RadioGone:
@@ -184,7 +197,7 @@ int runOrderRun(const QStringList& arguments) {
         QStringLiteral("orders run"),
         Cli::tr("Programs the open work orders radio after radio: waits for a radio on the "
                 "port, sets the next order into a blank one as set does, and waits for it to be "
-                "disconnected; until no open order is left."),
+                "disconnected; until no order is left open or in progress on another bench."),
         Option::Radio | Option::Recording | Option::Json | Option::Trace);
     QCommandLineParser& parser = commandLine.parser;
     const QCommandLineOption yesOption(

@@ -575,14 +575,15 @@ private slots:
     }
 
     // A bench killed while it holds a claim, at a confirmation that nobody answers: the other
-    // bench on the record leaves that order alone and takes the next, then, once the claim is
-    // older than the claim's age, takes the killed bench's order before the last one. The age
-    // passes as the test moves the claim's time back in the record.
+    // bench on the record leaves that order alone and takes the other one; with nothing open
+    // it goes on waiting, leaves a blank radio unwritten while the claim is young, and once the
+    // claim is older than its age takes the killed bench's order. The age passes as the test
+    // moves the claim's time back in the record.
     void aClaimOfABenchKilledIsTakenAfterItsAge() {
         QTemporaryDir folder;
         const QString record = folder.filePath(QStringLiteral("record.sqlite"));
         Record::open(RecordLocation::file(record))
-            ->addOrders({orderOf("431000001"), orderOf("431000002"), orderOf("431000003")});
+            ->addOrders({orderOf("431000001"), orderOf("431000002")});
         SimProcess radio({});
         const SilentTerminal terminal;
         QVERIFY(!terminal.path.isEmpty());
@@ -602,6 +603,18 @@ private slots:
         QVERIFY(fleet.unplug());
         QVERIFY(other.waitFor(QStringLiteral("radio-gone")));
 
+        // No order is open, one is in progress on the bench killed: the loop waits for it,
+        // and leaves a blank radio alone while the claim is younger than its age.
+        QVERIFY(other.waitFor(QStringLiteral("waiting-on-others")));
+        QCOMPARE(
+            other.events(QStringLiteral("waiting-on-others")).last().value("in_progress").toInt(),
+            1);
+        QVERIFY(fleet.plug());
+        QVERIFY(other.waitFor(QStringLiteral("nothing-to-claim")));
+        QVERIFY(other.waitFor(QStringLiteral("disconnect-radio"), 2));
+        QVERIFY(fleet.unplug());
+        QVERIFY(other.waitFor(QStringLiteral("radio-gone"), 2));
+
         const QDateTime aged =
             QDateTime::currentDateTimeUtc().addMSecs(-Record::kClaimAgeMs - 1000);
         QString error;
@@ -610,18 +623,19 @@ private slots:
                                  .arg(utcText(aged)),
                              &error),
                  qPrintable(error));
-        qsizetype radios = 1;
-        for (const qint64 next : {1, 3}) {
-            ++radios;
-            QVERIFY(fleet.plug());
-            QVERIFY(other.waitFor(QStringLiteral("disconnect-radio"), radios));
-            QVERIFY(fleet.unplug());
-            QVERIFY(other.waitFor(QStringLiteral("radio-gone"), radios));
-            const QJsonObject taken = other.events(QStringLiteral("outcome")).last();
-            QCOMPARE(taken.value("id").toInteger(), next);
-            QCOMPARE(taken.value("state").toString(), QStringLiteral("done"));
-        }
+        QVERIFY(fleet.plug());
+        QVERIFY(other.waitFor(QStringLiteral("disconnect-radio"), 3));
+        const QJsonObject taken = other.events(QStringLiteral("outcome")).last();
+        QCOMPARE(taken.value("id").toInteger(), 1);
+        QCOMPARE(taken.value("state").toString(), QStringLiteral("done"));
+        QVERIFY(fleet.unplug());
+        // The last order done, the loop ends by itself.
         QCOMPARE(other.finish().exitCode, 0);
+        QVERIFY(fleet.terminate() == 0);
+        QCOMPARE(fleet.unpluggedRadios(),
+                 QStringList({"mmsi=431000002 wc=01 ec=00 writes=2",
+                              "mmsi=blank wc=00 ec=00 writes=0",
+                              "mmsi=431000001 wc=01 ec=00 writes=2"}));
     }
 
     // Two benches on one server, a blank radio on each: each takes another order, and
