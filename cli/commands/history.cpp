@@ -10,8 +10,8 @@
 #include "console.h"
 #include "exit_codes.h"
 #include "messages.h"
-#include "record.h"
 #include "record_export.h"
+#include "session_record.h"
 
 namespace pelora::cli {
 
@@ -45,7 +45,7 @@ QString lineOf(const RecordEntry& entry) {
 
 /// On a server's record, a line on standard error that says how it is reached, so that
 /// whoever reads the rows knows whether they came encrypted from the server named.
-void tellConnection(Record& record) {
+void tellConnection(SessionRecord& record) {
     if (record.location().kind() == RecordLocation::Kind::Server) {
         printHuman(messages::recordConnection(record.location(), record.connectionSecurity()));
     }

@@ -11,8 +11,8 @@
 #include "exit_codes.h"
 #include "messages.h"
 #include "order_import.h"
-#include "record.h"
 #include "record_export.h"
+#include "session_record.h"
 #include "work_order.h"
 
 namespace pelora::cli {
@@ -60,7 +60,7 @@ int importOrders(const QStringList& arguments) {
     const auto record = commandLine.requiredRecord();
     OrderFile orders;
     try {
-        orders = importOrderFile(bytes, *record);
+        orders = record->importOrders(bytes);
     } catch (const RecordError& error) {
         throw CommandExit{kRecordFailed, messages::recordProblem(error)};
     }

@@ -1,5 +1,3 @@
-#include "record.h"
-
 #include <QList>
 #include <QStringList>
 #include <optional>
@@ -10,6 +8,7 @@
 #include "exit_codes.h"
 #include "messages.h"
 #include "record_entry.h"
+#include "session_record.h"
 
 namespace pelora::cli {
 
