@@ -52,8 +52,8 @@ RecordLocation CommandLine::recordLocation() const {
     }
 }
 
-std::unique_ptr<Record> CommandLine::requiredRecord() const {
-    auto record = Record::open(recordLocation());
+std::unique_ptr<SessionRecord> CommandLine::requiredRecord() const {
+    auto record = SessionRecord::open(recordLocation());
     if (!record) {
         throw CommandExit{kUsage, messages::nothingRecorded()};
     }

@@ -9,7 +9,7 @@
 
 #include "cli/cli_words.h"
 #include "frontend/program_options.h"
-#include "record/record.h"
+#include "session/session_record.h"
 #include "sim/simulated_radio.h"
 
 /// @file
@@ -41,9 +41,9 @@ struct CommandLine {
     /// The record the options name; one that cannot be used ends the command as a record
     /// that cannot be read, whether it came from --record or PELORA_RECORD.
     [[nodiscard]] RecordLocation recordLocation() const;
-    /// The record the options name, for a command that cannot do without one: --no-record
-    /// ends it.
-    [[nodiscard]] std::unique_ptr<Record> requiredRecord() const;
+    /// The record the options name, on a thread of its own, for a command that cannot do
+    /// without one: --no-record ends it.
+    [[nodiscard]] std::unique_ptr<SessionRecord> requiredRecord() const;
     /// The radio's port the options name: the built-in simulated radio's, started and then
     /// held by @p simulator, or the device --port names; empty when they name neither. A
     /// simulated radio that does not start ends the command (it has said why).

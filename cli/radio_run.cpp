@@ -23,10 +23,8 @@ void reportNotRecorded(const std::optional<RecordError>& error) {
 
 }  // namespace
 
-RadioRun::RadioRun(const CommandLine& line) : m_record(Record::open(line.recordLocation())) {
-    if (m_record) {
-        m_session.recordEventsIn(m_record->location());
-    }
+RadioRun::RadioRun(const CommandLine& line) {
+    m_session.recordEventsIn(line.recordLocation());
     m_portName = line.radioPort(m_simulator);
     if (m_portName.isEmpty()) {
         throw CommandExit{kUsage, messages::noPortGiven(QCoreApplication::applicationName())};

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "cli/commands.h"
-#include "record/record.h"
 #include "session/session.h"
 #include "sim/simulated_radio.h"
 
@@ -37,7 +36,7 @@ public:
     void whenAskedToEnd(std::function<void()> end) { m_whenAskedToEnd = std::move(end); }
     [[nodiscard]] const QString& portName() const { return m_portName; }
     /// The record the session writes to, for reading what it wrote; null under --no-record.
-    [[nodiscard]] Record* record() { return m_record.get(); }
+    [[nodiscard]] SessionRecord* record() const { return m_session.record(); }
     /// False when the record refused the connect's row (there is none under --no-record).
     [[nodiscard]] bool connectRecorded() const { return m_connectRecorded; }
 
@@ -50,8 +49,6 @@ private:
     std::unique_ptr<SimulatedRadio> m_simulator;
     QString m_tracePath;
     QString m_portName;
-    /// For what the command reads back; the session writes through a record of its own.
-    std::unique_ptr<Record> m_record;
     Session m_session;
     bool m_connectRecorded = true;
     std::function<void()> m_whenAskedToEnd = [this] { m_session.stop(); };

@@ -1,6 +1,7 @@
 #include "cli/row_pages.h"
 
 #include <QDir>
+#include <utility>
 
 #include "cli/commands.h"
 #include "cli/console.h"
@@ -9,23 +10,23 @@
 
 namespace pelora::cli {
 
-RecordEntry entryOf(Record* record, std::optional<qint64> row) {
+RecordEntry entryOf(SessionRecord* record, std::optional<qint64> row) {
     if (!record || !row) {
         throw CommandExit{kUsage, messages::nothingRecorded()};
     }
-    std::optional<RecordEntry> entry;
-    try {
-        entry = record->entry(*row);
-    } catch (const RecordError& error) {
-        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
+    CertificateRow found = record->certificateRow(*row);
+    switch (found.outcome) {
+        case CertificateRow::Outcome::Found:
+            return *std::move(found.entry);
+        case CertificateRow::Outcome::NoSuchRow:
+            throw CommandExit{kUsage, found.problem};
+        case CertificateRow::Outcome::RecordFailed:
+            break;
     }
-    if (!entry) {
-        throw CommandExit{kUsage, messages::noSuchRow(*row)};
-    }
-    return *entry;
+    throw CommandExit{kRecordFailed, found.problem};
 }
 
-void writeCertificateOf(Record* record, std::optional<qint64> row, CertificatePage page,
+void writeCertificateOf(SessionRecord* record, std::optional<qint64> row, CertificatePage page,
                         const QString& path) {
     const RecordEntry entry = entryOf(record, row);
     if (const auto problem = writeCertificate(entry, page, path)) {

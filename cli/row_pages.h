@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "certificate/certificate.h"
-#include "record/record.h"
+#include "session/session_record.h"
 
 /// @file
 /// A Set's row read back from the record, and its certificate or label written from it.
@@ -12,10 +12,10 @@
 namespace pelora::cli {
 
 /// The row @p row of @p record, or the command ends saying why there is none.
-[[nodiscard]] RecordEntry entryOf(Record* record, std::optional<qint64> row);
+[[nodiscard]] RecordEntry entryOf(SessionRecord* record, std::optional<qint64> row);
 
 /// Writes the certificate or label of the row @p row of @p record to @p path, or says why not.
-void writeCertificateOf(Record* record, std::optional<qint64> row, CertificatePage page,
+void writeCertificateOf(SessionRecord* record, std::optional<qint64> row, CertificatePage page,
                         const QString& path);
 
 }  // namespace pelora::cli

@@ -45,16 +45,8 @@ constexpr int kPaceMs = 250;
 OrderRun::OrderRun(Session& session, QString portName, Tell tell)
     : m_session(session), m_portName(std::move(portName)), m_tell(std::move(tell)) {}
 
-OrderRun::OrderRun(Session& session, Record& record, QString portName, Tell tell)
-    : OrderRun(session, std::move(portName), std::move(tell)) {
-    m_ownRecord = &record;
-}
-
 template <typename Work>
 auto OrderRun::withRecord(Work work) {
-    if (m_ownRecord) {
-        return work(*m_ownRecord);
-    }
     return m_session.record()->call(std::move(work));
 }
 

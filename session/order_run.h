@@ -18,8 +18,6 @@
 
 namespace pelora {
 
-class Record;
-
 /// What the run tells its front end, as it happens.
 struct OrderRunEvent {
     enum class Kind {
@@ -81,9 +79,6 @@ public:
     /// A run on @p portName through @p session, through the orders of the record the session
     /// enters its Sets in, which it must have; @p tell hears what happens.
     OrderRun(Session& session, QString portName, Tell tell);
-    /// As above, with the orders read through @p record, a second Record of the same place as
-    /// the session's: the command line's, until it reads through the session's record.
-    OrderRun(Session& session, Record& record, QString portName, Tell tell);
 
     /// Runs until no order is left open or in progress on any run, stop() is called, or the
     /// record fails; @p questions answers the questions of each Set.
@@ -105,13 +100,11 @@ private:
     /// Waits @p ms, or less when stopped.
     void pause(int ms);
     void tell(OrderRunEvent event);
-    /// Runs @p work, a function of the Record, on the record the orders are read through.
+    /// Runs @p work, a function of the Record, on the session's record and waits for it.
     template <typename Work>
     auto withRecord(Work work);
 
     Session& m_session;
-    /// The record handed in, if one was; else the session's.
-    Record* m_ownRecord = nullptr;
     QString m_portName;
     Tell m_tell;
     bool m_stopped = false;

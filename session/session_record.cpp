@@ -27,6 +27,18 @@ QList<JobRequirement> SessionRecord::requiredDetails() {
     return call([](Record& record) { return record.requiredDetails(); });
 }
 
+void SessionRecord::requireDetails(const QList<JobRequirement>& required) {
+    call([&required](Record& record) { record.requireDetails(required); });
+}
+
+std::optional<QString> SessionRecord::benchRole() {
+    return call([](Record& record) { return record.benchRole(); });
+}
+
+void SessionRecord::setBenchRole(const QString& role) {
+    call([&role](Record& record) { record.setBenchRole(role); });
+}
+
 QList<RecordEntry> SessionRecord::page(const RecordFilter& filter, std::optional<qint64> after,
                                        int count) {
     return call([&](Record& record) { return record.historyPage(filter, after, count); });
@@ -44,6 +56,7 @@ CertificateRow SessionRecord::certificateRow(qint64 row) {
     } catch (const RecordError& error) {
         found.outcome = CertificateRow::Outcome::RecordFailed;
         found.problem = messages::recordProblem(error);
+        found.error = error;
         return found;
     }
     if (!found.entry) {
@@ -61,6 +74,14 @@ QList<WorkOrder> SessionRecord::orders() {
 
 OrderCounts SessionRecord::orderCounts() {
     return call([](Record& record) { return record.orderCounts(); });
+}
+
+std::optional<WorkOrder> SessionRecord::order(qint64 id) {
+    return call([id](Record& record) { return record.order(id); });
+}
+
+OrderCancel SessionRecord::cancelOrder(qint64 id) {
+    return call([id](Record& record) { return record.cancelOrder(id); });
 }
 
 OrderFile SessionRecord::importOrders(const QByteArray& bytes) {

@@ -29,6 +29,7 @@ struct CertificateRow {
     Outcome outcome = Outcome::RecordFailed;
     std::optional<RecordEntry> entry;  ///< for Found
     QString problem;                   ///< otherwise: what the operator is told
+    std::optional<RecordError> error;  ///< for RecordFailed: how the record failed
 };
 
 /// The program's one record, opened, used and closed on a thread of its own: the session
@@ -52,6 +53,14 @@ public:
     [[nodiscard]] std::optional<ConnectionSecurity> connectionSecurity();
     /// What the workshop requires of every Set on the benches that share the record.
     [[nodiscard]] QList<JobRequirement> requiredDetails();
+    /// Replaces what the workshop requires; an empty list requires nothing.
+    void requireDetails(const QList<JobRequirement>& required);
+    /// On a server: the group role whose members are the benches, as its owner gave it; none
+    /// while every role that may connect is a bench, or for a file.
+    [[nodiscard]] std::optional<QString> benchRole();
+    /// On a server, as its owner: makes the members of the group role @p role the benches,
+    /// and no other role.
+    void setBenchRole(const QString& role);
 
     /// Up to @p count rows that pass @p filter, newest first: the first ones, or those that
     /// follow the row @p after. The record view reads its rows a page at a time this way.
@@ -69,6 +78,8 @@ public:
     /// Every work order: the open ones first, then those in progress, done and cancelled.
     [[nodiscard]] QList<WorkOrder> orders();
     [[nodiscard]] OrderCounts orderCounts();
+    [[nodiscard]] std::optional<WorkOrder> order(qint64 id);
+    OrderCancel cancelOrder(qint64 id);
     /// Reads and checks the order file @p bytes as importOrderFile() does and adds its orders
     /// only when no line has a problem.
     [[nodiscard]] OrderFile importOrders(const QByteArray& bytes);

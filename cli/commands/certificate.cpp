@@ -7,8 +7,8 @@
 #include "cli/exit_codes.h"
 #include "cli/print_options.h"
 #include "cli/row_pages.h"
-#include "record/record.h"
 #include "session/messages.h"
+#include "session/session_record.h"
 
 namespace pelora::cli {
 
@@ -38,7 +38,7 @@ int runCertificate(const QStringList& arguments) {
     if (!isNumber || !(parser.isSet(outOption) || parser.isSet(printOption))) {
         throw CommandExit{kUsage, messages::certificateUsage()};
     }
-    const auto record = Record::open(commandLine.recordLocation());
+    const auto record = SessionRecord::open(commandLine.recordLocation());
     const CertificatePage page =
         parser.isSet(labelOption) ? CertificatePage::Label : CertificatePage::Certificate;
     if (parser.isSet(outOption)) {

@@ -9,9 +9,9 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
-#include "record/record.h"
 #include "record/record_export.h"
 #include "session/messages.h"
+#include "session/session_record.h"
 
 namespace pelora::cli {
 
@@ -45,7 +45,7 @@ QString lineOf(const RecordEntry& entry) {
 
 /// On a server's record, a line on standard error that says how it is reached, so that
 /// whoever reads the rows knows whether they came encrypted from the server named.
-void tellConnection(Record& record) {
+void tellConnection(SessionRecord& record) {
     if (record.location().kind() == RecordLocation::Kind::Server) {
         printHuman(messages::recordConnection(record.location(), record.connectionSecurity()));
     }

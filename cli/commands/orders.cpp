@@ -9,11 +9,11 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
-#include "record/record.h"
 #include "record/record_export.h"
 #include "record/work_order.h"
 #include "session/messages.h"
 #include "session/order_import.h"
+#include "session/session_record.h"
 
 namespace pelora::cli {
 
@@ -60,7 +60,7 @@ int importOrders(const QStringList& arguments) {
     const auto record = commandLine.requiredRecord();
     OrderFile orders;
     try {
-        orders = importOrderFile(bytes, *record);
+        orders = record->importOrders(bytes);
     } catch (const RecordError& error) {
         throw CommandExit{kRecordFailed, messages::recordProblem(error)};
     }

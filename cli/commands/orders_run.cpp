@@ -15,10 +15,10 @@
 #include "cli/print_options.h"
 #include "cli/radio_run.h"
 #include "cli/set_report.h"
-#include "record/record.h"
 #include "record/work_order.h"
 #include "session/messages.h"
 #include "session/order_run.h"
+#include "session/session_record.h"
 
 namespace pelora::cli {
 
@@ -29,7 +29,7 @@ namespace {
 class OrderRunShow {
 public:
     OrderRunShow(bool json, QString labelsTo, QString certificatesTo, QList<PrintRequest> prints,
-                 Record& record)
+                 SessionRecord& record)
         : m_json(json),
           m_labelsTo(std::move(labelsTo)),
           m_certificatesTo(std::move(certificatesTo)),
@@ -158,27 +158,34 @@ private:
     }
 
     // Writes the order's pages into the folders given and prints those asked for; a page that
-    // fails is said and the loop goes on, the order done. Returns how each print went.
+    // fails is said and the loop goes on, the order done; a record that cannot be read ends
+    // the run. Returns how each print went.
     QJsonArray writePapers(qint64 row) {
-        const std::optional<RecordEntry> entry = m_record.entry(row);
+        const CertificateRow found = m_record.certificateRow(row);
         QJsonArray printed;
-        if (!entry) {
-            return printed;
+        switch (found.outcome) {
+            case CertificateRow::Outcome::Found:
+                break;
+            case CertificateRow::Outcome::NoSuchRow:
+                return printed;
+            case CertificateRow::Outcome::RecordFailed:
+                throw *found.error;
         }
+        const RecordEntry& entry = *found.entry;
         for (const auto& [folder, page] :
              {std::pair{m_labelsTo, CertificatePage::Label},
               std::pair{m_certificatesTo, CertificatePage::Certificate}}) {
             if (folder.isEmpty()) {
                 continue;
             }
-            const QString path = QDir(folder).filePath(certificateFileName(*entry, page));
-            if (const auto problem = writeCertificate(*entry, page, path)) {
+            const QString path = QDir(folder).filePath(certificateFileName(entry, page));
+            if (const auto problem = writeCertificate(entry, page, path)) {
                 printHuman(*problem);
             } else {
                 printHuman(messages::certificateWritten(QDir::toNativeSeparators(path)));
             }
         }
-        printPages(*entry, m_prints, &printed);
+        printPages(entry, m_prints, &printed);
         return printed;
     }
 
@@ -186,7 +193,7 @@ private:
     QString m_labelsTo;
     QString m_certificatesTo;
     QList<PrintRequest> m_prints;
-    Record& m_record;
+    SessionRecord& m_record;
 };
 
 }  // namespace
@@ -228,7 +235,7 @@ int runOrderRun(const QStringList& arguments) {
     ConsoleQuestions questions(parser.isSet(yesOption));
     OrderRun* running = nullptr;
     OrderRun run(
-        radio.session(), *radio.record(), radio.portName(), [&](const OrderRunEvent& event) {
+        radio.session(), radio.portName(), [&](const OrderRunEvent& event) {
             show(event);
             // Nobody to answer the questions: every radio would end alike.
             if (event.kind == OrderRunEvent::Kind::OrderOpenAgain && questions.hadNobodyToAsk()) {

@@ -1,5 +1,3 @@
-#include "record/record.h"
-
 #include <QList>
 #include <QStringList>
 #include <optional>
@@ -10,6 +8,7 @@
 #include "cli/exit_codes.h"
 #include "record/record_entry.h"
 #include "session/messages.h"
+#include "session/session_record.h"
 
 namespace pelora::cli {
 

@@ -1,5 +1,5 @@
 // What the front ends read through the session's record: a row for its certificate, found,
-// missing from the record, or in a record that cannot be read.
+// missing from the record, or in a record that cannot be read, and then how it failed.
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,6 +55,11 @@ private slots:
         QCOMPARE(found.outcome, outcome);
         QVERIFY2(found.problem.startsWith(problemStart), qPrintable(found.problem));
         QCOMPARE(found.entry.has_value(), outcome == CertificateRow::Outcome::Found);
+        // A run through the orders ends with how the record failed, as the operator was told.
+        QCOMPARE(found.error.has_value(), outcome == CertificateRow::Outcome::RecordFailed);
+        if (found.error) {
+            QCOMPARE(messages::recordProblem(*found.error), found.problem);
+        }
         if (found.entry) {
             QCOMPARE(found.entry->id, row);
             QCOMPARE(found.entry->mmsiRequested, kMmsi);
