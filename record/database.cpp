@@ -1,11 +1,15 @@
 #include "record/database.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 #include <QUrl>
 #include <atomic>
 
@@ -59,7 +63,13 @@ constexpr auto kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::
 constexpr auto kOwnerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
 
 // SQLite's primary result codes (sqlite3.h); Qt passes extended codes, whose low byte is one.
-enum SqliteCode { kSqlitePerm = 3, kSqliteReadOnly = 8, kSqliteFull = 13, kSqliteCantOpen = 14 };
+enum SqliteCode {
+    kSqlitePerm = 3,
+    kSqliteBusy = 5,
+    kSqliteReadOnly = 8,
+    kSqliteFull = 13,
+    kSqliteCantOpen = 14,
+};
 // PostgreSQL's SQLSTATE codes.
 const QString kPgDiskFull = QStringLiteral("53100");
 const QString kPgReadOnlyTransaction = QStringLiteral("25006");
@@ -202,14 +212,29 @@ void Database::openFile(RecordOpening opening) {
     if (!database.open()) {
         throw failure(database.lastError());
     }
-    // A row is on the disk when its statement returns, and readers never wait for a writer.
-    Statement journal = run(QStringLiteral("PRAGMA journal_mode=WAL"));
+    useWriteAheadLog();
+    run(QStringLiteral("PRAGMA synchronous=FULL"));
+    qCDebug(lcRecord).noquote() << "file opened:" << m_location.description();
+}
+
+// A row is on the disk when its statement returns, and readers never wait for a writer. The
+// first program to open a new record makes its journal a write-ahead log; one that opens it at
+// the same moment finds the file locked by that change, which SQLite does not wait out as it
+// does for statements: the change is tried again for as long as a statement would wait.
+void Database::useWriteAheadLog() {
+    QSqlQuery journal(QSqlDatabase::database(m_connectionName, false));
+    const QDeadlineTimer deadline(kBusyTimeoutMs);
+    while (!journal.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+        const bool locked = (journal.lastError().nativeErrorCode().toInt() & 0xff) == kSqliteBusy;
+        if (!locked || deadline.hasExpired()) {
+            throw failure(journal.lastError());
+        }
+        QThread::msleep(10);
+    }
     if (!journal.next() || journal.value(0).toString() != QLatin1String("wal")) {
         throw error(RecordError::Kind::Unwritable,
                     QStringLiteral("the file cannot keep a write-ahead log"));
     }
-    run(QStringLiteral("PRAGMA synchronous=FULL"));
-    qCDebug(lcRecord).noquote() << "file opened:" << m_location.description();
 }
 
 // The programs never loosen a file's rights nor take it over: the operator decides.

@@ -99,6 +99,7 @@ private:
     [[nodiscard]] QString driverName() const;
     void open(RecordOpening opening);
     void openFile(RecordOpening opening);
+    void useWriteAheadLog();
     void refuseUnsafeFile(const QString& path) const;
     void openServer();
     void limitServerWaits();
