@@ -1,6 +1,7 @@
 // What the front ends read through the session's record: a row for its certificate, found,
 // missing from the record, or in a record that cannot be read, and then how it failed.
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,7 +34,7 @@ private slots:
         // Reading never makes a record.
         QTest::newRow("no record there") << false << qint64(1)
                                          << CertificateRow::Outcome::RecordFailed
-                                         << QStringLiteral("Record: %1\r\nProblem: ").arg(path);
+                                         << QStringLiteral("Record: %1\r\nProblem: ").arg(QDir::toNativeSeparators(path));
     }
     void certificateRow() {
         QFETCH(bool, recordMade);
