@@ -38,8 +38,8 @@ struct CertificateRow {
 /// throws RecordError when the record fails.
 class SessionRecord {
 public:
-    /// The record at @p location on a thread of its own, written as @p bench, or none when it
-    /// is off. Nothing is opened yet.
+    /// The record at @p location on a thread of its own, written as @p workstation, or none when
+    /// it is off. Nothing is opened yet.
     [[nodiscard]] static std::unique_ptr<SessionRecord> open(
         const RecordLocation& location, Workstation workstation = Workstation::current());
     /// Lets the work handed over finish and closes the record.
