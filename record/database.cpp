@@ -315,16 +315,8 @@ void Database::refusePlainTextUnlessAsked() {
 
 bool Database::stillAnswers() {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    switch (await([&query] { return query.exec(QStringLiteral("SELECT 1")); })) {
-        case Answer::Done:
-            return true;
-        case Answer::Failed:
-            return false;
-        case Answer::None:
-            break;
-    }
     // A server that does not answer would not take a new connection either.
-    throw noAnswer();
+    return answered([&query] { return query.exec(QStringLiteral("SELECT 1")); });
 }
 
 Database::Answer Database::await(const std::function<bool()>& statement) {
@@ -342,12 +334,8 @@ Database::Answer Database::await(const std::function<bool()>& statement) {
     return done ? Answer::Done : Answer::Failed;
 }
 
-bool Database::fetch(QSqlQuery& query) {
-    // A server sent the rows of a statement read all at once before it ended.
-    if (!query.isForwardOnly()) {
-        return query.next();
-    }
-    switch (await([&query] { return query.next(); })) {
+bool Database::answered(const std::function<bool()>& statement) {
+    switch (await(statement)) {
         case Answer::Done:
             return true;
         case Answer::Failed:
@@ -356,6 +344,14 @@ bool Database::fetch(QSqlQuery& query) {
             break;
     }
     throw noAnswer();
+}
+
+bool Database::fetch(QSqlQuery& query) {
+    // A server sent the rows of a statement read all at once before it ended.
+    if (!query.isForwardOnly()) {
+        return query.next();
+    }
+    return answered([&query] { return query.next(); });
 }
 
 void Database::release(std::optional<QSqlQuery>& query) {

@@ -113,6 +113,9 @@ private:
     enum class Answer { Done, Failed, None };
     /// Runs @p statement, which talks to the database: on a server, within the deadline.
     [[nodiscard]] Answer await(const std::function<bool()>& statement);
+    /// Whether @p statement succeeded, under the deadline; a server that did not answer
+    /// throws noAnswer().
+    [[nodiscard]] bool answered(const std::function<bool()>& statement);
     [[nodiscard]] void* serverConnection() const;
     [[nodiscard]] RecordError noAnswer() const;
     [[nodiscard]] RecordError fileFailure(const QSqlError& error) const;
