@@ -25,11 +25,6 @@ constexpr qint64 kLongestSetMs = 10 * 60 * 1000;
 constexpr RecordEntry::Status kMayHaveWritten[] = {
     RecordEntry::Status::Confirmed, RecordEntry::Status::NotConfirmed, RecordEntry::Status::Failed};
 
-// Unknown values are stored as empty text, not as NULL.
-QVariant text(const QString& value) {
-    return value.isNull() ? QStringLiteral("") : value;
-}
-
 // "?, ?, ?" for @p count values.
 QString placeholders(int count) {
     QStringList marks;
@@ -281,28 +276,28 @@ qint64 RecordPrivate::insert(RecordEntry::Event event, const PortIdentity& port,
     // The columns a bench writes into a new row, with their values.
     QList<std::pair<QLatin1String, QVariant>> columns{
         {QLatin1String("event"), eventCode(event)},
-        {QLatin1String("host"), text(m_workstation.host)},
-        {QLatin1String("os_user"), text(m_workstation.osUser)},
-        {QLatin1String("program_version"), text(m_workstation.programVersion)},
+        {QLatin1String("host"), storedText(m_workstation.host)},
+        {QLatin1String("os_user"), storedText(m_workstation.osUser)},
+        {QLatin1String("program_version"), storedText(m_workstation.programVersion)},
         {QLatin1String("process_id"), m_workstation.processId},
-        {QLatin1String("port_name"), text(port.portName)},
-        {QLatin1String("usb_vendor_id"), text(port.usbVendorId)},
-        {QLatin1String("usb_product_id"), text(port.usbProductId)},
-        {QLatin1String("usb_serial_number"), text(port.usbSerialNumber)},
-        {QLatin1String("usb_chip"), text(port.usbChip)},
-        {QLatin1String("usb_location"), text(port.usbLocation)},
-        {QLatin1String("mmsi_before"), text(mmsiBefore)},
-        {QLatin1String("mmsi_requested"), text(mmsiRequested)},
-        {QLatin1String("wc"), text(wc)},
-        {QLatin1String("ec"), text(ec)},
-        {QLatin1String("error"), text({})},
-        {QLatin1String("vessel"), text(job.vessel)},
-        {QLatin1String("call_sign"), text(job.callSign)},
-        {QLatin1String("licence"), text(job.licence)},
-        {QLatin1String("radio_model"), text(job.radioModel)},
-        {QLatin1String("radio_serial"), text(job.radioSerial)},
-        {QLatin1String("technician"), text(job.technician)},
-        {QLatin1String("note"), text(job.note)},
+        {QLatin1String("port_name"), storedText(port.portName)},
+        {QLatin1String("usb_vendor_id"), storedText(port.usbVendorId)},
+        {QLatin1String("usb_product_id"), storedText(port.usbProductId)},
+        {QLatin1String("usb_serial_number"), storedText(port.usbSerialNumber)},
+        {QLatin1String("usb_chip"), storedText(port.usbChip)},
+        {QLatin1String("usb_location"), storedText(port.usbLocation)},
+        {QLatin1String("mmsi_before"), storedText(mmsiBefore)},
+        {QLatin1String("mmsi_requested"), storedText(mmsiRequested)},
+        {QLatin1String("wc"), storedText(wc)},
+        {QLatin1String("ec"), storedText(ec)},
+        {QLatin1String("error"), storedText({})},
+        {QLatin1String("vessel"), storedText(job.vessel)},
+        {QLatin1String("call_sign"), storedText(job.callSign)},
+        {QLatin1String("licence"), storedText(job.licence)},
+        {QLatin1String("radio_model"), storedText(job.radioModel)},
+        {QLatin1String("radio_serial"), storedText(job.radioSerial)},
+        {QLatin1String("technician"), storedText(job.technician)},
+        {QLatin1String("note"), storedText(job.note)},
         {QLatin1String("run_id"), m_workstation.runId()}};
     // On a server the row's time is the server's.
     if (!m_database->isServer()) {
@@ -355,7 +350,7 @@ int RecordPrivate::write(const Completion& completion, qint64 sinceEndMs) {
     return m_database
         ->run(QStringLiteral("UPDATE events SET outcome = ?, error = ?, completed_at = ? "
                              "WHERE id = ? AND event = ? AND outcome IS NULL AND run_id = ?"),
-              {outcome, text(completion.error), utcText(ended), completion.row,
+              {outcome, storedText(completion.error), utcText(ended), completion.row,
                eventCode(RecordEntry::Event::Set), run.runId()})
         .numRowsAffected();
 }
@@ -367,7 +362,7 @@ std::optional<PriorWrite> Record::earlierWriteOf(const QString& mmsi, qint64 new
 
 std::optional<PriorWrite> RecordPrivate::findEarlierWrite(const QString& mmsi, qint64 newerThan) {
     const QDateTime recordNow = now();
-    QVariantList values{eventCode(RecordEntry::Event::Set), text(mmsi), newerThan};
+    QVariantList values{eventCode(RecordEntry::Event::Set), storedText(mmsi), newerThan};
     for (const RecordEntry::Status status : kMayHaveWritten) {
         values.append(statusCode(status));
     }

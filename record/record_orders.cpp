@@ -46,11 +46,6 @@ WorkOrder orderFrom(const QSqlQuery& row) {
     return order;
 }
 
-// A detail not given is stored as empty text, never as NULL.
-QVariant textOf(const QString& value) {
-    return value.isNull() ? QStringLiteral("") : value;
-}
-
 QVariant rowOrNull(std::optional<qint64> row) {
     return row ? QVariant(*row) : QVariant(QMetaType::fromType<qint64>());
 }
@@ -88,10 +83,10 @@ void Record::addOrders(const QList<WorkOrder>& orders) {
     const QString importedAt = utcText(QDateTime::currentDateTimeUtc());
     d->m_database->inWriteLock([&] {
         for (const WorkOrder& order : orders) {
-            QVariantList values{textOf(order.mmsi),           textOf(order.job.vessel),
-                                textOf(order.job.callSign),   textOf(order.job.licence),
-                                textOf(order.job.radioModel), textOf(order.job.radioSerial),
-                                textOf(order.job.note),       kOpen};
+            QVariantList values{storedText(order.mmsi),           storedText(order.job.vessel),
+                                storedText(order.job.callSign),   storedText(order.job.licence),
+                                storedText(order.job.radioModel), storedText(order.job.radioSerial),
+                                storedText(order.job.note),       kOpen};
             // On a server the time is the server's.
             if (!server) {
                 values.append(importedAt);
@@ -202,7 +197,7 @@ std::optional<WorkOrder> Record::claimOrder(qint64 claimAgeMs) {
                 QStringLiteral("UPDATE work_orders SET state = ?, claimed_by = ?, "
                                "claimed_host = ?, claimed_process_id = ?, claimed_at = ? "
                                "WHERE id = ?"),
-                {kInProgress, d->m_workstation.runId(), textOf(d->m_workstation.host), d->m_workstation.processId,
+                {kInProgress, d->m_workstation.runId(), storedText(d->m_workstation.host), d->m_workstation.processId,
                  utcText(now), *claimed});
         });
     }

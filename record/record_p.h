@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,11 @@
 #include "record/record.h"
 
 namespace pelora {
+
+/// A value as a row stores it: unknown text is empty text, never NULL.
+[[nodiscard]] inline QVariant storedText(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
 
 struct BoundSql;
 struct SearchPlace;
