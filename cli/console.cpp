@@ -24,8 +24,10 @@ namespace {
 bool g_statusShown = false;
 }  // namespace
 
+bool isTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+
 void printStatus(const QString& text) {
-    if (isatty(fileno(stderr)) == 0) {
+    if (!isTerminal(stderr)) {
         printHuman(text);
         return;
     }

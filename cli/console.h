@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <cstdio>
 
 /// @file
 /// The console's two streams: data for scripts on standard output, words for people on
@@ -12,6 +13,9 @@ namespace pelora::cli {
 /// Writes @p text for the operator on standard error, line breaks as the console has them;
 /// every control character but line breaks and TABs, and every bidirectional control, escaped.
 void printHuman(const QString& text, bool endLine = true);
+
+/// Whether @p stream is a terminal, on which a person reads and types.
+[[nodiscard]] bool isTerminal(std::FILE* stream);
 /// Writes @p text for the operator on standard error as a line that the next status line
 /// replaces on a terminal (one line that updates); elsewhere a line of its own.
 void printStatus(const QString& text);

@@ -5,14 +5,6 @@
 #include <optional>
 #include <string>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
 #include "cli/console.h"
 #include "session/messages.h"
 
@@ -25,7 +17,7 @@ bool isConfirmation(const Question& question) {
            question.kind == Question::Kind::SecondConfirmation;
 }
 
-bool hasTerminal() { return isatty(fileno(stdin)) != 0; }
+bool hasTerminal() { return isTerminal(stdin); }
 
 /// The line typed after @p prompt, trimmed; none at the end of input (Ctrl-D, Ctrl-C).
 std::optional<QString> readLineAfter(const QString& prompt) {
