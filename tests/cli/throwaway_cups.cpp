@@ -21,8 +21,7 @@ int main(int argc, char* argv[]) {
         err << "throwaway-cups: " << error << Qt::endl;
         return 1;
     }
-    if (!cups.addQueue(QStringLiteral("labels"), true) ||
-        !cups.addQueue(QStringLiteral("stopped")) || !cups.stopQueue(QStringLiteral("stopped"))) {
+    if (!cups.addLabelsAndStoppedQueues()) {
         err << "throwaway-cups: the queues could not be added" << Qt::endl;
         return 1;
     }

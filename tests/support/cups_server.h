@@ -99,6 +99,13 @@ public:
                (!isDefault || run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}));
     }
 
+    // The printers the printing tests share: "labels", the system's default, and "stopped", a
+    // queue that holds its jobs.
+    bool addLabelsAndStoppedQueues() {
+        return addQueue(QStringLiteral("labels"), true) && addQueue(QStringLiteral("stopped")) &&
+               stopQueue(QStringLiteral("stopped"));
+    }
+
     // Stops (pauses) the queue @p name, as cupsdisable does: it holds the jobs it takes.
     bool stopQueue(const QString& name) { return run(QStringLiteral("cupsdisable"), {name}); }
     // Makes the queue @p name refuse new jobs, as cupsreject does.

@@ -193,9 +193,7 @@ private slots:
         CupsServer cups;
         QString error;
         QVERIFY2(cups.start(&error), qPrintable(error));
-        QVERIFY(cups.addQueue(QStringLiteral("labels"), true));
-        QVERIFY(cups.addQueue(QStringLiteral("stopped")));
-        QVERIFY(cups.stopQueue(QStringLiteral("stopped")));
+        QVERIFY(cups.addLabelsAndStoppedQueues());
         FormSession session({}, RecordLocation::file(m_recordPath));
         session.clickConnect();
         setWithVessel(session, {Button::Yes, Button::Yes, Button::Yes});

@@ -211,9 +211,7 @@ private slots:
         CupsServer cups;
         QString error;
         QVERIFY2(cups.start(&error), qPrintable(error));
-        QVERIFY(cups.addQueue(QStringLiteral("labels"), true));
-        QVERIFY(cups.addQueue(QStringLiteral("stopped")));
-        QVERIFY(cups.stopQueue(QStringLiteral("stopped")));
+        QVERIFY(cups.addLabelsAndStoppedQueues());
         PrinterChoice::choose(CertificatePage::Label, {});
         PrinterChoice::choose(CertificatePage::Certificate, QStringLiteral("stopped"));
         Bench bench({orderOf("431000001", "Sakura Maru", "JA1"),
