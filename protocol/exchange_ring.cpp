@@ -18,9 +18,9 @@ void ExchangeRing::received(QByteArrayView bytes) {
     }
     const QDateTime now = QDateTime::currentDateTime();
     if (bytes.front() == LF && m_partial.bytes.isEmpty()) {
+        // The line keeps the time of its CR: the reply sent since then stays after it.
         if (Exchange* line = lineAwaitingLf()) {
             line->bytes.append(LF);
-            line->time = now;
             bytes = bytes.sliced(1);
         }
     }
