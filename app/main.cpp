@@ -8,9 +8,10 @@
 #include <cstdio>
 
 #include "frontend/language.h"
+#include "frontend/messages.h"
 #include "frontend/program_options.h"
 #include "record/record_location.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "sim/simulated_radio.h"
 #include "ui/form1.h"
 #include "ui/message_boxes.h"

@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "ui/control_names.h"
 
 namespace pelora::bench {

@@ -11,8 +11,8 @@
 
 #include "certificate/certificate_pages.h"
 #include "certificate/qr_code.h"
+#include "frontend/messages.h"
 #include "frontend/mmsi_note.h"
-#include "session/messages.h"
 
 namespace pelora {
 

@@ -4,8 +4,8 @@
 #include <QTemporaryFile>
 
 #include "certificate/certificate_pages.h"
+#include "frontend/messages.h"
 #include "frontend/print_messages.h"
-#include "session/messages.h"
 
 #ifdef PELORA_PRINTS_THROUGH_CUPS
 #include <cups/cups.h>

@@ -8,13 +8,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "frontend/messages.h"
 #include "ports/os_calls.h"
 #include "ports/serial_ports.h"
 #include "record/record.h"
 #include "record/record_error.h"
 #include "record/schema.h"
-#include "session/messages.h"
 #include "session/session.h"
+#include "session/session_messages.h"
 
 namespace pelora {
 

@@ -14,8 +14,8 @@
 #include "record/record_error.h"
 #include "record/record_export.h"
 #include "record/workstation.h"
-#include "session/messages.h"
 #include "session/session.h"
+#include "session/session_messages.h"
 
 namespace pelora {
 

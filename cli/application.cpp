@@ -7,7 +7,7 @@
 
 #include "certificate/certificate_module.h"
 #include "certificate/printing.h"
-#include "session/messages.h"
+#include "frontend/messages.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

@@ -5,7 +5,8 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/port_argument.h"
-#include "session/messages.h"
+#include "frontend/messages.h"
+#include "session/session_messages.h"
 
 namespace pelora::cli {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/console.h"
-#include "session/messages.h"
+#include "frontend/messages.h"
 
 namespace pelora::cli {
 

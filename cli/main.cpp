@@ -7,7 +7,7 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "frontend/language.h"
-#include "session/messages.h"
+#include "frontend/messages.h"
 #include "version.h"
 
 using namespace pelora;

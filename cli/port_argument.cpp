@@ -5,10 +5,11 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "frontend/messages.h"
 #include "ports/port_choice.h"
 #include "protocol/errors.h"
 #include "record/record_export.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 
 namespace pelora::cli {
 

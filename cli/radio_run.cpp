@@ -8,7 +8,8 @@
 #include "cli/exit_codes.h"
 #include "cli/set_report.h"
 #include "frontend/end_request.h"
-#include "session/messages.h"
+#include "frontend/messages.h"
+#include "session/session_messages.h"
 #include "session/trace.h"
 
 namespace pelora::cli {

@@ -6,7 +6,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
-#include "session/messages.h"
+#include "frontend/messages.h"
 
 namespace pelora::cli {
 

@@ -1,7 +1,7 @@
 #include "frontend/mmsi_note.h"
 
 #include "radio/mmsi_kind.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 
 namespace pelora {
 

@@ -1,7 +1,7 @@
 #include "frontend/program_options.h"
 
 #include "frontend/language.h"
-#include "session/messages.h"
+#include "frontend/messages.h"
 
 namespace pelora {
 

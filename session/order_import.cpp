@@ -7,7 +7,7 @@
 #include "radio/mmsi_entry.h"
 #include "radio/mmsi_kind.h"
 #include "record/record.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "session/shift_jis.h"
 
 namespace pelora {

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "record/this_machine.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "session/session_record_p.h"
 
 namespace pelora {

@@ -10,7 +10,7 @@
 #include "radio/mmsi_access.h"
 #include "radio/mmsi_entry.h"
 #include "radio/mmsi_kind.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "session/session_record_p.h"
 
 // The steps of the connect, the Read and the Set and how each ended; off by default:

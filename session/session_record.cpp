@@ -1,6 +1,6 @@
 #include "session/session_record.h"
 
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "session/session_record_p.h"
 
 namespace pelora {

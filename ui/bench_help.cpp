@@ -11,8 +11,8 @@
 #include "certificate/printing.h"
 #include "checkup/checkup.h"
 #include "checkup/support_report.h"
+#include "frontend/messages.h"
 #include "record/record.h"
-#include "session/messages.h"
 #include "session/session.h"
 #include "ui/control_names.h"
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 
-#include "session/messages.h"
+#include "frontend/messages.h"
 #include "ui/message_boxes.h"
 #include "ui/printer_choice.h"
 

@@ -19,11 +19,12 @@
 #include <utility>
 
 #include "frontend/end_request.h"
+#include "frontend/messages.h"
 #include "ports/port_choice.h"
 #include "protocol/errors.h"
 #include "radio/mmsi_entry.h"
 #include "record/this_machine.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "ui/bench_help.h"
 #include "ui/certificate_saving.h"
 #include "ui/control_names.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "ui/control_names.h"
 #include "ui/message_boxes.h"
 #include "ui/mmsi_keys.h"

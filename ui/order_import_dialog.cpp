@@ -8,7 +8,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "session/messages.h"
+#include "frontend/messages.h"
+#include "session/session_messages.h"
 #include "ui/control_names.h"
 #include "ui/message_boxes.h"
 

@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "session/messages.h"
+#include "frontend/messages.h"
+#include "session/session_messages.h"
 #include "ui/control_names.h"
 #include "ui/job_dialog.h"
 #include "ui/message_boxes.h"

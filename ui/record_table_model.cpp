@@ -1,6 +1,6 @@
 #include "ui/record_table_model.h"
 
-#include "session/messages.h"
+#include "session/session_messages.h"
 
 namespace pelora {
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "record/record_export.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "ui/certificate_saving.h"
 #include "ui/control_names.h"
 #include "ui/message_boxes.h"

@@ -7,7 +7,7 @@
 #include "cli/exit_codes.h"
 #include "cli/print_options.h"
 #include "cli/row_pages.h"
-#include "session/messages.h"
+#include "frontend/messages.h"
 #include "session/session_record.h"
 
 namespace pelora::cli {

@@ -9,10 +9,11 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
+#include "frontend/messages.h"
 #include "record/record_export.h"
 #include "record/work_order.h"
-#include "session/messages.h"
 #include "session/order_import.h"
+#include "session/session_messages.h"
 #include "session/session_record.h"
 
 namespace pelora::cli {

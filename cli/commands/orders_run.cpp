@@ -15,9 +15,10 @@
 #include "cli/print_options.h"
 #include "cli/radio_run.h"
 #include "cli/set_report.h"
+#include "frontend/messages.h"
 #include "record/work_order.h"
-#include "session/messages.h"
 #include "session/order_run.h"
+#include "session/session_messages.h"
 #include "session/session_record.h"
 
 namespace pelora::cli {

@@ -9,7 +9,7 @@
 #include "cli/port_argument.h"
 #include "ports/serial_ports.h"
 #include "protocol/errors.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 
 namespace pelora::cli {
 

@@ -11,7 +11,6 @@
 #include "cli/exit_codes.h"
 #include "frontend/print_messages.h"
 #include "record/record_export.h"
-#include "session/messages.h"
 
 namespace pelora::cli {
 

@@ -7,9 +7,9 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/radio_run.h"
+#include "frontend/messages.h"
 #include "radio/mmsi_fields.h"
 #include "record/record_export.h"
-#include "session/messages.h"
 
 namespace pelora::cli {
 

@@ -6,8 +6,9 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
+#include "frontend/messages.h"
 #include "record/record_entry.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "session/session_record.h"
 
 namespace pelora::cli {

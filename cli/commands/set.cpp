@@ -14,9 +14,10 @@
 #include "cli/radio_run.h"
 #include "cli/row_pages.h"
 #include "cli/set_report.h"
+#include "frontend/messages.h"
 #include "record/record_entry.h"
 #include "record/this_machine.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 
 namespace pelora::cli {
 

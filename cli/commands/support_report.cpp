@@ -7,7 +7,8 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
-#include "session/messages.h"
+#include "frontend/messages.h"
+#include "session/session_messages.h"
 
 namespace pelora::cli {
 

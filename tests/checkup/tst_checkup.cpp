@@ -12,8 +12,8 @@
 #include "record/schema.h"
 #include "record_database.h"
 #include "scripted_questions.h"
-#include "session/messages.h"
 #include "session/session.h"
+#include "session/session_messages.h"
 #include "test_radio.h"
 
 using namespace pelora;

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "checkup/checkup.h"
+#include "frontend/messages.h"
 #include "postgres_cluster.h"
 #include "record/database.h"
 #include "record/schema.h"
 #include "record_database.h"
-#include "session/messages.h"
 
 using namespace pelora;
 

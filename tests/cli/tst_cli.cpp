@@ -17,7 +17,8 @@
 #include <unistd.h>
 
 #include "cli_process.h"
-#include "session/messages.h"
+#include "frontend/messages.h"
+#include "session/session_messages.h"
 #include "sim/eeprom_image.h"
 #include "sim_process.h"
 

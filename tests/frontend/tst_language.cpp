@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "frontend/language.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 
 using namespace pelora;
 

@@ -20,7 +20,7 @@
 #include "record/record_p.h"
 #include "record/schema.h"
 #include "record_writer_process.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 
 using namespace pelora;
 

@@ -5,7 +5,7 @@
 
 #include "frontend/language.h"
 #include "ports/os_calls.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "answer_losing_proxy.h"
+#include "frontend/messages.h"
 #include "postgres_cluster.h"
 #include "protocol/errors.h"
 #include "protocol/frame.h"
@@ -21,8 +22,8 @@
 #include "record/record_p.h"
 #include "record_database.h"
 #include "scripted_questions.h"
-#include "session/messages.h"
 #include "session/session.h"
+#include "session/session_messages.h"
 #include "test_radio.h"
 
 using namespace pelora;

@@ -8,7 +8,7 @@
 
 #include "record/record.h"
 #include "record/record_p.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "session/session_record.h"
 
 using namespace pelora;

@@ -7,8 +7,8 @@
 
 #include "radio/eeprom_map.h"
 #include "scripted_questions.h"
-#include "session/messages.h"
 #include "session/session.h"
+#include "session/session_messages.h"
 #include "test_radio.h"
 
 using namespace pelora;

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "form_session.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "ui/orders_window.h"
 
 namespace {

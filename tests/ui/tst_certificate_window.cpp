@@ -15,10 +15,11 @@
 
 #include "cups_server.h"
 #include "form_session.h"
+#include "frontend/messages.h"
 #include "frontend/print_messages.h"
 #include "job_dialog_operator.h"
 #include "record/record.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "ui/printer_choice.h"
 #include "ui/record_window.h"
 

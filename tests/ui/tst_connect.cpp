@@ -8,7 +8,6 @@
 
 #include "form_session.h"
 #include "protocol/frame.h"
-#include "session/messages.h"
 
 using namespace pelora;
 

@@ -14,7 +14,7 @@
 #include "protocol/errors.h"
 #include "protocol/frame.h"
 #include "protocol/line_assembler.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "sim/eeprom_image.h"
 #include "sim/radio_core.h"
 

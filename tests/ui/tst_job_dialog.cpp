@@ -17,7 +17,7 @@
 #include "job_dialog_operator.h"
 #include "record/record.h"
 #include "record/this_machine.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "ui/job_dialog.h"
 #include "ui/record_window.h"
 

@@ -21,7 +21,7 @@
 #include "postgres_cluster.h"
 #include "record/record_p.h"
 #include "record_database.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 #include "ui/record_table_model.h"
 #include "ui/record_window.h"
 

@@ -3,7 +3,7 @@
 
 #include "form_session.h"
 #include "protocol/frame.h"
-#include "session/messages.h"
+#include "session/session_messages.h"
 
 using namespace pelora;
 

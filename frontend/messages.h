@@ -1,24 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "ports/usb_adapter.h"
-#include "protocol/errors.h"
-#include "radio/mid_table.h"
-#include "radio/mmsi_kind.h"
-#include "record/record_entry.h"
 #include "record/record_error.h"
 #include "record/record_location.h"
 #include "record/work_order.h"
 
 /// @file
-/// Everything the programs say to the operator, in one place, in English; the Japanese
-/// translation (translations/pelora_ja.ts) holds the product's own Japanese words.
+/// What the window and pelora-mmsi say to the operator beyond what the session says
+/// (session/session_messages.h), in English, in the same translation context.
 
 namespace pelora {
-struct CommandFailure;
-struct ConnectResult;
 struct SetResult;
 struct KeptOutcomes;
 }  // namespace pelora
@@ -27,67 +22,12 @@ namespace pelora::messages {
 
 [[nodiscard]] QString title();
 
-// How the commands end (session.h), for every front end.
-/// Why a connect did not reach a radio that answered: NoCpMode, NoAnswer or Failed; empty
-/// for Blank and HoldsMmsi.
-[[nodiscard]] QString connectProblem(const ConnectResult& result);
-/// Why a command ended before its work was done.
-[[nodiscard]] QString commandFailure(const CommandFailure& failure);
-/// @p problem with the sentence that says the line's last exchanges were kept, for a
-/// failure that what the radio sent may explain.
-[[nodiscard]] QString withExchangesKept(const QString& problem);
-/// Why a Set wrote nothing: the text of result.refusal, with its subject.
-[[nodiscard]] QString refusal(const SetResult& result);
-/// How a Set ended, for any outcome: refusal() for a refusal, commandFailure() for a failure.
-[[nodiscard]] QString setOutcome(const SetResult& result);
-
-// The Set command's boxes, in the order they can appear.
-[[nodiscard]] QString wrongLength();
-[[nodiscard]] QString outOfRange();
-[[nodiscard]] QString firstConfirmation();
-[[nodiscard]] QString secondConfirmation(const QString& digits);
-[[nodiscard]] QString sameAsBefore();
-[[nodiscard]] QString mmsiSet();
-[[nodiscard]] QString mmsiNotConfirmed();
-/// A text that is no decimal number, as the number conversion words it.
-[[nodiscard]] QString notAnInteger(const QString& text);
-
-// What the number in the entry box is: the window's line under the box.
-/// "Japan (MID 431)": the country of a MID, from the first three digits typed.
-[[nodiscard]] QString midCountry(const MidCountry& country);
-/// "Ship station, Japan (MID 431)".
-[[nodiscard]] QString shipStation(const MidCountry& country);
-/// "MID 200: not allocated to any country".
-[[nodiscard]] QString unallocatedMid(int mid);
-/// "Group call number: not a ship station's MMSI", and the like for each kind but ship station.
-[[nodiscard]] QString notAShipStation(MmsiKind kind);
-[[nodiscard]] QString notAnMmsi();
-
-/// The Set's question before it writes a number whose MID no country holds.
-[[nodiscard]] QString unallocatedMidQuestion(int mid);
-
-[[nodiscard]] QString deviceLost(const QString& portName, const QString& reason);
-/// A port that failed: the system's words first, then, where the cause is known, one line
-/// of advice for it.
-[[nodiscard]] QString portError(const PortError& error);
-/// An adapter by its name and serial number: "FTDI FT232R (serial A12BC3D4)".
-[[nodiscard]] QString adapterDescription(const QString& name, const QString& serialNumber);
+// The ports.
 /// What the port list says of a port's adapter, one fact a line: chip, serial number, USB
 /// location, maker and product.
 [[nodiscard]] QString adapterDetails(const UsbAdapter& adapter);
-/// What to do about an adapter that gives no working port.
-[[nodiscard]] QString deviceProblem(const DeviceProblem& problem);
-/// The port is not open (any more).
-[[nodiscard]] QString portNotOpen();
-/// A command asked for while another runs.
-[[nodiscard]] QString busy();
 
 // The record.
-/// The question before the confirmations when the record holds a Set of the same MMSI that
-/// may have put it into a radio; it says when that Set was not confirmed.
-[[nodiscard]] QString sameMmsiRecorded(const QString& digits, const PriorWrite& earlier);
-/// A Set refused because its row could not be committed before the first write.
-[[nodiscard]] QString setNotRecorded(const RecordError& error);
 /// A connect that could not be entered in the record.
 [[nodiscard]] QString notRecorded(const RecordError& error);
 /// How a Set ended, which could not be entered in its row: the outcome and the row. None
@@ -96,15 +36,9 @@ namespace pelora::messages {
 /// As the program ends: each Set whose outcome is not in its row, and where it is kept until
 /// the next start enters it. Empty when there is none.
 [[nodiscard]] QString outcomesKeptAtExit(const KeptOutcomes& kept);
-/// Where the record is and why it cannot be used.
-[[nodiscard]] QString recordProblem(const RecordError& error);
-/// The second entry of the MMSI is not the first.
-[[nodiscard]] QString retypeDiffers();
 /// The command line's prompt for the second entry.
 [[nodiscard]] QString retypePrompt();
-/// A Set refused for want of what the record requires; @p options name them.
-[[nodiscard]] QString detailsRequired(const QStringList& options);
-[[nodiscard]] QString detailTooLong(const QString& option);
+
 // pelora-mmsi record require.
 [[nodiscard]] QString unknownRequirement(const QString& code);
 [[nodiscard]] QString requirementsSet(const QStringList& codes);
@@ -113,6 +47,7 @@ namespace pelora::messages {
 [[nodiscard]] QString benchRole(const std::optional<QString>& role);
 /// pelora-mmsi read --expect, when the radio holds something else; @p found empty for none.
 [[nodiscard]] QString notTheExpectedMmsi(const QString& expected, const QString& found);
+
 // A confirmed Set's certificate.
 [[nodiscard]] QString certificateTitle();
 enum class CertificateLine {
@@ -132,7 +67,6 @@ enum class CertificateLine {
 [[nodiscard]] QString confirmedByReadBack();
 /// Asked for a certificate of a row that is no confirmed Set.
 [[nodiscard]] QString notCertifiable(qint64 row);
-[[nodiscard]] QString noSuchRow(qint64 row);
 [[nodiscard]] QString certificateNotWritten(const QString& path, const QString& reason);
 [[nodiscard]] QString certificateWritten(const QString& path);
 [[nodiscard]] QString labelWritten(const QString& path);
@@ -148,12 +82,8 @@ enum class CertificateLine {
 /// pelora-mmsi was asked for a certificate by a command line that did not load its module.
 [[nodiscard]] QString certificateModuleNotLoaded();
 [[nodiscard]] QString certificateUsage();
-/// How a Set ended that was cut off after its writes, as its row says.
-[[nodiscard]] QString setEndedBeforeReadBack();
 /// The window's title under --no-record.
 [[nodiscard]] QString titleNotRecorded();
-/// A row's outcome in the record's window.
-[[nodiscard]] QString recordStatus(RecordEntry::Status status);
 /// How the connection to the record's server is protected: "encrypted, server verified"...
 [[nodiscard]] QString connectionSecurity(ConnectionSecurity security);
 /// pelora-mmsi history's line on a server's record: where it is and how it is reached;
@@ -165,6 +95,7 @@ enum class CertificateLine {
 [[nodiscard]] QString about(const QString& version, const RecordLocation& record,
                             const std::optional<ConnectionSecurity>& security = std::nullopt);
 [[nodiscard]] QString nothingRecorded();
+
 // The help of the options both programs take.
 [[nodiscard]] QString portOptionHelp();
 [[nodiscard]] QString simulateOptionHelp();
@@ -172,30 +103,16 @@ enum class CertificateLine {
 [[nodiscard]] QString languageOptionHelp();
 [[nodiscard]] QString recordOptionHelp();
 [[nodiscard]] QString noRecordOptionHelp();
+
 // pelora-mmsi history's usage errors.
 [[nodiscard]] QString notADate();
 [[nodiscard]] QString notAnMmsiFilter();
 [[nodiscard]] QString csvOrJson();
 
 // Work orders: a fleet's list, imported once and programmed radio after radio.
-[[nodiscard]] QString orderFileNotText();
-[[nodiscard]] QString unclosedQuote();
-[[nodiscard]] QString noOrders();
-/// A header that names no column; @p columns lists those there are.
-[[nodiscard]] QString unknownOrderColumn(const QString& columns);
-[[nodiscard]] QString repeatedOrderColumn();
-[[nodiscard]] QString noMmsiColumn();
-[[nodiscard]] QString moreFieldsThanColumns(qsizetype columns);
-[[nodiscard]] QString sameMmsiInFile(int firstLine);
-/// An MMSI of an order file that the record holds as written by a Set.
-[[nodiscard]] QString mmsiWrittenBefore(const PriorWrite& earlier);
-/// An MMSI of an order file that the record holds as another order.
-[[nodiscard]] QString mmsiOrderedBefore(const WorkOrder& order);
 [[nodiscard]] QString orderFileUnreadable(const QString& path, const QString& reason);
 [[nodiscard]] QString ordersImported(int count);
 [[nodiscard]] QString nothingImported(int problems);
-/// "open", "in progress", "done", "cancelled" in the operator's language.
-[[nodiscard]] QString orderState(OrderState state);
 /// "12 of 30 done, 1 in progress".
 [[nodiscard]] QString orderSummary(const OrderCounts& counts);
 [[nodiscard]] QString noSuchOrder(qint64 id);
@@ -204,6 +121,7 @@ enum class CertificateLine {
 [[nodiscard]] QString notAnOrderId(const QString& text);
 [[nodiscard]] QString orderImportUsage();
 [[nodiscard]] QString oneOrderFilter();
+
 // The bench's loop over the orders.
 [[nodiscard]] QString waitingForRadio(const QString& portName);
 [[nodiscard]] QString waitingForPort(const QString& portName, const QString& reason);
@@ -232,15 +150,7 @@ enum class CertificateLine {
 [[nodiscard]] QString ordersDoneOfAll(const OrderCounts& counts);
 
 // The command-line tool.
-[[nodiscard]] QString alreadySet(const QString& mmsi);
-[[nodiscard]] QString notConnected();
-[[nodiscard]] QString noCpMode(const QString& portName);
-[[nodiscard]] QString noAnswer(const QString& portName);
-[[nodiscard]] QString declined();
-[[nodiscard]] QString unallocatedMidRefused(int mid);
 [[nodiscard]] QString noTerminalToAsk();
-[[nodiscard]] QString dryRun();
-[[nodiscard]] QString interrupted();
 [[nodiscard]] QString yesNoPrompt();
 [[nodiscard]] QString noPortGiven(const QString& program);
 /// --port named an adapter that no present port has; the present ports follow.
