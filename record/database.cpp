@@ -144,14 +144,15 @@ bool Database::isServer() const {
     return m_location.kind() == RecordLocation::Kind::Server;
 }
 
-QString Database::driverName() const {
-    return isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+QString Database::driverName(const RecordLocation& location) {
+    return location.kind() == RecordLocation::Kind::Server ? QStringLiteral("QPSQL")
+                                                           : QStringLiteral("QSQLITE");
 }
 
-void Database::loadDriver() const {
+void Database::loadDriver(const RecordLocation& location) {
     // A connection made and dropped at once; Qt keeps its driver's library loaded.
     const QString name = newConnectionName();
-    (void)QSqlDatabase::addDatabase(driverName(), name);
+    (void)QSqlDatabase::addDatabase(driverName(location), name);
     QSqlDatabase::removeDatabase(name);
 }
 
@@ -169,7 +170,7 @@ Database::Connection Database::ensureOpen(RecordOpening opening) {
 }
 
 void Database::open(RecordOpening opening) {
-    const QString driver = driverName();
+    const QString driver = driverName(m_location);
     if (!QSqlDatabase::contains(m_connectionName)) {
         if (!QSqlDatabase::isDriverAvailable(driver) ||
             !QSqlDatabase::addDatabase(driver, m_connectionName).isValid()) {

@@ -78,8 +78,8 @@ public:
     void inWriteLock(const std::function<void()>& work);
 
     [[nodiscard]] bool isServer() const;
-    /// Loads the library of the record's database driver now, on the calling thread.
-    void loadDriver() const;
+    /// Loads the library of the database driver for @p location now, on the calling thread.
+    static void loadDriver(const RecordLocation& location);
     /// Whether the table @p name is where this connection's statements find it (on a server,
     /// in the first schema of its search path that holds it, where an index of that name
     /// counts too). Throws RecordError.
@@ -96,7 +96,7 @@ private:
     /// Ends @p query, within the deadline: on a server it releases its prepared statement.
     void release(std::optional<QSqlQuery>& query);
 
-    [[nodiscard]] QString driverName() const;
+    [[nodiscard]] static QString driverName(const RecordLocation& location);
     void open(RecordOpening opening);
     void openFile(RecordOpening opening);
     void useWriteAheadLog();

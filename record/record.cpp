@@ -60,8 +60,10 @@ const RecordLocation& Record::location() const {
     return d->m_database->location();
 }
 
-void Record::loadDriver() const {
-    d->m_database->loadDriver();
+void Record::loadDriver(const RecordLocation& location) {
+    if (!location.isOff()) {
+        Database::loadDriver(location);
+    }
 }
 
 std::optional<ConnectionSecurity> Record::connectionSecurity() {

@@ -55,9 +55,10 @@ public:
     Record& operator=(const Record&) = delete;
 
     [[nodiscard]] const RecordLocation& location() const;
-    /// Loads the library of the record's database driver now, on the calling thread; opening
-    /// the record would otherwise load it on the thread that opens it.
-    void loadDriver() const;
+    /// Loads the library of the database driver of a record at @p location now, on the
+    /// calling thread; opening that record would otherwise load it on the thread that opens
+    /// it. Nothing for a record that is off.
+    static void loadDriver(const RecordLocation& location);
     /// For a server, how the connection to it is protected (opening it first); empty for a
     /// file, or when libpq cannot say.
     [[nodiscard]] std::optional<ConnectionSecurity> connectionSecurity();

@@ -20,7 +20,7 @@ RecordThread::RecordThread(std::unique_ptr<Record> record)
 #ifdef Q_OS_WIN
     // Under Wine a program hangs at its exit when a database driver's library was first
     // loaded by a thread that has ended since: it is loaded here, by the thread that lasts.
-    m_record->loadDriver();
+    Record::loadDriver(m_location);
 #endif
     m_worker->thread.setObjectName(QStringLiteral("record"));
     m_worker->onThread.moveToThread(&m_worker->thread);

@@ -43,9 +43,7 @@ void runOffTheWindowThread(QObject* receiver, Work work, Done done) {
 // and the driver of the record's database, loaded here rather than on the thread that opens
 // the record.
 PageSupport prepareChecks(const RecordLocation& record) {
-    if (const std::unique_ptr<Record> opened = Record::open(record)) {
-        opened->loadDriver();
-    }
+    Record::loadDriver(record);
     return pageSupport();
 }
 
