@@ -50,7 +50,7 @@ namespace pelora::messages {
 /// A text that is no decimal number, as the number conversion words it.
 [[nodiscard]] QString notAnInteger(const QString& text);
 
-// What the number in the entry box is: the window's line under the box.
+// What a number is, as the line under the entry box and an order file's check say it.
 /// "Japan (MID 431)": the country of a MID, from the first three digits typed.
 [[nodiscard]] QString midCountry(const MidCountry& country);
 /// "Ship station, Japan (MID 431)".
@@ -62,6 +62,8 @@ namespace pelora::messages {
 [[nodiscard]] QString notAnMmsi();
 /// The Set's question before it writes a number whose MID no country holds.
 [[nodiscard]] QString unallocatedMidQuestion(int mid);
+
+// The port.
 [[nodiscard]] QString deviceLost(const QString& portName, const QString& reason);
 /// A port that failed: the system's words first, then, where the cause is known, one line
 /// of advice for it.
