@@ -9,6 +9,7 @@
 
 #include "frontend/language.h"
 #include "frontend/messages.h"
+#include "frontend/process_start.h"
 #include "frontend/program_options.h"
 #include "record/record_location.h"
 #include "session/session_messages.h"
@@ -80,6 +81,7 @@ void tellOperator(QMessageBox::Icon icon, const QString& text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    prepareProcess();
     const Options options = parseCommandLine(argc, argv);
 
     QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include "cli/exit_codes.h"
 #include "frontend/language.h"
 #include "frontend/messages.h"
+#include "frontend/process_start.h"
 #include "version.h"
 
 using namespace pelora;
@@ -65,6 +66,7 @@ Command commandNamed(const QString& name) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    prepareProcess();
     qtsHandler = qInstallMessageHandler(onlyOurMessages);
     const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelora-mmsi"));
