@@ -70,6 +70,10 @@ enum SqliteCode {
     kSqliteFull = 13,
     kSqliteCantOpen = 14,
 };
+
+int sqliteCodeOf(const QSqlError& error) {
+    return error.nativeErrorCode().toInt() & 0xff;
+}
 // PostgreSQL's SQLSTATE codes.
 const QString kPgDiskFull = QStringLiteral("53100");
 const QString kPgReadOnlyTransaction = QStringLiteral("25006");
@@ -226,7 +230,7 @@ void Database::useWriteAheadLog() {
     QSqlQuery journal(QSqlDatabase::database(m_connectionName, false));
     const QDeadlineTimer deadline(kBusyTimeoutMs);
     while (!journal.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
-        const bool locked = (journal.lastError().nativeErrorCode().toInt() & 0xff) == kSqliteBusy;
+        const bool locked = sqliteCodeOf(journal.lastError()) == kSqliteBusy;
         if (!locked || deadline.hasExpired()) {
             throw failure(journal.lastError());
         }
@@ -419,14 +423,10 @@ QVariant Database::runForValue(const QString& sql, const QVariantList& values) {
 QByteArray Database::runForValueUnseen(const QByteArray& sql, const QList<QByteArray>& values) {
     Q_ASSERT(isServer());
     libpq::Answer answer;
-    const Answer ran = await([&] {
-        answer = libpq::runApart(serverConnection(), sql, values);
-        return answer.ok;
-    });
-    if (ran == Answer::None) {
-        throw noAnswer();
-    }
-    if (ran == Answer::Failed) {
+    if (!answered([&] {
+            answer = libpq::runApart(serverConnection(), sql, values);
+            return answer.ok;
+        })) {
         throw failure(QSqlError(QStringLiteral("the statement failed"), answer.message,
                                 QSqlError::StatementError, QString::fromLatin1(answer.sqlState)));
     }
@@ -455,13 +455,8 @@ void Database::inWriteLock(const std::function<void()>& work) {
 // tells the two apart, so that a row reported written is one the server keeps.
 void Database::commit() {
     QSqlDatabase database = QSqlDatabase::database(m_connectionName, false);
-    switch (await([&database] { return database.commit(); })) {
-        case Answer::Done:
-            return;
-        case Answer::Failed:
-            throw failure(database.lastError());
-        case Answer::None:
-            throw noAnswer();
+    if (!answered([&database] { return database.commit(); })) {
+        throw failure(database.lastError());
     }
 }
 
@@ -509,7 +504,7 @@ RecordError Database::failure(const QSqlError& sqlError) {
 }
 
 RecordError Database::fileFailure(const QSqlError& sqlError) const {
-    switch (sqlError.nativeErrorCode().toInt() & 0xff) {
+    switch (sqliteCodeOf(sqlError)) {
         case kSqliteFull:
             return error(RecordError::Kind::DiskFull, textOf(sqlError));
         case kSqlitePerm:

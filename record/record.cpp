@@ -71,7 +71,7 @@ std::optional<ConnectionSecurity> Record::connectionSecurity() {
         return std::nullopt;
     }
     // Only the connection counts: the check-up asks before the tables are brought up to date.
-    (void)d->m_database->ensureOpen();
+    d->ensureConnected();
     return d->m_database->security();
 }
 
@@ -79,7 +79,7 @@ std::optional<QDateTime> Record::serverTime() {
     if (location().kind() != RecordLocation::Kind::Server) {
         return std::nullopt;
     }
-    (void)d->m_database->ensureOpen();
+    d->ensureConnected();
     Statement query =
         d->m_database->run(QStringLiteral("SELECT now()"), {}, Database::Rows::AllAtOnce);
     if (!query.next()) {
@@ -96,13 +96,13 @@ RecordStanding Record::standing() {
             standing.exists = false;
             return standing;
         }
-        (void)d->m_database->ensureOpen(RecordOpening::ExistingOnly);
+        d->ensureConnected(RecordOpening::ExistingOnly);
         standing.schemaVersion = storedSchemaVersion(*d->m_database);
         // A file's owner is whoever may write it: each program brings it up to date itself.
         standing.mayAddRows = standing.mayMigrate = file.isWritable();
         return standing;
     }
-    (void)d->m_database->ensureOpen();
+    d->ensureConnected();
     standing.schemaVersion = storedSchemaVersion(*d->m_database);
     // Making and migrating the tables takes creating in their schema and owning them; adding
     // rows, the right to insert a row's own columns, as the benches are granted it.
@@ -124,14 +124,14 @@ RecordStanding Record::standing() {
     return standing;
 }
 
-void RecordPrivate::ensureOpen() {
-    ensureOpen(RecordOpening::MayCreate);
-}
-
-void RecordPrivate::ensureOpen(RecordOpening opening) {
+void RecordPrivate::ensureConnected(RecordOpening opening) {
     if (m_database->ensureOpen(opening) == Database::Connection::New) {
         m_schemaChecked = false;
     }
+}
+
+void RecordPrivate::ensureOpen(RecordOpening opening) {
+    ensureConnected(opening);
     if (!m_schemaChecked) {
         ensureSchema(*m_database);
         // A server's planner finds its indexes itself; a file's search is written for its own.

@@ -51,8 +51,10 @@ public:
 
     /// Makes sure the record is open and its tables current, then tries the unrecorded
     /// completions again.
-    void ensureOpen();
-    void ensureOpen(RecordOpening opening);
+    void ensureOpen(RecordOpening opening = RecordOpening::MayCreate);
+    /// Makes sure of a working connection only, tables as they are; a new connection has its
+    /// tables checked again by the next ensureOpen().
+    void ensureConnected(RecordOpening opening = RecordOpening::MayCreate);
     /// Writes the unrecorded completions into their rows, until the record does not take one.
     void writeUnrecorded();
     /// Throws ServerNotVerified when the workshop requires a verified server of every bench
