@@ -16,7 +16,6 @@ void ExchangeRing::received(QByteArrayView bytes) {
     if (bytes.isEmpty()) {
         return;
     }
-    const QDateTime now = QDateTime::currentDateTime();
     if (bytes.front() == LF && m_partial.bytes.isEmpty()) {
         // The line keeps the time of its CR: the reply sent since then stays after it.
         if (Exchange* line = lineAwaitingLf()) {
@@ -24,6 +23,10 @@ void ExchangeRing::received(QByteArrayView bytes) {
             bytes = bytes.sliced(1);
         }
     }
+    if (bytes.isEmpty()) {
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
     while (!bytes.isEmpty()) {
         const qsizetype room = kMaxEntryBytes - m_partial.bytes.size();
         const qsizetype cr = bytes.first(std::min(room, bytes.size())).indexOf(CR);

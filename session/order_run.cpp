@@ -70,7 +70,7 @@ OrderRunEnd OrderRun::run(OrderQuestions& questions) {
                 break;
             }
             handleRadio(questions);
-            if (m_stopped || m_noOrderLeft) {
+            if (m_stopped || noOrderLeft()) {
                 break;
             }
             waitForRadioToGo();
@@ -86,9 +86,12 @@ OrderRunEnd OrderRun::run(OrderQuestions& questions) {
 bool OrderRun::anyOrderLeft() {
     // An order in progress on another run is not finished: its Set may fail, or its run die
     // and the claim be given back after its age, and then it is open again for this one.
-    m_counts = withRecord([](Record& record) { return record.orderCounts(); });
-    m_noOrderLeft = m_counts.open == 0 && m_counts.inProgress == 0;
-    return !m_noOrderLeft;
+    m_counts = m_session.record()->orderCounts();
+    return !noOrderLeft();
+}
+
+bool OrderRun::noOrderLeft() const {
+    return m_counts.open == 0 && m_counts.inProgress == 0;
 }
 
 OrderRunEvent OrderRun::waitingEvent() const {
@@ -181,7 +184,7 @@ void OrderRun::handleRadio(OrderQuestions& questions) {
     claimed.mmsi = order->mmsi;
     claimed.position =
         withRecord([id = order->id](Record& record) { return record.orderPosition(id); });
-    claimed.total = withRecord([](Record& record) { return record.orderCounts(); }).total;
+    claimed.total = m_session.record()->orderCounts().total;
     claimed.radioMs = m_sinceFound.elapsed();
     tell(claimed);
     setOrder(*order, questions);
@@ -210,7 +213,7 @@ void OrderRun::setOrder(const WorkOrder& order, OrderQuestions& questions) {
         result.failure.endReason == SequenceEnded::Reason::Stopped) {
         m_stopped = true;
     }
-    outcome.counts = withRecord([](Record& record) { return record.orderCounts(); });
+    outcome.counts = m_session.record()->orderCounts();
     outcome.radioMs = m_sinceFound.elapsed();
     tell(outcome);
 }

@@ -97,6 +97,8 @@ private:
     void setOrder(const WorkOrder& order, OrderQuestions& questions);
     void waitForRadioToGo();
     [[nodiscard]] bool stillThere(const QString& mmsiLeft);
+    /// Whether the counts last read leave no order open or in progress.
+    [[nodiscard]] bool noOrderLeft() const;
     /// Waits @p ms, or less when stopped.
     void pause(int ms);
     void tell(OrderRunEvent event);
@@ -108,7 +110,6 @@ private:
     QString m_portName;
     Tell m_tell;
     bool m_stopped = false;
-    bool m_noOrderLeft = false;
     OrderCounts m_counts;
     QPointer<QEventLoop> m_pause;
     QElapsedTimer m_sinceFound;

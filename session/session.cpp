@@ -468,8 +468,7 @@ std::optional<SetResult> Session::takeJob(const QString& digits, SetQuestions& q
     JobRequest request;
     try {
         if (m_eventRecord) {
-            request.required =
-                m_eventRecord->call([](Record& record) { return record.requiredDetails(); });
+            request.required = m_eventRecord->requiredDetails();
         }
     } catch (const RecordError& error) {
         return notRecorded(error);

@@ -121,8 +121,7 @@ enum class Refusal {
     UnusableCounter, ///< a counter to advance was not answered as a hexadecimal number
 };
 
-/// How a Set ended. Its text is messages::setOutcome (and messages::refusal for a refusal,
-/// messages::commandFailure for a failure).
+/// How a Set ended. Its text is messages::setOutcome, for a refusal and a failure too.
 struct SetResult {
     enum class Outcome {
         Confirmed,     ///< written, and the read-back shows the digits

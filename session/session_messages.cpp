@@ -15,6 +15,18 @@ struct Messages {
     Q_DECLARE_TR_FUNCTIONS(Messages)
 };
 
+// The parts of the texts below that no other file says on its own.
+QString refusal(const SetResult& result);
+QString sameAsBefore();
+QString portNotOpen();
+QString busy();
+QString setNotRecorded(const RecordError& error);
+QString alreadySet(const QString& mmsi);
+QString notConnected();
+QString declined();
+QString unallocatedMidRefused(int mid);
+QString dryRun();
+
 }  // namespace
 
 QString wrongLength() {
@@ -36,7 +48,11 @@ QString secondConfirmation(const QString& digits) {
     return Messages::tr("The MMSI will be set to %1.\r\nAre you really sure?").arg(digits);
 }
 
+namespace {
+
 QString sameAsBefore() { return Messages::tr("The MMSI is the same as before."); }
+
+}  // namespace
 
 QString mmsiSet() { return Messages::tr("The MMSI has been set."); }
 
@@ -215,9 +231,17 @@ QString deviceProblem(const DeviceProblem& problem) {
     return adapter;
 }
 
+namespace {
+
 QString portNotOpen() { return Messages::tr("Port not open"); }
 
+}  // namespace
+
+namespace {
+
 QString busy() { return Messages::tr("Another command is running on this radio; wait for it."); }
+
+}  // namespace
 
 QString connectProblem(const ConnectResult& result) {
     switch (result.outcome) {
@@ -259,6 +283,8 @@ QString withExchangesKept(const QString& problem) {
            Messages::tr("The line's last exchanges were kept in memory for a support report.");
 }
 
+namespace {
+
 QString refusal(const SetResult& result) {
     switch (result.refusal) {
         case Refusal::AlreadySet:
@@ -290,6 +316,8 @@ QString refusal(const SetResult& result) {
     }
     return notConnected();
 }
+
+}  // namespace
 
 namespace {
 
@@ -519,11 +547,15 @@ QString recordProblem(const RecordError& error) {
     return error.detail().isEmpty() ? problem : problem + QStringLiteral("\r\n") + error.detail();
 }
 
+namespace {
+
 QString setNotRecorded(const RecordError& error) {
     return Messages::tr("Nothing was written to the radio: the Set could not be entered in the "
                         "record first.") +
            QStringLiteral("\r\n\r\n") + recordProblem(error);
 }
+
+}  // namespace
 
 QString setEndedBeforeReadBack() {
     return Messages::tr("The connection ended before the read-back.");
@@ -549,12 +581,20 @@ QString recordStatus(RecordEntry::Status status) {
     return Messages::tr("failed", "a Set in the record");
 }
 
+namespace {
+
 QString alreadySet(const QString& mmsi) {
     return Messages::tr("The radio already holds the MMSI %1; an MMSI cannot be changed.")
         .arg(mmsi);
 }
 
+}  // namespace
+
+namespace {
+
 QString notConnected() { return Messages::tr("The radio is not connected."); }
+
+}  // namespace
 
 QString noCpMode(const QString& portName) {
     return Messages::tr("The radio on %1 did not answer: it did not enter its programming mode.")
@@ -565,7 +605,13 @@ QString noAnswer(const QString& portName) {
     return Messages::tr("The radio on %1 did not answer the read of its MMSI.").arg(portName);
 }
 
+namespace {
+
 QString declined() { return Messages::tr("Nothing was written."); }
+
+}  // namespace
+
+namespace {
 
 QString unallocatedMidRefused(int mid) {
     return Messages::tr("Nothing was written: the MID %1 is not allocated to any country. Give "
@@ -573,9 +619,15 @@ QString unallocatedMidRefused(int mid) {
         .arg(mid);
 }
 
+}  // namespace
+
+namespace {
+
 QString dryRun() {
     return Messages::tr("Dry run: these lines would be sent; nothing was sent.");
 }
+
+}  // namespace
 
 QString interrupted() { return Messages::tr("Interrupted: the port is closed."); }
 

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "ports/usb_adapter.h"
 #include "protocol/errors.h"
 #include "radio/mid_table.h"
 #include "radio/mmsi_kind.h"
@@ -34,9 +33,7 @@ namespace pelora::messages {
 /// @p problem with the sentence that says the line's last exchanges were kept, for a
 /// failure that what the radio sent may explain.
 [[nodiscard]] QString withExchangesKept(const QString& problem);
-/// Why a Set wrote nothing: the text of result.refusal, with its subject.
-[[nodiscard]] QString refusal(const SetResult& result);
-/// How a Set ended, for any outcome: refusal() for a refusal, commandFailure() for a failure.
+/// How a Set ended, for any outcome: why it was refused, or commandFailure() for a failure.
 [[nodiscard]] QString setOutcome(const SetResult& result);
 
 // The Set command's boxes, in the order they can appear.
@@ -44,7 +41,6 @@ namespace pelora::messages {
 [[nodiscard]] QString outOfRange();
 [[nodiscard]] QString firstConfirmation();
 [[nodiscard]] QString secondConfirmation(const QString& digits);
-[[nodiscard]] QString sameAsBefore();
 [[nodiscard]] QString mmsiSet();
 [[nodiscard]] QString mmsiNotConfirmed();
 /// A text that is no decimal number, as the number conversion words it.
@@ -72,17 +68,11 @@ namespace pelora::messages {
 [[nodiscard]] QString adapterDescription(const QString& name, const QString& serialNumber);
 /// What to do about an adapter that gives no working port.
 [[nodiscard]] QString deviceProblem(const DeviceProblem& problem);
-/// The port is not open (any more).
-[[nodiscard]] QString portNotOpen();
-/// A command asked for while another runs.
-[[nodiscard]] QString busy();
 
 // The record.
 /// The question before the confirmations when the record holds a Set of the same MMSI that
 /// may have put it into a radio; it says when that Set was not confirmed.
 [[nodiscard]] QString sameMmsiRecorded(const QString& digits, const PriorWrite& earlier);
-/// A Set refused because its row could not be committed before the first write.
-[[nodiscard]] QString setNotRecorded(const RecordError& error);
 /// Where the record is and why it cannot be used.
 [[nodiscard]] QString recordProblem(const RecordError& error);
 /// The second entry of the MMSI is not the first.
@@ -115,13 +105,8 @@ namespace pelora::messages {
 [[nodiscard]] QString orderState(OrderState state);
 
 // The outcomes of a connect or a Set that the texts above do not word.
-[[nodiscard]] QString alreadySet(const QString& mmsi);
-[[nodiscard]] QString notConnected();
 [[nodiscard]] QString noCpMode(const QString& portName);
 [[nodiscard]] QString noAnswer(const QString& portName);
-[[nodiscard]] QString declined();
-[[nodiscard]] QString unallocatedMidRefused(int mid);
-[[nodiscard]] QString dryRun();
 [[nodiscard]] QString interrupted();
 
 }  // namespace pelora::messages
