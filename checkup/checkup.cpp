@@ -280,12 +280,13 @@ QList<Check> printerChecks(const QList<SystemPrinter>& printers) {
     return checks;
 }
 
-// The checks of checkBench(); @p session reaches the radio, when a port is given.
-QList<Check> runChecks(const CheckupRequest& request, Session* session) {
+}  // namespace
+
+QList<Check> checkBench(const CheckupRequest& request, Session& session) {
     QList<Check> checks{programCheck()};
     checks.append(portChecks());
     if (!request.portName.isEmpty()) {
-        checks.append(radioCheck(request.portName, *session));
+        checks.append(radioCheck(request.portName, session));
     }
     checks.append(recordChecks(request.record));
     if (request.pages) {
@@ -294,19 +295,9 @@ QList<Check> runChecks(const CheckupRequest& request, Session* session) {
     return checks;
 }
 
-}  // namespace
-
-QList<Check> checkBench(const CheckupRequest& request, Session& session) {
-    return runChecks(request, &session);
-}
-
 QList<Check> checkBench(const CheckupRequest& request) {
-    // A session only for a radio to reach: the window's check-up runs on a thread of its own.
-    if (request.portName.isEmpty()) {
-        return runChecks(request, nullptr);
-    }
     Session session;
-    return runChecks(request, &session);
+    return checkBench(request, session);
 }
 
 QList<Check> standingChecks(const RecordLocation& location, const RecordStanding& standing) {

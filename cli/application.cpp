@@ -20,15 +20,13 @@ namespace {
 // Whether the command line asks for a certificate or a label (certificate, set --certificate,
 // the work orders' --certificates-to and --labels-to, --print-label, --print-certificate), for
 // the printers, or for the check-up of the bench, which looks at the pages' fonts and printers.
+// The command may follow --language, so any argument may name it.
 bool makesCertificate(int argc, char* argv[]) {
-    if (argc > 1 && (qstrcmp(argv[1], "doctor") == 0 || qstrcmp(argv[1], "support-report") == 0)) {
-        return true;
-    }
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument == "certificate" || argument.startsWith("--certificate") ||
             argument.startsWith("--labels-to") || argument.startsWith("--print-") ||
-            argument == "printers") {
+            argument == "printers" || argument == "doctor" || argument == "support-report") {
             return true;
         }
     }
@@ -75,28 +73,27 @@ CertificateModule& certificateModule() {
 
 std::unique_ptr<QCoreApplication> applicationFromModule(int& argc, char* argv[]) {
     CertificateModule& module = certificateModule();
+    module.asked = true;
     QLibrary library(modulePath());
     const auto makeApplication = reinterpret_cast<certificate_module::MakeApplication>(
         library.resolve(certificate_module::kMakeApplication));
-    module.asked = true;
-    module.writePage = reinterpret_cast<certificate_module::WritePage>(
+    CertificateModule found = module;
+    found.writePage = reinterpret_cast<certificate_module::WritePage>(
         library.resolve(certificate_module::kWritePage));
-    module.printPage = reinterpret_cast<certificate_module::PrintPage>(
+    found.printPage = reinterpret_cast<certificate_module::PrintPage>(
         library.resolve(certificate_module::kPrintPage));
-    module.listPrinters = reinterpret_cast<certificate_module::ListPrinters>(
+    found.listPrinters = reinterpret_cast<certificate_module::ListPrinters>(
         library.resolve(certificate_module::kListPrinters));
-    module.findPageSupport = reinterpret_cast<certificate_module::FindPageSupport>(
+    found.findPageSupport = reinterpret_cast<certificate_module::FindPageSupport>(
         library.resolve(certificate_module::kFindPageSupport));
-    if (!makeApplication || !module.writePage || !module.printPage || !module.listPrinters ||
-        !module.findPageSupport) {
-        module.writePage = nullptr;
-        module.printPage = nullptr;
-        module.listPrinters = nullptr;
-        module.findPageSupport = nullptr;
+    // Either every entry point or none.
+    if (!makeApplication || !found.writePage || !found.printPage || !found.listPrinters ||
+        !found.findPageSupport) {
         module.fileName = QDir::toNativeSeparators(library.fileName());
         module.error = library.errorString();
         return nullptr;
     }
+    module = found;
     return std::unique_ptr<QCoreApplication>(makeApplication(argc, argv));
 }
 

@@ -1,6 +1,8 @@
 #include "cli/set_report.h"
 
 #include "cli/exit_codes.h"
+#include "frontend/messages.h"
+#include "session/session_messages.h"
 
 namespace pelora::cli {
 
@@ -50,6 +52,14 @@ SetReport reportOf(const SetResult& result) {
         report.exitCode = kRecordFailed;
     }
     return report;
+}
+
+QString outcomeMessage(const SetResult& result) {
+    QString message = messages::setOutcome(result);
+    if (const auto notRecorded = messages::setOutcomeNotRecorded(result)) {
+        message += QStringLiteral("\r\n\r\n") + *notRecorded;
+    }
+    return message;
 }
 
 }  // namespace pelora::cli

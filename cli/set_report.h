@@ -23,4 +23,8 @@ struct SetReport {
 /// the Set, whatever the radio did.
 [[nodiscard]] SetReport reportOf(const SetResult& result);
 
+/// What the console says of how a Set ended: its outcome, and below it, when its row did not
+/// take that outcome, what the record did.
+[[nodiscard]] QString outcomeMessage(const SetResult& result);
+
 }  // namespace pelora::cli

@@ -311,9 +311,9 @@ void OrdersWindow::printPagesOf(qint64 row) {
     // Said under the outcome, never in a box: the order stays done, and the run goes on to
     // the next radio without a click.
     QStringList said;
-    bool allPrinted = false;
-    if (const CertificateRow found = m_record.certificateRow(row); found.entry) {
-        allPrinted = true;
+    const CertificateRow found = m_record.certificateRow(row);
+    bool allPrinted = found.entry.has_value();
+    if (found.entry) {
         for (const CertificatePage page : pages) {
             const PrintedPage printed = PrinterChoice::print(*found.entry, page);
             allPrinted = allPrinted && !printed.problem;

@@ -130,10 +130,7 @@ private:
 
     QJsonObject outcome(const OrderRunEvent& event, QJsonObject object) {
         const SetResult& set = *event.set;
-        QString message = messages::setOutcome(set);
-        if (const auto notRecorded = messages::setOutcomeNotRecorded(set)) {
-            message += QStringLiteral("\r\n\r\n") + *notRecorded;
-        }
+        const QString message = outcomeMessage(set);
         const bool done = event.kind == OrderRunEvent::Kind::OrderDone;
         printHuman(done ? messages::orderDone(*event.order, *set.recordRow)
                         : messages::orderOpenAgain(*event.order, message));

@@ -17,7 +17,6 @@
 #include "frontend/messages.h"
 #include "record/record_entry.h"
 #include "record/this_machine.h"
-#include "session/session_messages.h"
 
 namespace pelora::cli {
 
@@ -147,10 +146,8 @@ int runSet(const QStringList& arguments) {
     const SetReport report = reportOf(result);
     const bool nobodyAsked =
         result.outcome == SetResult::Outcome::Declined && questions.hadNobodyToAsk();
-    QString message = nobodyAsked ? messages::noTerminalToAsk() : messages::setOutcome(result);
-    if (const auto notRecorded = messages::setOutcomeNotRecorded(result)) {
-        message += QStringLiteral("\r\n\r\n") + *notRecorded;
-    }
+    // Nobody was asked before the row: there is no row whose outcome the record missed.
+    const QString message = nobodyAsked ? messages::noTerminalToAsk() : outcomeMessage(result);
     if (result.outcome == SetResult::Outcome::Failed) {
         printResult(report.result, message, recordedOf(result), rowOrNull(result.recordRow));
         return report.exitCode;
