@@ -90,7 +90,9 @@ int main(int argc, char* argv[]) {
         order.mmsi = QStringLiteral("4310%1").arg(i + 1, 5, 10, QLatin1Char('0'));
         orders.append(order);
     }
-    Record::open(RecordLocation::file(record))->addOrders(orders);
+    if (!Record::open(RecordLocation::file(record))->addOrders(orders).isEmpty()) {
+        qFatal("the record refused the benchmark's orders");
+    }
 
     QProcess fleet;
     fleet.setProcessChannelMode(QProcess::ForwardedErrorChannel);

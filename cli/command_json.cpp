@@ -1,5 +1,7 @@
 #include "cli/command_json.h"
 
+#include "session/session_messages.h"
+
 #include <QStringList>
 
 #include "radio/mmsi_kind.h"
@@ -101,6 +103,10 @@ QJsonObject jsonOf(const WorkOrder& order) {
     object.insert(QStringLiteral("state"), stateKey(order.state));
     object.insert(QStringLiteral("mmsi"), order.mmsi);
     object.insert(QStringLiteral("row"), rowOrNull(order.setRow));
+    if (order.state == OrderState::Check) {
+        object.insert(QStringLiteral("reason"), checkReasonCode(order.checkReason).replace(u' ', u'-'));
+        object.insert(QStringLiteral("message"), messages::checkReason(order));
+    }
     return object;
 }
 

@@ -38,6 +38,14 @@ bool askOnTerminal(const QString& text) {
 
 }  // namespace
 
+bool askPerson(const QString& question) {
+    if (!hasTerminal()) {
+        printHuman(messages::noTerminalToAsk());
+        return false;
+    }
+    return askOnTerminal(question);
+}
+
 bool ConsoleQuestions::confirm(const Question& question) {
     bool yes = m_assumeYes;
     if (!m_assumeYes) {

@@ -7,6 +7,10 @@
 
 namespace pelora::cli {
 
+/// Asks @p question on the terminal (y/N, default No), whatever --yes says: for what only a
+/// person may answer. Without a terminal the answer is No.
+[[nodiscard]] bool askPerson(const QString& question);
+
 /// Answers a Set's questions on the console: yes to all with --yes, else on the terminal
 /// (y/N, default No). Without a terminal and without --yes every question is answered No, so
 /// a script that forgot --yes writes nothing.

@@ -15,6 +15,8 @@ SetReport radioReportOf(const SetResult& result) {
             return {QStringLiteral("confirmed"), kDone};
         case Outcome::NotConfirmed:
             return {QStringLiteral("not-confirmed"), kNotConfirmed};
+        case Outcome::NotWritten:
+            return {QStringLiteral("not-written"), kNotConfirmed};
         case Outcome::Declined:
             return {QStringLiteral("declined"), kDeclined};
         case Outcome::DryRun:
@@ -33,6 +35,8 @@ SetReport radioReportOf(const SetResult& result) {
         case Refusal::DetailTooLong:
             // An option the record requires, or one too long: the command line was wrong.
             return {QStringLiteral("refused"), kUsage};
+        case Refusal::SameMmsiRecorded:
+            return {QStringLiteral("same-mmsi-recorded"), kSameMmsiRecorded};
         default:
             return {QStringLiteral("refused"), kRefused};
     }

@@ -51,6 +51,13 @@ QString nothingImported(int problems) {
 }
 
 QString orderSummary(const OrderCounts& counts) {
+    if (counts.check > 0) {
+        return Messages::tr("%1 of %2 done, %3 in progress, %4 to check")
+            .arg(counts.done)
+            .arg(counts.total)
+            .arg(counts.inProgress)
+            .arg(counts.check);
+    }
     return Messages::tr("%1 of %2 done, %3 in progress")
         .arg(counts.done)
         .arg(counts.total)
@@ -60,12 +67,64 @@ QString orderSummary(const OrderCounts& counts) {
 QString noSuchOrder(qint64 id) { return Messages::tr("There is no order %1.").arg(id); }
 
 QString orderNotOpen(qint64 id, OrderState state) {
-    return Messages::tr("The order %1 is %2: only an open order can be cancelled.")
+    return Messages::tr("The order %1 is %2: only an open order, or one to check, can be "
+                        "cancelled.")
         .arg(id)
         .arg(orderState(state));
 }
 
+QString orderBeingProgrammed(const WorkOrder& order) {
+    return Messages::tr("The order %1 is in progress on the bench %2 since %3: a radio may be "
+                        "taking its MMSI now. It cannot be cancelled.")
+        .arg(QString::number(order.id), order.claimedHost,
+             order.claimedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+}
+
+QString orderNotToCheck(qint64 id, OrderState state) {
+    return Messages::tr("The order %1 is %2: only an order to check can be reopened.")
+        .arg(id)
+        .arg(orderState(state));
+}
+
+QString reopenQuestion(const WorkOrder& order, const std::optional<RecordEntry>& attempt) {
+    const QString serial =
+        order.job.radioSerial.isEmpty() ? QStringLiteral("-") : order.job.radioSerial;
+    QString text = Messages::tr("The order %1 of the MMSI %2 for \"%3\" (radio serial number "
+                                "%4) waits for a check: %5.")
+                       .arg(QString::number(order.id), order.mmsi, order.job.vessel, serial,
+                            checkReason(order));
+    if (attempt) {
+        text += QStringLiteral("\r\n") +
+                Messages::tr("Row %1: %2 on %3 at the bench %4, port %5.")
+                    .arg(QString::number(attempt->id), recordStatus(attempt->status),
+                         attempt->time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                         attempt->host, attempt->port.portName);
+    }
+    return text + QStringLiteral("\r\n") +
+           Messages::tr("Reopen it for any radio only if you have seen that the radio of that "
+                        "row does not hold %1. Reopen it?")
+               .arg(order.mmsi);
+}
+
+QString orderReopened(qint64 id) {
+    return Messages::tr("The order %1 is open again.").arg(id);
+}
+
+QString orderNotReopened(qint64 id) {
+    return Messages::tr("The order %1 still waits for a check.").arg(id);
+}
+
+QString orderDuplicate(const WorkOrder& order) {
+    return Messages::tr("The order %1 cannot open again: another order holds the MMSI %2. "
+                        "Cancel one of them.")
+        .arg(QString::number(order.id), order.mmsi);
+}
+
 QString orderCancelled(qint64 id) { return Messages::tr("The order %1 is cancelled.").arg(id); }
+
+QString notARow(const QString& text) {
+    return Messages::tr("Not the number of a row of the record: %1").arg(text);
+}
 
 QString notAnOrderId(const QString& text) {
     return Messages::tr("Not the number of an order: %1").arg(text);
@@ -117,6 +176,39 @@ QString orderOpenAgain(const WorkOrder& order, const QString& why) {
         .arg(order.mmsi, order.job.vessel, why);
 }
 
+QString orderToCheck(const WorkOrder& order, const QString& why) {
+    return Messages::tr("The order of %1 for \"%2\" waits for a check: %3")
+               .arg(order.mmsi, order.job.vessel, checkReason(order)) +
+           QStringLiteral("\n") + why;
+}
+
+QString orderLost(const WorkOrder& order) {
+    return Messages::tr("The order of %1 for \"%2\" was taken by another bench before this "
+                        "one wrote: nothing was written.")
+        .arg(order.mmsi, order.job.vessel);
+}
+
+QString orderConfirmedLater(const WorkOrder& order, qint64 row) {
+    return Messages::tr("Done: %1 for \"%2\", confirmed on a later read, row %3 of the record.")
+        .arg(order.mmsi, order.job.vessel)
+        .arg(row);
+}
+
+QString checkLeftAlone(const WorkOrder& order) {
+    return Messages::tr("This radio holds the MMSI %1 of an order to check, not as that order's "
+                        "Set wrote it: nothing was written. The order waits for a person: %2")
+        .arg(order.mmsi, checkReason(order));
+}
+
+QString orderNotCompleted(const WorkOrder& order, qint64 row, const RecordError& error) {
+    return Messages::tr("The radio holds %1 for \"%2\" (row %3 of the record), but the record "
+                        "did not mark the order done; it does so once the claim ages. Do not "
+                        "give this number to another radio.")
+               .arg(order.mmsi, order.job.vessel)
+               .arg(row) +
+           QStringLiteral("\n") + recordProblem(error);
+}
+
 QString alreadyDoneFor(const QString& vessel) {
     return Messages::tr("This radio is already done for %1: nothing was written.").arg(vessel);
 }
@@ -143,10 +235,25 @@ QString radioGone() { return Messages::tr("The radio is gone."); }
 QString noOpenOrderLeft() { return Messages::tr("No open order is left."); }
 
 QString orderProgress(const OrderCounts& counts, double secondsPerRadio) {
+    if (counts.check > 0) {
+        return Messages::tr("%1 of %2 done, %3 to check; %4 s for this radio")
+            .arg(counts.done)
+            .arg(counts.total)
+            .arg(counts.check)
+            .arg(secondsPerRadio, 0, 'f', 1);
+    }
     return Messages::tr("%1 of %2 done; %3 s for this radio")
         .arg(counts.done)
         .arg(counts.total)
         .arg(secondsPerRadio, 0, 'f', 1);
+}
+
+QString ordersLeftToCheck(const OrderCounts& counts) {
+    return Messages::tr("No order is left to set: %1 of %2 done, %3 to check. A person must look "
+                        "at those: pelora-mmsi orders lists why.")
+        .arg(counts.done)
+        .arg(counts.total)
+        .arg(counts.check);
 }
 
 QString radioFoundShort(const QString& mmsi) {
@@ -280,6 +387,8 @@ std::optional<QString> setOutcomeNotRecorded(const SetResult& result) {
         status = RecordEntry::Status::Confirmed;
     } else if (result.outcome == SetResult::Outcome::NotConfirmed) {
         status = RecordEntry::Status::NotConfirmed;
+    } else if (result.outcome == SetResult::Outcome::NotWritten) {
+        status = RecordEntry::Status::NotWritten;
     }
     return Messages::tr(
                "How the Set ended, \"%1\", could not be entered in its row %2 of the "

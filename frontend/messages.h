@@ -117,8 +117,20 @@ enum class CertificateLine {
 [[nodiscard]] QString orderSummary(const OrderCounts& counts);
 [[nodiscard]] QString noSuchOrder(qint64 id);
 [[nodiscard]] QString orderNotOpen(qint64 id, OrderState state);
+/// An order that cannot be cancelled now: a bench programs a radio with it.
+[[nodiscard]] QString orderBeingProgrammed(const WorkOrder& order);
+[[nodiscard]] QString orderNotToCheck(qint64 id, OrderState state);
+/// Asked before an order waiting for a check opens again: the Set it is about (none when it
+/// names none), the order's radio, and whether that radio holds the number.
+[[nodiscard]] QString reopenQuestion(const WorkOrder& order,
+                                     const std::optional<RecordEntry>& attempt);
+[[nodiscard]] QString orderReopened(qint64 id);
+[[nodiscard]] QString orderNotReopened(qint64 id);
+/// An order that cannot open again: another live order has its MMSI.
+[[nodiscard]] QString orderDuplicate(const WorkOrder& order);
 [[nodiscard]] QString orderCancelled(qint64 id);
 [[nodiscard]] QString notAnOrderId(const QString& text);
+[[nodiscard]] QString notARow(const QString& text);
 [[nodiscard]] QString orderImportUsage();
 [[nodiscard]] QString oneOrderFilter();
 
@@ -135,6 +147,17 @@ enum class CertificateLine {
 [[nodiscard]] QString orderDone(const WorkOrder& order, qint64 row);
 /// An order given back after a Set that did not write it; @p why says how the Set ended.
 [[nodiscard]] QString orderOpenAgain(const WorkOrder& order, const QString& why);
+/// An order that waits for a person after its Set: @p why says how the Set ended.
+[[nodiscard]] QString orderToCheck(const WorkOrder& order, const QString& why);
+/// An order whose claim another bench took before the first write.
+[[nodiscard]] QString orderLost(const WorkOrder& order);
+/// An order to check, done once its radio showed every write of its Set.
+[[nodiscard]] QString orderConfirmedLater(const WorkOrder& order, qint64 row);
+/// A radio that holds an order's MMSI, not as the order's Set wrote it.
+[[nodiscard]] QString checkLeftAlone(const WorkOrder& order);
+/// A confirmed Set whose order the record did not mark done.
+[[nodiscard]] QString orderNotCompleted(const WorkOrder& order, qint64 row,
+                                        const RecordError& error);
 [[nodiscard]] QString alreadyDoneFor(const QString& vessel);
 [[nodiscard]] QString holdsAnotherMmsi(const QString& mmsi);
 /// A blank radio left alone: the @p inProgress orders left are all on other benches.
@@ -142,6 +165,8 @@ enum class CertificateLine {
 [[nodiscard]] QString disconnectThisRadio();
 [[nodiscard]] QString radioGone();
 [[nodiscard]] QString noOpenOrderLeft();
+/// A run's end with orders left waiting for a person.
+[[nodiscard]] QString ordersLeftToCheck(const OrderCounts& counts);
 /// Orders done of all, and the time a radio took.
 [[nodiscard]] QString orderProgress(const OrderCounts& counts, double secondsPerRadio);
 /// The window's short word for a radio found: "Radio found: blank", or the MMSI it holds.

@@ -9,7 +9,8 @@ namespace pelora {
 namespace {
 
 constexpr RecordEntry::Status kCompletedStatuses[] = {
-    RecordEntry::Status::Confirmed, RecordEntry::Status::NotConfirmed, RecordEntry::Status::Failed,
+    RecordEntry::Status::Confirmed,  RecordEntry::Status::NotConfirmed,
+    RecordEntry::Status::NotWritten, RecordEntry::Status::Failed,
     RecordEntry::Status::NotStarted};
 
 // A Set's status as its outcome column gives it: none is an open row.

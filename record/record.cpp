@@ -229,13 +229,19 @@ qint64 RecordPrivate::beginSet(const SetIntent& intent) {
                   intent.wcToWrite, intent.ecToWrite, intent.job);
 }
 
-Record::SetBegun Record::beginSetUnlessWritten(const SetIntent& intent, qint64 seenRow) {
+Record::SetBegun Record::beginSetUnlessWritten(const SetIntent& intent, qint64 seenRow,
+                                               std::optional<qint64> order) {
     d->ensureOpen();
     SetBegun begun;
     std::optional<qint64> inserted;
     try {
         d->m_database->inWriteLock([&] {
             d->refuseUnverifiedServer();
+            // A claim lost is a Set refused before any byte: another bench may hold the order.
+            if (order && !d->renewClaim(*order)) {
+                begun.claimLost = true;
+                return;
+            }
             begun.unseenWrite = d->findEarlierWrite(intent.mmsiRequested, seenRow);
             if (!begun.unseenWrite) {
                 inserted =

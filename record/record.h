@@ -80,6 +80,8 @@ public:
     struct SetBegun {
         qint64 row = 0;
         std::optional<PriorWrite> unseenWrite;
+        /// The claim of the Set's work order is no longer this run's.
+        bool claimLost = false;
         /// Whether the row went to a server over a connection that is not encrypted.
         bool inPlainText = false;
     };
@@ -87,9 +89,12 @@ public:
     /// MMSI that may have put it into a radio and is newer than the row @p seenRow (0: none was
     /// asked about): then nothing is committed and that write is returned. The look-up and the
     /// row are one transaction that no other bench writes in meanwhile, so that of two benches
-    /// writing one MMSI at the same moment the second sees the first. When this throws, the Set
-    /// must send nothing; a row that was committed all the same is completed as not started.
-    [[nodiscard]] SetBegun beginSetUnlessWritten(const SetIntent& intent, qint64 seenRow);
+    /// writing one MMSI at the same moment the second sees the first. For the Set of a work
+    /// order, the same transaction renews this run's claim of @p order first, and commits
+    /// nothing when the claim is lost. When this throws, the Set must send nothing; a row that
+    /// was committed all the same is completed as not started.
+    [[nodiscard]] SetBegun beginSetUnlessWritten(const SetIntent& intent, qint64 seenRow,
+                                                 std::optional<qint64> order = std::nullopt);
 
     /// Completes the open Set row @p setId of this run; @p error says what went wrong for
     /// Failed. When the record does not take it, it is kept to be tried again and this throws.
@@ -134,14 +139,19 @@ public:
     // Replaces what the workshop requires; an empty list requires nothing.
     void requireDetails(const QList<JobRequirement>& required);
 
-    // Work orders. On a server, adding and cancelling them is the owner's; a bench claims,
-    // gives back and completes them through the owner's functions.
-    /// A claim older than this is given back: its run ended without finishing the order.
+    // Work orders. On a server, adding, cancelling and reopening them is the owner's; a bench
+    // claims, renews, gives back, holds for a person and completes them through the owner's
+    // functions. An order whose MMSI may be in a radio is never handed on by itself: it is
+    // done, or it waits for a person (check).
+    /// A claim not renewed for this long is looked at again: its run ended without finishing
+    /// the order. On a server the owner's function keeps its own, the same.
     static constexpr qint64 kClaimAgeMs = 10 * 60 * 1000;
-    /// Adds @p orders as open orders, all in one transaction, in their order.
-    void addOrders(const QList<WorkOrder>& orders);
-    /// Every order: the open ones first, then those in progress, done and cancelled, each
-    /// in the order they were added.
+    /// Adds @p orders as open orders, all in one transaction, in their order, unless the record
+    /// holds a Set or a live order of one of their MMSIs: then nothing is added and those are
+    /// returned. The check is inside the transaction that adds them.
+    [[nodiscard]] QList<OrderConflict> addOrders(const QList<WorkOrder>& orders);
+    /// Every order: the open ones first, then those in progress, to check, done and cancelled,
+    /// each in the order they were added.
     [[nodiscard]] QList<WorkOrder> orders();
     [[nodiscard]] std::optional<WorkOrder> order(qint64 id);
     /// The newest order of @p mmsi that is not cancelled, if there is one.
@@ -149,16 +159,34 @@ public:
     [[nodiscard]] OrderCounts orderCounts();
     /// Where @p order stands in the list, from 1, cancelled orders not counted.
     [[nodiscard]] int orderPosition(qint64 order);
-    /// Claims for this run the first open order, or one whose claim is older than
-    /// @p claimAgeMs, skipping those another bench is claiming; none when there is none.
-    [[nodiscard]] std::optional<WorkOrder> claimOrder(qint64 claimAgeMs = kClaimAgeMs);
-    /// Gives an order this run claimed back, open again; @p attemptRow is the Set that did
-    /// not write it, if one began.
-    void releaseOrder(qint64 order, std::optional<qint64> attemptRow);
+    /// Claims for this run the first order that may be claimed, skipping those another bench
+    /// is claiming; none when there is none. Each is looked at first: an open order whose MMSI
+    /// a Set confirmed or may have written, and an order whose claim aged out after a Set that
+    /// may have written it, wait for a person; one whose run confirmed it is done.
+    [[nodiscard]] std::optional<WorkOrder> claimOrder();
+    /// Renews this run's claim of @p order; false when it is no longer this run's.
+    bool renewClaim(qint64 order);
+    /// Gives an order this run claimed back, open again: nothing was written, or @p attemptRow,
+    /// this run's Set of it, left the radio blank or never began writing. False, and nothing
+    /// changed, otherwise.
+    bool releaseOrder(qint64 order, std::optional<qint64> attemptRow);
+    /// Hands an order this run claimed to a person (check) for @p reason: Unconfirmed,
+    /// WrittenBefore or Refused; @p aboutRow is a Set of its MMSI the check is about, if one.
+    /// False, and nothing changed, when the order is no longer this run's.
+    bool holdOrder(qint64 order, CheckReason reason, std::optional<qint64> aboutRow,
+                   const QString& subject = {});
     /// Marks an order this run claimed as done by the Set of row @p setRow, which must be a
     /// Set of this run that the read-back confirmed with the order's MMSI.
     void completeOrder(qint64 order, qint64 setRow);
+    /// Completes an order waiting for a check of a Set that did not confirm it, once a radio
+    /// shows that Set's writes all took: a new confirmed Set row of this run, @p found, whose
+    /// outcome says @p note, and the order done by it, in one transaction. Returns the row.
+    qint64 confirmCheckedOrder(qint64 order, const SetIntent& found, const QString& note);
+    /// Cancels an open order, or one waiting for a check.
     OrderCancel cancelOrder(qint64 order);
+    /// Opens an order waiting for a check again, for any radio, once a person has said that
+    /// the radio of its check does not hold the MMSI; the record keeps who and when.
+    OrderReopen reopenOrder(qint64 order);
 
     /// On a server: the group role whose members are the benches, as the owner gave it; none
     /// while every role that may connect is a bench, or for a file.

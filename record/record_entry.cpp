@@ -65,6 +65,8 @@ QString statusCode(RecordEntry::Status status) {
             return QStringLiteral("failed");
         case RecordEntry::Status::NotStarted:
             return QStringLiteral("not started");
+        case RecordEntry::Status::NotWritten:
+            return QStringLiteral("not written");
     }
     return {};
 }
@@ -77,6 +79,8 @@ RecordEntry::Status completedStatus(SetOutcome outcome) {
             return RecordEntry::Status::NotConfirmed;
         case SetOutcome::NotStarted:
             return RecordEntry::Status::NotStarted;
+        case SetOutcome::NotWritten:
+            return RecordEntry::Status::NotWritten;
         case SetOutcome::Failed:
             break;
     }

@@ -91,7 +91,7 @@ struct SetIntent {
 
 /// How a Set ended, as its read-back showed; NotStarted when its row was committed but the
 /// Set sent nothing after all.
-enum class SetOutcome { Confirmed, NotConfirmed, Failed, NotStarted };
+enum class SetOutcome { Confirmed, NotConfirmed, NotWritten, Failed, NotStarted };
 
 /// One row of the record as a reader sees it.
 struct RecordEntry {
@@ -99,6 +99,7 @@ struct RecordEntry {
     /// A connect is Connected. A Set is Confirmed, NotConfirmed or Failed once completed;
     /// before that it is InProgress while its writer may still complete it, else Interrupted.
     /// NotStarted: the row was committed, but its Set was refused before the first write.
+    /// NotWritten: the writes went out, and the read-back shows the MMSI field still blank.
     enum class Status {
         Connected,
         InProgress,
@@ -107,6 +108,7 @@ struct RecordEntry {
         NotConfirmed,
         Failed,
         NotStarted,
+        NotWritten,
     };
 
     qint64 id = 0;

@@ -67,6 +67,18 @@ public:
     /// returns the rows written, 0 or 1. @p sinceEndMs: how long ago the Set ended.
     int write(const Completion& completion, qint64 sinceEndMs);
     [[nodiscard]] std::optional<PriorWrite> findEarlierWrite(const QString& mmsi, qint64 newerThan);
+
+    // Work orders, inside a transaction the caller holds or as one statement.
+    [[nodiscard]] std::optional<WorkOrder> orderWithId(qint64 id);
+    /// The newest order of @p mmsi that is not cancelled.
+    [[nodiscard]] std::optional<WorkOrder> liveOrderOf(const QString& mmsi);
+    /// Claims the first order that may be claimed on a file, as the server's claim_order does;
+    /// inside the caller's write lock.
+    [[nodiscard]] std::optional<qint64> claimOnFile();
+    /// Renews this run's claim of @p order; false when it is no longer this run's.
+    [[nodiscard]] bool renewClaim(qint64 order);
+    /// Completes an order waiting for a check with this run's confirmed Set @p confirmedRow.
+    [[nodiscard]] bool completeCheckedOrder(qint64 order, qint64 confirmedRow);
     /// The record's clock: the server's, or this machine's for a file.
     [[nodiscard]] QDateTime now();
     /// Whether the file's index of the three-letter pieces of vessels and call signs finds

@@ -31,8 +31,9 @@ const QString kServerNow = QStringLiteral(
 
 // The owner's functions that a bench calls: it reads, claims, gives back and completes its
 // work only through them.
-const QString kOwnersFunctions =
-    QStringLiteral("complete_set, claim_order, release_order, complete_order");
+const QString kOwnersFunctions = QStringLiteral(
+    "complete_set, claim_order, release_order, complete_order, renew_claim, hold_order, "
+    "complete_checked_order");
 // The tables a bench reads.
 const QString kReadTables =
     QStringLiteral("events, required_details, schema_version, work_orders");
@@ -131,19 +132,19 @@ const QString kPinnedRunOfKey = QStringLiteral(
     "pg_catalog.encode(pg_catalog.sha256(pg_catalog.convert_to(run_key, 'UTF8')), 'hex')");
 
 // The owner's function that completes a Set's row: one open Set row of the run whose key it
-// is given, and nothing else.
-QString completionFunction() {
+// is given, with one of @p outcomes (quoted, comma-separated), and nothing else.
+QString completionFunction(const QString& outcomes) {
     return pinnedOwnersFunction(
         QStringLiteral("complete_set(set_id BIGINT, run_key TEXT, set_outcome TEXT, "
                        "set_error TEXT, ended_ms_ago BIGINT) RETURNS INTEGER"),
         QStringLiteral("DECLARE completed INTEGER; "
                        "BEGIN "
-                       "IF set_outcome NOT IN ('confirmed', 'not confirmed', 'failed', "
-                       "'not started') THEN "
+                       "IF set_outcome NOT IN (%2) THEN "
                        "RAISE EXCEPTION 'not an outcome of a Set: %%', set_outcome; "
                        "END IF; "
                        "UPDATE %1$I.events SET outcome = set_outcome, error = set_error, "
-                       "completed_at = GREATEST(recorded_at, ") +
+                       "completed_at = GREATEST(recorded_at, ")
+                .arg(QStringLiteral("%1"), outcomes) +
             pinnedTimeAgo(QStringLiteral("ended_ms_ago")) +
             QStringLiteral(") WHERE id = set_id AND event = 'set' AND outcome IS NULL "
                            "AND run_id = ") +
@@ -214,7 +215,8 @@ QStringList serverWriters() {
         QStringLiteral("ALTER TABLE events ALTER COLUMN login SET DEFAULT session_user"),
         QStringLiteral("ALTER TABLE events ALTER COLUMN client_address SET DEFAULT "
                        "COALESCE(pg_catalog.host(pg_catalog.inet_client_addr()), '')"),
-        completionFunction(),
+        completionFunction(
+            QStringLiteral("'confirmed', 'not confirmed', 'failed', 'not started'")),
     } + orderFunctions();
 }
 
@@ -310,6 +312,150 @@ QStringList workOrders(const Database& database) {
                        QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO PUBLIC").arg(function)};
     }
     return statements;
+}
+
+// How long a claim holds without being renewed: a working bench renews it far more often, so
+// only a bench that stopped loses it. Kept by the record, not asked of the bench.
+const QString kClaimAgeMs = QString::number(10 * 60 * 1000);
+
+// Inside an owner's function: how the rows of the claim just ended are cleared.
+const QString kClaimCleared = QStringLiteral(
+    "claimed_by = '', claimed_host = '', claimed_process_id = 0, claimed_at = NULL");
+
+// Inside an owner's function: the newest Set of the MMSI of the order @p order (a row
+// variable) that confirmed it or may have written it, into @p into; NULL for none. A Set known
+// to have left its radio blank, or that never began writing, does not count.
+QString newestWriteOfOrder(const QString& order, const QString& into) {
+    return QStringLiteral("SELECT max(e.id) INTO %2 FROM %1$I.events e WHERE e.event = 'set' "
+                          "AND e.mmsi_requested = %3.mmsi AND (e.outcome IS NULL OR e.outcome "
+                          "IN ('confirmed', 'not confirmed', 'failed')); ")
+        .arg(QStringLiteral("%1"), into, order);
+}
+
+// The owner's functions of a claim that is held rather than guessed: the claim's age is the
+// record's, a bench renews its own claim while it works, gives an order back only after a Set
+// known not to have written it, and hands an order that may be in a radio to a person. An order
+// is looked at before it is handed on: a confirmed Set of the run whose claim aged out completes
+// it, a Set of its MMSI that may have written it sends it to a person, and only an order with
+// no write begun is claimed.
+QStringList heldClaims() {
+    return {
+        QStringLiteral("DROP FUNCTION claim_order(TEXT, TEXT, BIGINT, BIGINT)"),
+        completionFunction(QStringLiteral(
+            "'confirmed', 'not confirmed', 'not written', 'failed', 'not started'")),
+        pinnedOwnersFunction(
+            QStringLiteral("claim_order(run_key TEXT, run_host TEXT, run_process BIGINT) "
+                           "RETURNS BIGINT"),
+            QStringLiteral("DECLARE candidate RECORD; confirmed BIGINT; written BIGINT; BEGIN "
+                           "FOR candidate IN SELECT o.id, o.mmsi, o.state, o.claimed_by "
+                           "FROM %1$I.work_orders o WHERE o.state = 'open' "
+                           "OR (o.state = 'in progress' AND o.claimed_at < ") +
+                pinnedTimeAgo(kClaimAgeMs) +
+                QStringLiteral(") ORDER BY o.id FOR UPDATE SKIP LOCKED LOOP "
+                               "confirmed := NULL; "
+                               "IF candidate.state = 'in progress' THEN "
+                               "SELECT max(e.id) INTO confirmed FROM %1$I.events e "
+                               "WHERE e.event = 'set' AND e.outcome = 'confirmed' "
+                               "AND e.mmsi_requested = candidate.mmsi "
+                               "AND e.run_id = candidate.claimed_by; "
+                               "END IF; "
+                               "IF confirmed IS NOT NULL THEN "
+                               "UPDATE %1$I.work_orders SET state = 'done', set_row = confirmed "
+                               "WHERE id = candidate.id; CONTINUE; END IF; ") +
+                newestWriteOfOrder(QStringLiteral("candidate"), QStringLiteral("written")) +
+                QStringLiteral("IF written IS NOT NULL THEN "
+                               "UPDATE %1$I.work_orders SET state = 'check', check_reason = "
+                               "CASE WHEN candidate.claimed_by <> '' AND EXISTS (SELECT 1 FROM "
+                               "%1$I.events e WHERE e.id = written AND e.run_id = "
+                               "candidate.claimed_by) THEN 'unconfirmed' ELSE 'written before' "
+                               "END, check_subject = '', set_row = written, ") +
+                kClaimCleared +
+                QStringLiteral(" WHERE id = candidate.id; CONTINUE; END IF; "
+                               "UPDATE %1$I.work_orders SET state = 'in progress', claimed_by = ") +
+                kPinnedRunOfKey +
+                QStringLiteral(", claimed_host = run_host, claimed_process_id = run_process, "
+                               "claimed_at = ") +
+                pinnedTimeAgo(QStringLiteral("0")) +
+                QStringLiteral(" WHERE id = candidate.id; RETURN candidate.id; END LOOP; "
+                               "RETURN NULL; END")),
+        pinnedOwnersFunction(
+            QStringLiteral("renew_claim(order_id BIGINT, run_key TEXT) RETURNS INTEGER"),
+            QStringLiteral("DECLARE renewed INTEGER; BEGIN "
+                           "UPDATE %1$I.work_orders SET claimed_at = ") +
+                pinnedTimeAgo(QStringLiteral("0")) +
+                QStringLiteral(" WHERE id = order_id AND state = 'in progress' AND claimed_by = ") +
+                kPinnedRunOfKey +
+                QStringLiteral("; GET DIAGNOSTICS renewed = ROW_COUNT; RETURN renewed; END")),
+        pinnedOwnersFunction(
+            QStringLiteral("release_order(order_id BIGINT, run_key TEXT, attempt_row BIGINT) "
+                           "RETURNS INTEGER"),
+            QStringLiteral("DECLARE released INTEGER; BEGIN "
+                           "UPDATE %1$I.work_orders o SET state = 'open', ") +
+                kClaimCleared +
+                QStringLiteral(", set_row = COALESCE(attempt_row, o.set_row) "
+                               "WHERE o.id = order_id AND o.state = 'in progress' "
+                               "AND o.claimed_by = ") +
+                kPinnedRunOfKey +
+                QStringLiteral(" AND (attempt_row IS NULL OR EXISTS (SELECT 1 FROM %1$I.events e "
+                               "WHERE e.id = attempt_row AND e.event = 'set' "
+                               "AND e.run_id = o.claimed_by AND e.mmsi_requested = o.mmsi "
+                               "AND e.outcome IN ('not written', 'not started'))); "
+                               "GET DIAGNOSTICS released = ROW_COUNT; RETURN released; END")),
+        pinnedOwnersFunction(
+            QStringLiteral("hold_order(order_id BIGINT, run_key TEXT, reason TEXT, subject TEXT, "
+                           "about_row BIGINT) RETURNS INTEGER"),
+            QStringLiteral("DECLARE held INTEGER; BEGIN "
+                           "IF reason NOT IN ('unconfirmed', 'written before', 'refused') THEN "
+                           "RAISE EXCEPTION 'not a reason to hold an order: %%', reason; "
+                           "END IF; "
+                           "UPDATE %1$I.work_orders o SET state = 'check', check_reason = reason, "
+                           "check_subject = subject, set_row = COALESCE(about_row, o.set_row), ") +
+                kClaimCleared +
+                QStringLiteral(" WHERE o.id = order_id AND o.state = 'in progress' "
+                               "AND o.claimed_by = ") +
+                kPinnedRunOfKey +
+                QStringLiteral(" AND (about_row IS NULL OR EXISTS (SELECT 1 FROM %1$I.events e "
+                               "WHERE e.id = about_row AND e.event = 'set' "
+                               "AND e.mmsi_requested = o.mmsi)); "
+                               "GET DIAGNOSTICS held = ROW_COUNT; RETURN held; END")),
+        pinnedOwnersFunction(
+            QStringLiteral("complete_checked_order(order_id BIGINT, run_key TEXT, "
+                           "confirmed_row BIGINT) RETURNS INTEGER"),
+            QStringLiteral("DECLARE completed INTEGER; BEGIN "
+                           "UPDATE %1$I.work_orders o SET state = 'done', set_row = confirmed_row, "
+                           "check_reason = '', check_subject = '' "
+                           "WHERE o.id = order_id AND o.state = 'check' "
+                           "AND o.check_reason = 'unconfirmed' "
+                           "AND EXISTS (SELECT 1 FROM %1$I.events e WHERE e.id = confirmed_row "
+                           "AND e.event = 'set' AND e.outcome = 'confirmed' "
+                           "AND e.mmsi_requested = o.mmsi AND e.id > o.set_row AND e.run_id = ") +
+                kPinnedRunOfKey +
+                QStringLiteral("); GET DIAGNOSTICS completed = ROW_COUNT; RETURN completed; END")),
+        QStringLiteral("REVOKE ALL ON FUNCTION claim_order, renew_claim, hold_order, "
+                       "complete_checked_order FROM PUBLIC"),
+        QStringLiteral("GRANT EXECUTE ON FUNCTION claim_order, renew_claim, hold_order, "
+                       "complete_checked_order TO PUBLIC"),
+    };
+}
+
+// An order waits for a person (check) with its reason; someone reopens it, and the record keeps
+// who and when. One live order per MMSI: a later duplicate already there waits for a person.
+QStringList ordersThatWait(const Database& database) {
+    QStringList statements{
+        QStringLiteral("ALTER TABLE work_orders ADD COLUMN check_reason TEXT NOT NULL DEFAULT ''"),
+        QStringLiteral("ALTER TABLE work_orders ADD COLUMN check_subject TEXT NOT NULL DEFAULT ''"),
+        QStringLiteral("ALTER TABLE work_orders ADD COLUMN reopened_by TEXT NOT NULL DEFAULT ''"),
+        QStringLiteral("ALTER TABLE work_orders ADD COLUMN reopened_at TEXT"),
+        QStringLiteral(
+            "UPDATE work_orders SET state = 'check', check_reason = 'duplicate', check_subject = "
+            "(SELECT CAST(min(earlier.id) AS TEXT) FROM work_orders earlier WHERE earlier.mmsi = "
+            "work_orders.mmsi AND earlier.state <> 'cancelled') WHERE state <> 'cancelled' AND id > "
+            "(SELECT min(earlier.id) FROM work_orders earlier WHERE earlier.mmsi = work_orders.mmsi "
+            "AND earlier.state <> 'cancelled')"),
+        QStringLiteral("CREATE UNIQUE INDEX work_orders_one_live_per_mmsi ON work_orders (mmsi) "
+                       "WHERE state <> 'cancelled' AND check_reason <> 'duplicate'"),
+    };
+    return database.isServer() ? statements + heldClaims() : statements;
 }
 
 QString jobColumn(const QString& name) {
@@ -429,6 +575,8 @@ QList<Step> migrations(const Database& database) {
         {QStringList{jobColumn(QStringLiteral("login")),
                      jobColumn(QStringLiteral("client_address"))} +
          (database.isServer() ? serverWriters() : QStringList())},
+        // 9 -> 10: an order that may be in a radio waits for a person; claims are held.
+        {ordersThatWait(database)},
     };
 }
 

@@ -8,7 +8,7 @@ namespace pelora {
 class Database;
 
 /// The version of the record's tables that this program writes.
-inline constexpr int kSchemaVersion = 9;
+inline constexpr int kSchemaVersion = 10;
 
 /// Brings the record's tables up to @p version (kSchemaVersion but in tests that make a
 /// record as an earlier program did), creating them in a new record. Programs that open the

@@ -17,7 +17,8 @@ namespace pelora {
 namespace {
 
 constexpr SetOutcome kOutcomes[] = {SetOutcome::Confirmed, SetOutcome::NotConfirmed,
-                                    SetOutcome::Failed, SetOutcome::NotStarted};
+                                    SetOutcome::NotWritten, SetOutcome::Failed,
+                                    SetOutcome::NotStarted};
 
 QString outcomeCode(SetOutcome outcome) {
     return statusCode(completedStatus(outcome));

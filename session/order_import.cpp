@@ -306,33 +306,23 @@ OrderFile readOrderFile(const QByteArray& bytes, const QList<JobRequirement>& re
     return file;
 }
 
-void checkAgainstRecord(OrderFile& file, Record& record) {
-    for (qsizetype i = 0; i < file.orders.size(); ++i) {
-        const QString& mmsi = file.orders.at(i).mmsi;
-        if (checkMmsiEntry(mmsi) != MmsiEntryCheck::Valid) {
-            continue;  // said already
-        }
-        const QString& column = file.mmsiColumn;
-        if (const auto written = record.earlierWriteOf(mmsi)) {
-            file.problems.append(
-                {file.lines.at(i), column, oneLine(messages::mmsiWrittenBefore(*written))});
-        } else if (const auto ordered = record.orderOf(mmsi)) {
-            file.problems.append(
-                {file.lines.at(i), column, oneLine(messages::mmsiOrderedBefore(*ordered))});
-        }
+namespace {
+
+// The problem of each line whose MMSI the record holds already, in the file's order.
+void addConflicts(OrderFile& file, const QList<OrderConflict>& conflicts) {
+    for (const OrderConflict& conflict : conflicts) {
+        const QString text = conflict.written ? messages::mmsiWrittenBefore(*conflict.written)
+                                              : messages::mmsiOrderedBefore(*conflict.ordered);
+        file.problems.append({file.lines.at(conflict.index), file.mmsiColumn, oneLine(text)});
     }
-    std::stable_sort(
-        file.problems.begin(), file.problems.end(),
-        [](const OrderFileProblem& a, const OrderFileProblem& b) { return a.line < b.line; });
 }
+
+}  // namespace
 
 OrderFile importOrderFile(const QByteArray& bytes, Record& record) {
     OrderFile file = readOrderFile(bytes, record.requiredDetails());
     if (file.problems.isEmpty()) {
-        checkAgainstRecord(file, record);
-    }
-    if (file.problems.isEmpty()) {
-        record.addOrders(file.orders);
+        addConflicts(file, record.addOrders(file.orders));
     }
     return file;
 }

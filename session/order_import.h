@@ -41,11 +41,9 @@ struct OrderFile {
 [[nodiscard]] OrderFile readOrderFile(const QByteArray& bytes,
                                       const QList<JobRequirement>& required);
 
-/// Adds to @p file's problems the MMSIs that @p record holds already: as written by a Set
-/// that may have put it into a radio, or as another order. Throws RecordError.
-void checkAgainstRecord(OrderFile& file, Record& record);
-
-/// Reads and checks @p bytes as readOrderFile() and checkAgainstRecord() do, with what
+/// Reads and checks @p bytes as readOrderFile() does, and adds its orders unless the record
+/// holds one of their MMSIs already (written by a Set that may have put it into a radio, or
+/// as another live order), checked in the transaction that adds them; with what
 /// @p record requires, and adds the orders to @p record only when no line has a problem: all
 /// of them or none. Throws RecordError.
 [[nodiscard]] OrderFile importOrderFile(const QByteArray& bytes, Record& record);

@@ -14,7 +14,9 @@
 /// @file
 /// A bench's run through the work orders, radio after radio: it waits for a radio, reads it,
 /// claims the next order for a blank one and sets it as any Set, then waits for the radio to
-/// go. The front ends only show what it tells them and answer the Set's questions.
+/// go. An order whose MMSI may be in a radio is never handed on by the run: it is done, or it
+/// waits for a person (check). The front ends only show what it tells them and answer the
+/// Set's questions.
 
 namespace pelora {
 
@@ -28,6 +30,15 @@ struct OrderRunEvent {
         OrderClaimed,     ///< order claimed for the blank radio: position of total
         OrderDone,        ///< the Set confirmed the order: set (row in set.recordRow)
         OrderOpenAgain,   ///< the Set did not write the order: set says how it ended
+        OrderToCheck,     ///< the order waits for a person: order (its reason), set says how
+                          ///< the Set ended; written or not, the radio gets no other order
+                          ///< unless nothing was written, then the next order is tried
+        OrderLost,        ///< the order's claim was lost before the first write: nothing
+                          ///< written; the next order is tried
+        ConfirmedLater,   ///< a radio of an order to check shows that its Set's writes all
+                          ///< took: the order is done by a new row (row)
+        CheckLeftAlone,   ///< a radio holds the MMSI of an order to check, not as its Set
+                          ///< wrote it: nothing written, the order still waits for a person
         AlreadyDone,      ///< the radio holds the MMSI of order, done: nothing written
         OtherMmsi,        ///< the radio holds mmsi, which no order done has: nothing written
         NothingToClaim,   ///< a blank radio, no order open but some in progress: nothing written
@@ -42,9 +53,13 @@ struct OrderRunEvent {
     int position = 0;
     int total = 0;
     std::optional<SetResult> set = {};
-    /// For WaitingOnOthers, OrderDone, OrderOpenAgain and NothingToClaim: the orders as they
-    /// stand now.
+    /// For WaitingOnOthers, the outcomes and NothingToClaim: the orders as they stand now.
     OrderCounts counts = {};
+    /// For ConfirmedLater: the new row.
+    qint64 row = 0;
+    /// For OrderDone: set when the record did not take the order's completion (the radio
+    /// holds the number all the same; the record completes the order once its claim ages).
+    std::optional<RecordError> notCompleted = {};
     /// For RadioFound, OrderClaimed, OrderDone and OrderOpenAgain: the time since the radio
     /// first answered on the port.
     qint64 radioMs = 0;
@@ -59,6 +74,8 @@ struct OrderRunEnd {
     };
     Kind kind = Kind::NoOrderLeft;
     std::optional<RecordError> recordError;
+    /// The orders as they stand at the end, as far as the record could say.
+    OrderCounts counts;
 };
 
 /// Answers the questions of a run's Sets: the confirmations as for any Set, and the MMSI
@@ -94,7 +111,18 @@ private:
     /// The waiting line for the orders as last read.
     [[nodiscard]] OrderRunEvent waitingEvent() const;
     void handleRadio(OrderQuestions& questions);
-    void setOrder(const WorkOrder& order, OrderQuestions& questions);
+    /// A blank radio: claims orders for it until one is set or none is left.
+    void claimAndSet(OrderQuestions& questions);
+    /// A radio that holds @p held: left alone, or the order to check whose Set it shows took.
+    void lookAtProgrammedRadio(const QString& held);
+    /// Completes @p order, waiting for a check, when the radio shows its Set's writes; true
+    /// when it did.
+    [[nodiscard]] bool confirmLater(const WorkOrder& order);
+    /// Sets @p order into the radio; false when nothing was written and the radio may take
+    /// the next order.
+    [[nodiscard]] bool setOrder(const WorkOrder& order, OrderQuestions& questions);
+    /// Where the Set @p result leaves @p order; returns the order as it now stands.
+    [[nodiscard]] WorkOrder settle(const WorkOrder& order, const SetResult& result);
     void waitForRadioToGo();
     [[nodiscard]] bool stillThere(const QString& mmsiLeft);
     /// Whether the counts last read leave no order open or in progress.

@@ -376,11 +376,9 @@ void Session::onEepromAnswer(const RxFields& fields) {
 
 // Set ------------------------------------------------------------------------------------
 
-SetResult Session::set(const QString& digits, SetQuestions& questions,
-                       UnallocatedMidPolicy unallocatedMid, bool dryRun) {
-    const SetResult result = runCommand<SetResult>(ConnectionState::Busy, [&] {
-        return checkAndAsk(digits, questions, unallocatedMid, dryRun);
-    });
+SetResult Session::set(const QString& digits, SetQuestions& questions, const SetRules& rules) {
+    const SetResult result = runCommand<SetResult>(
+        ConnectionState::Busy, [&] { return checkAndAsk(digits, questions, rules); });
     qCDebug(lcSession).noquote() << "Set of" << digits << "ended:" << messages::setOutcome(result);
     noteOutcome(QStringLiteral("set ") + digits, messages::setOutcome(result));
     return result;
@@ -395,7 +393,7 @@ void Session::noteOutcome(const QString& command, const QString& outcome) {
 }
 
 SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
-                               UnallocatedMidPolicy unallocatedMid, bool dryRun) {
+                               const SetRules& rules) {
     if (!isConnected()) {
         return refused(Refusal::NotConnected);
     }
@@ -418,7 +416,7 @@ SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
         return *std::move(ended);
     }
     if (const auto mid = leadingMid(digits); mid && !findMid(*mid)) {
-        switch (unallocatedMid) {
+        switch (rules.unallocatedMid) {
             case UnallocatedMidPolicy::Refuse:
                 return refused(Refusal::UnallocatedMid, digits);
             case UnallocatedMidPolicy::Ask:
@@ -437,8 +435,10 @@ SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
     } catch (const RecordError& error) {
         return notRecorded(error);
     }
-    if (earlier && !confirmEarlierWrite(digits, *earlier, questions)) {
-        return declined();
+    if (earlier) {
+        if (auto ended = ruleOnEarlierWrite(digits, *earlier, questions, rules)) {
+            return *std::move(ended);
+        }
     }
     if (!questions.confirm({Question::Kind::FirstConfirmation, messages::firstConfirmation()}) ||
         !questions.confirm(
@@ -454,13 +454,28 @@ SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
     if (m_fields.SMmsi_Old == mmsiField) {
         return refused(Refusal::SameAsBefore, digits);
     }
-    return writeAndConfirm(mmsiField, job, dryRun, questions, earlier ? earlier->newestId : 0);
+    return writeAndConfirm(mmsiField, job, questions, rules, earlier ? earlier->newestId : 0);
 }
 
-bool Session::confirmEarlierWrite(const QString& digits, const PriorWrite& earlier,
-                                  SetQuestions& questions) {
-    return questions.confirm(
-        {Question::Kind::SameMmsiRecorded, messages::sameMmsiRecorded(digits, earlier)});
+std::optional<SetResult> Session::ruleOnEarlierWrite(const QString& digits,
+                                                     const PriorWrite& earlier,
+                                                     SetQuestions& questions,
+                                                     const SetRules& rules) {
+    // The replaced radio's row, named by a person, is the only write that goes ahead unasked:
+    // a newer one is a write nobody has seen.
+    if (rules.replacingRow && *rules.replacingRow == earlier.newestId) {
+        return std::nullopt;
+    }
+    if (rules.sameMmsi == SameMmsiPolicy::Refuse || rules.replacingRow) {
+        SetResult result = refused(Refusal::SameMmsiRecorded, digits);
+        result.earlierWrite = earlier;
+        return result;
+    }
+    if (!questions.confirm(
+            {Question::Kind::SameMmsiRecorded, messages::sameMmsiRecorded(digits, earlier)})) {
+        return declined();
+    }
+    return std::nullopt;
 }
 
 std::optional<SetResult> Session::takeJob(const QString& digits, SetQuestions& questions,
@@ -498,15 +513,16 @@ std::optional<SetResult> Session::takeJob(const QString& digits, SetQuestions& q
     return std::nullopt;
 }
 
-SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job, bool dryRun,
-                                   SetQuestions& questions, qint64 seenRow) {
+SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job,
+                                   SetQuestions& questions, const SetRules& rules,
+                                   qint64 seenRow) {
     // Nothing is sent unless every write of the sequence can be sent.
     const auto plan = planMmsiWrite(m_fields, mmsiField);
     if (const auto* unusable = std::get_if<UnusableCounter>(&plan)) {
         return refused(Refusal::UnusableCounter, QString::fromLatin1(unusable->text));
     }
     const auto& writes = std::get<MmsiWritePlan>(plan);
-    if (dryRun) {
+    if (rules.dryRun) {
         SetResult result;
         result.outcome = SetResult::Outcome::DryRun;
         result.lines = mmsiWriteLines(writes);
@@ -520,17 +536,21 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
     for (;;) {
         SetRowBegun begun;
         try {
-            begun = beginSetRow(writes, job, seenRow);
+            begun = beginSetRow(writes, job, seenRow, rules.order);
         } catch (const RecordError& error) {
             return notRecorded(error);
+        }
+        if (begun.claimLost) {
+            return refused(Refusal::ClaimLost, digitsOf(writes.mmsiField));
         }
         if (!begun.unseenWrite) {
             row = begun.row;
             rowInPlainText = begun.inPlainText;
             break;
         }
-        if (!confirmEarlierWrite(digitsOf(writes.mmsiField), *begun.unseenWrite, questions)) {
-            return declined();
+        if (auto ended = ruleOnEarlierWrite(digitsOf(writes.mmsiField), *begun.unseenWrite,
+                                            questions, rules)) {
+            return *std::move(ended);
         }
         if (!isConnected()) {
             return refused(Refusal::NotConnected);
@@ -556,13 +576,24 @@ SetResult Session::writeAndConfirm(const QByteArray& mmsiField, const JobDetails
             stop();
             throw SequenceEnded(SequenceEnded::Reason::Stopped);
         }
-        const bool confirmed = readBackConfirms(writes);
-        qCDebug(lcSession) << "read-back" << (confirmed ? "confirms" : "does not confirm")
-                           << "what was written";
+        const ReadBack readBack = readBackAfter(writes);
         SetResult result;
-        result.outcome = confirmed ? SetResult::Outcome::Confirmed : SetResult::Outcome::NotConfirmed;
-        result.recordError =
-            completeSetRow(row, confirmed ? SetOutcome::Confirmed : SetOutcome::NotConfirmed);
+        SetOutcome recorded = SetOutcome::NotConfirmed;
+        switch (readBack) {
+            case ReadBack::Confirmed:
+                result.outcome = SetResult::Outcome::Confirmed;
+                recorded = SetOutcome::Confirmed;
+                break;
+            case ReadBack::LeftBlank:
+                result.outcome = SetResult::Outcome::NotWritten;
+                recorded = SetOutcome::NotWritten;
+                break;
+            case ReadBack::NotConfirmed:
+                result.outcome = SetResult::Outcome::NotConfirmed;
+                break;
+        }
+        qCDebug(lcSession).noquote() << "read-back:" << statusCode(completedStatus(recorded));
+        result.recordError = completeSetRow(row, recorded);
         result.job = job;
         result.recordRow = row;
         result.recordInPlainText = rowInPlainText;
@@ -598,15 +629,22 @@ void Session::noteReadBackAnswer(const RxFields& fields) {
     }
 }
 
-bool Session::readBackConfirms(const MmsiWritePlan& writes) {
+Session::ReadBack Session::readBackAfter(const MmsiWritePlan& writes) {
     // The fields still hold the values sent: only the radio's own answers may confirm them,
     // and a field it leaves unanswered is not confirmed.
     m_readBackAnswers.emplace();
     auto forget = qScopeGuard([this] { m_readBackAnswers.reset(); });
     GetMmsiInfo(m_link);
     const ReadBackAnswers& answered = *m_readBackAnswers;
-    return answered.mmsiField == writes.mmsiField && answered.wc == writes.nextWC &&
-           (!writes.nextEC || answered.ec == *writes.nextEC);
+    if (answered.mmsiField == writes.mmsiField && answered.wc == writes.nextWC &&
+        (!writes.nextEC || answered.ec == *writes.nextEC)) {
+        return ReadBack::Confirmed;
+    }
+    // Only the radio's own answer that its field is blank says that no MMSI went in.
+    if (answered.mmsiField && isBlankMmsiField(*answered.mmsiField)) {
+        return ReadBack::LeftBlank;
+    }
+    return ReadBack::NotConfirmed;
 }
 
 // The record ------------------------------------------------------------------------------
@@ -675,7 +713,7 @@ std::optional<PriorWrite> Session::earlierWriteOf(const QString& digits) {
 }
 
 Session::SetRowBegun Session::beginSetRow(const MmsiWritePlan& writes, const JobDetails& job,
-                                          qint64 seenRow) {
+                                          qint64 seenRow, std::optional<qint64> order) {
     if (!m_eventRecord) {
         return {};
     }
@@ -686,13 +724,13 @@ Session::SetRowBegun Session::beginSetRow(const MmsiWritePlan& writes, const Job
                            QString::fromLatin1(writes.nextWC),
                            QString::fromLatin1(writes.nextEC.value_or(QByteArray())),
                            job};
-    const Record::SetBegun begun = m_eventRecord->call([intent, seenRow](Record& record) {
-        return record.beginSetUnlessWritten(intent, seenRow);
+    const Record::SetBegun begun = m_eventRecord->call([intent, seenRow, order](Record& record) {
+        return record.beginSetUnlessWritten(intent, seenRow, order);
     });
-    if (begun.unseenWrite) {
-        return {std::nullopt, false, begun.unseenWrite};
+    if (begun.unseenWrite || begun.claimLost) {
+        return {std::nullopt, false, begun.unseenWrite, begun.claimLost};
     }
-    return {begun.row, begun.inPlainText, std::nullopt};
+    return {begun.row, begun.inPlainText, std::nullopt, false};
 }
 
 std::optional<RecordError> Session::completeSetRow(std::optional<qint64> row,

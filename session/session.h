@@ -104,6 +104,28 @@ enum class UnallocatedMidPolicy {
     Allow,   ///< treats it as any other number
 };
 
+/// What a Set does with an MMSI that the record holds as confirmed, or as possibly written, by
+/// an earlier Set: a second radio with one number names the wrong vessel in a distress call,
+/// so only a person says Yes to it.
+enum class SameMmsiPolicy {
+    Ask,     ///< asks Question::Kind::SameMmsiRecorded; No declines the Set
+    Refuse,  ///< refuses it: Refusal::SameMmsiRecorded, unless SetRules::replacingRow names it
+};
+
+/// How a Set treats what it is given.
+struct SetRules {
+    UnallocatedMidPolicy unallocatedMid = UnallocatedMidPolicy::Ask;
+    SameMmsiPolicy sameMmsi = SameMmsiPolicy::Ask;
+    /// The newest Set of the same MMSI, named by a person as the one this Set replaces (a
+    /// replacement radio): that write goes ahead unasked. Any other or newer write is refused.
+    std::optional<qint64> replacingRow = {};
+    /// The work order the Set is for: its row is committed only while this run holds the
+    /// order's claim, in the same transaction.
+    std::optional<qint64> order = {};
+    /// Stops before the first write and returns the lines.
+    bool dryRun = false;
+};
+
 /// Why a Set wrote nothing, in the order the checks run.
 enum class Refusal {
     None,
@@ -117,8 +139,11 @@ enum class Refusal {
     DetailTooLong,   ///< a detail longer than kJobDetailMaxLength (subject: its code)
     UnallocatedMid,  ///< no country holds the MID, and the policy refuses such numbers
     NotRecorded,     ///< the record could not be read or could not take the Set's row
-    SameAsBefore,    ///< the MMSI read on this connection
-    UnusableCounter, ///< a counter to advance was not answered as a hexadecimal number
+    SameMmsiRecorded,  ///< the record holds a Set of it that confirmed or may have written
+                       ///< it (see earlierWrite), and the rules leave that to a person
+    SameAsBefore,      ///< the MMSI read on this connection
+    UnusableCounter,   ///< a counter to advance was not answered as a hexadecimal number
+    ClaimLost,         ///< the work order is no longer this run's: another bench may take it
 };
 
 /// How a Set ended. Its text is messages::setOutcome, for a refusal and a failure too.
@@ -126,6 +151,7 @@ struct SetResult {
     enum class Outcome {
         Confirmed,     ///< written, and the read-back shows the digits
         NotConfirmed,  ///< written, but the read-back does not show the digits
+        NotWritten,    ///< written, but the read-back shows the MMSI field still blank
         Refused,       ///< nothing written: see refusal
         Declined,      ///< nothing written: a question was answered No
         DryRun,        ///< nothing written: the lines that would have been sent are in lines
@@ -137,6 +163,8 @@ struct SetResult {
     /// The text a refusal is about: the MMSI held for AlreadySet, the entry for the entry
     /// checks, UnallocatedMid and SameAsBefore, the counter for UnusableCounter.
     QString subject;
+    /// For SameMmsiRecorded: the earlier Set.
+    std::optional<PriorWrite> earlierWrite;
     /// For a dry run, the write requests in the order they would go out.
     QList<QByteArray> lines;
     CommandFailure failure;  ///< for Failed
@@ -171,6 +199,8 @@ public:
     /// The MMSI the radio holds as nine digits, empty when blank or not answered.
     [[nodiscard]] QString storedMmsi() const;
     [[nodiscard]] Link& link() { return m_link; }
+    /// The port and its USB adapter as the record keeps them, once a connect was recorded.
+    [[nodiscard]] const PortIdentity& portIdentity() const { return m_portIdentity; }
     static constexpr qsizetype kOutcomesKept = 500;
     /// The last connects, Reads and Sets of this session and how each ended, oldest first.
     [[nodiscard]] const QList<CommandOutcome>& outcomes() const { return m_outcomes; }
@@ -208,14 +238,11 @@ public:
     /// Checks @p digits, asks @p questions, writes the MMSI and its counters in one go and
     /// reads them back. The checks run in the order of Refusal; the job is asked right after
     /// the entry checks (an MMSI typed again must equal @p digits, the details the record
-    /// requires must be there); a MID no country holds is handled as @p unallocatedMid says;
-    /// when the record holds a Set of the same MMSI that may have put it into a radio, a
-    /// question about it comes before the two confirmations, and again right before the
-    /// Set's row when another such Set was begun meanwhile. With @p dryRun it stops before
-    /// the first write and returns the lines.
-    SetResult set(const QString& digits, SetQuestions& questions,
-                  UnallocatedMidPolicy unallocatedMid = UnallocatedMidPolicy::Ask,
-                  bool dryRun = false);
+    /// requires must be there); a MID no country holds is handled as the rules say; when the
+    /// record holds a Set of the same MMSI that may have put it into a radio, the rules decide
+    /// before the two confirmations, and again right before the Set's row when another such
+    /// Set was begun meanwhile.
+    SetResult set(const QString& digits, SetQuestions& questions, const SetRules& rules = {});
 
     /// Ends whatever waits now and closes the port: the window closes, the program is asked to
     /// end. During the MMSI's writes it takes effect once the last write is out, so a radio is
@@ -262,16 +289,25 @@ private:
     void onDeviceLost(const QString& portName, const QString& reason);
     void noteOutcome(const QString& command, const QString& outcome);
     [[nodiscard]] SetResult checkAndAsk(const QString& digits, SetQuestions& questions,
-                                        UnallocatedMidPolicy unallocatedMid, bool dryRun);
+                                        const SetRules& rules);
     [[nodiscard]] std::optional<SetResult> takeJob(const QString& digits, SetQuestions& questions,
                                                    JobDetails& job);
-    [[nodiscard]] bool confirmEarlierWrite(const QString& digits, const PriorWrite& earlier,
-                                           SetQuestions& questions);
-    /// @p seenRow: the newest Set of the same MMSI the operator was asked about, 0 for none.
+    /// How the rules take an earlier write of @p digits: none when the Set may go on.
+    [[nodiscard]] std::optional<SetResult> ruleOnEarlierWrite(const QString& digits,
+                                                              const PriorWrite& earlier,
+                                                              SetQuestions& questions,
+                                                              const SetRules& rules);
+    /// @p seenRow: the newest Set of the same MMSI the rules let through, 0 for none.
     [[nodiscard]] SetResult writeAndConfirm(const QByteArray& mmsiField, const JobDetails& job,
-                                            bool dryRun, SetQuestions& questions, qint64 seenRow);
-    /// True when the radio answers the MMSI field and every counter exactly as @p writes sent them.
-    [[nodiscard]] bool readBackConfirms(const MmsiWritePlan& writes);
+                                            SetQuestions& questions, const SetRules& rules,
+                                            qint64 seenRow);
+    /// What the read-back after a Set's writes shows.
+    enum class ReadBack {
+        Confirmed,     ///< the MMSI field and every counter exactly as the writes sent them
+        LeftBlank,     ///< the MMSI field still blank: the radio took no MMSI
+        NotConfirmed,  ///< anything else, an unanswered field too
+    };
+    [[nodiscard]] ReadBack readBackAfter(const MmsiWritePlan& writes);
     void noteReadBackAnswer(const RxFields& fields);
 
     // The record
@@ -287,16 +323,18 @@ private:
     [[nodiscard]] std::optional<RecordError> recordConnect();
     [[nodiscard]] std::optional<PriorWrite> earlierWriteOf(const QString& digits);
     /// How beginSetRow() ended: the Set's row committed (none without a record), or a Set of
-    /// the same MMSI that the operator was not asked about, and nothing committed.
+    /// the same MMSI that the rules did not let through, or the order's claim lost, and
+    /// nothing committed.
     struct SetRowBegun {
         std::optional<qint64> row;
         bool inPlainText = false;
         std::optional<PriorWrite> unseenWrite;
+        bool claimLost = false;
     };
-    /// The Set's row committed, or a Set of the same MMSI newer than @p seenRow that the
-    /// operator was not asked about.
+    /// The Set's row committed, or a Set of the same MMSI newer than @p seenRow, or the claim
+    /// of @p order lost.
     [[nodiscard]] SetRowBegun beginSetRow(const MmsiWritePlan& writes, const JobDetails& job,
-                                               qint64 seenRow);
+                                          qint64 seenRow, std::optional<qint64> order);
     /// Completes a Set's row; returns the error when the record did not take it.
     [[nodiscard]] std::optional<RecordError> completeSetRow(std::optional<qint64> row,
                                                             SetOutcome outcome,

@@ -310,6 +310,12 @@ QString refusal(const SetResult& result) {
             return detailsRequired(result.subject.split(QLatin1String(", ")));
         case Refusal::DetailTooLong:
             return detailTooLong(result.subject);
+        case Refusal::SameMmsiRecorded:
+            return sameMmsiRefused(result.subject, *result.earlierWrite);
+        case Refusal::ClaimLost:
+            return Messages::tr("The work order of %1 is no longer this bench's: nothing was "
+                                "written.")
+                .arg(result.subject);
         case Refusal::NotConnected:
         case Refusal::None:
             break;
@@ -327,6 +333,10 @@ QString outcomeOf(const SetResult& result) {
             return mmsiSet();
         case SetResult::Outcome::NotConfirmed:
             return withExchangesKept(mmsiNotConfirmed());
+        case SetResult::Outcome::NotWritten:
+            return withExchangesKept(
+                Messages::tr("The read-back shows the radio's MMSI still blank: the radio did "
+                             "not take the MMSI."));
         case SetResult::Outcome::Refused:
             return refusal(result);
         case SetResult::Outcome::Declined:
@@ -410,6 +420,46 @@ QString mmsiWrittenBefore(const PriorWrite& earlier) {
         .arg(recordStatus(earlier.status));
 }
 
+QString sameMmsiRefused(const QString& digits, const PriorWrite& earlier) {
+    const QString when = earlier.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString serial = earlier.radioSerial.isEmpty() ? QStringLiteral("-") : earlier.radioSerial;
+    return Messages::tr("Not written: the record holds row %1 of the MMSI %2, %3 on %4 at the "
+                        "bench %5, radio serial number %6. Only a person may write it into "
+                        "another radio: answer the question on a terminal, or name the row of "
+                        "the radio this one replaces with --replacing-row %7.")
+        .arg(QString::number(earlier.id), digits, recordStatus(earlier.status), when,
+             earlier.host, serial, QString::number(earlier.newestId));
+}
+
+QString confirmedOnLaterRead(qint64 attemptRow) {
+    return Messages::tr("confirmed on a later read: the writes of row %1 all took").arg(attemptRow);
+}
+
+QString checkReason(const WorkOrder& order) {
+    const QString row = order.setRow ? QString::number(*order.setRow) : QStringLiteral("-");
+    switch (order.checkReason) {
+        case CheckReason::Unconfirmed:
+            return Messages::tr("its Set (row %1) may have written it into a radio that did not "
+                                "confirm it: plug that radio in again, or reopen the order once "
+                                "a person has seen the radio does not hold it")
+                .arg(row);
+        case CheckReason::WrittenBefore:
+            return Messages::tr("the record holds another Set of its MMSI (row %1): cancel the "
+                                "order, or reopen it once a person has seen no radio holds it")
+                .arg(row);
+        case CheckReason::Refused:
+            return Messages::tr("every radio would refuse it (%1): cancel it, or reopen it once "
+                                "the order or the record is mended")
+                .arg(order.checkSubject);
+        case CheckReason::Duplicate:
+            return Messages::tr("a second order of the MMSI of order %1: cancel one of them")
+                .arg(order.checkSubject);
+        case CheckReason::None:
+            break;
+    }
+    return {};
+}
+
 QString mmsiOrderedBefore(const WorkOrder& order) {
     return Messages::tr("The record holds this MMSI as order %1, %2.")
         .arg(order.id)
@@ -422,6 +472,8 @@ QString orderState(OrderState state) {
             return Messages::tr("open", "a work order");
         case OrderState::InProgress:
             return Messages::tr("in progress", "a work order");
+        case OrderState::Check:
+            return Messages::tr("to check", "a work order");
         case OrderState::Done:
             return Messages::tr("done", "a work order");
         case OrderState::Cancelled:
@@ -575,6 +627,8 @@ QString recordStatus(RecordEntry::Status status) {
             return Messages::tr("not confirmed", "a Set in the record");
         case RecordEntry::Status::NotStarted:
             return Messages::tr("not started", "a Set in the record");
+        case RecordEntry::Status::NotWritten:
+            return Messages::tr("not written", "a Set in the record");
         case RecordEntry::Status::Failed:
             break;
     }

@@ -103,6 +103,12 @@ namespace pelora::messages {
 [[nodiscard]] QString mmsiOrderedBefore(const WorkOrder& order);
 /// "open", "in progress", "done", "cancelled" in the operator's language.
 [[nodiscard]] QString orderState(OrderState state);
+/// Why @p order waits for a person, and what to do about it.
+[[nodiscard]] QString checkReason(const WorkOrder& order);
+/// A Set refused because the record holds @p earlier, a Set of the same MMSI @p digits.
+[[nodiscard]] QString sameMmsiRefused(const QString& digits, const PriorWrite& earlier);
+/// What the row of an order confirmed by a later read says of it.
+[[nodiscard]] QString confirmedOnLaterRead(qint64 attemptRow);
 
 // The outcomes of a connect or a Set that the texts above do not word.
 [[nodiscard]] QString noCpMode(const QString& portName);

@@ -84,6 +84,10 @@ OrderCancel SessionRecord::cancelOrder(qint64 id) {
     return call([id](Record& record) { return record.cancelOrder(id); });
 }
 
+OrderReopen SessionRecord::reopenOrder(qint64 id) {
+    return call([id](Record& record) { return record.reopenOrder(id); });
+}
+
 OrderFile SessionRecord::importOrders(const QByteArray& bytes) {
     return call([&bytes](Record& record) { return importOrderFile(bytes, record); });
 }

@@ -80,6 +80,9 @@ public:
     [[nodiscard]] OrderCounts orderCounts();
     [[nodiscard]] std::optional<WorkOrder> order(qint64 id);
     OrderCancel cancelOrder(qint64 id);
+    /// Opens an order waiting for a check again, once a person said its radio does not hold
+    /// the MMSI.
+    OrderReopen reopenOrder(qint64 id);
     /// Reads and checks the order file @p bytes as importOrderFile() does and adds its orders
     /// only when no line has a problem.
     [[nodiscard]] OrderFile importOrders(const QByteArray& bytes);
@@ -89,6 +92,7 @@ private:
     // completes them, with work of their own on the record's thread (session_record_p.h).
     friend class Session;
     friend class OrderRun;
+    friend class ClaimKeeper;
 
     explicit SessionRecord(std::unique_ptr<Record> record);
     /// Hands @p work, a function of the Record, to the record's thread and returns at once.

@@ -35,8 +35,8 @@ constexpr std::chrono::seconds kDrainTimeout{2};
 constexpr std::chrono::milliseconds kDrainPoll{2};
 /// The same where reading cannot be observed (no slave fd to look at): a fixed grace.
 constexpr std::chrono::milliseconds kHangupModeLinger{200};
-/// A fleet command is a word and an MMSI; anything longer without a line end is dropped.
-constexpr qsizetype kMaxFleetLine = 256;
+/// A fleet command is a few words; anything longer without a line end is dropped.
+constexpr qsizetype kMaxFleetLine = 1024;
 
 std::optional<TimePoint> earliest(std::optional<TimePoint> a, std::optional<TimePoint> b) {
     if (!a) {
@@ -61,7 +61,10 @@ struct PtyServer::Impl {
     UniqueFd master;
     ClientWatch watch;
     QString path;
-    std::unique_ptr<RadioCore> core;
+    /// Each radio plugged so far, radio N at N - 1, kept to be plugged back; without a fleet,
+    /// the one radio.
+    std::vector<std::unique_ptr<RadioCore>> radios;
+    RadioCore* core = nullptr;  ///< the radio on the line, if any
     WireReceiver rx;
     std::optional<WireTransmitter> tx;
     QByteArray backlog;        ///< due bytes the pty did not take yet
@@ -72,7 +75,7 @@ struct PtyServer::Impl {
     quint64 seed = 0;
     int fleetFd = -1;         ///< where the fleet's commands come from; -1: nowhere (any more)
     QByteArray fleetPending;  ///< the start of a command line still to be completed
-    int radiosPlugged = 0;    ///< the fleet's radio on the line (if core) has this number
+    int numberOnTheLine = 0;  ///< the number of the fleet's radio on the line (if core)
 
     /// What woke the server up, as poll() reported it.
     struct Woken {
@@ -126,7 +129,9 @@ struct PtyServer::Impl {
 
     void takeFleetCommands(TimePoint now);
     void runFleetCommand(QByteArrayView line, TimePoint now);
-    void plugRadio(std::optional<QByteArray> mmsi, TimePoint now);
+    void plugNewRadio(const FleetCommand& plug, TimePoint now);
+    void plugBack(int number, TimePoint now);
+    void plugIn(int number, const char* how, TimePoint now);
     void unplugRadio(TimePoint now);
     void clearTheLine(TimePoint now);
     [[nodiscard]] QByteArray radioOnTheLine() const;
@@ -200,7 +205,9 @@ PtyServer::OpenStatus PtyServer::Impl::open(QString* errorMessage) {
         if (!image) {
             return fail(OpenStatus::BadEepromFile, error);
         }
-        core = std::make_unique<RadioCore>(options, std::move(*image), seed);
+        radios.clear();
+        radios.push_back(std::make_unique<RadioCore>(options, std::move(*image), seed));
+        core = radios.front().get();
     }
     tx.emplace(kByteTime, seed ^ 0x9E3779B97F4A7C15ULL);
     if (!openPty(&error)) {
@@ -588,36 +595,63 @@ void PtyServer::Impl::runFleetCommand(QByteArrayView line, TimePoint now) {
     const std::optional<FleetCommand> command = parseFleetCommand(line, &error);
     if (!command) {
         warn(error);
-    } else if (command->kind == FleetCommand::Kind::Plug) {
-        plugRadio(command->mmsi, now);
-    } else if (core) {
-        unplugRadio(now);
-    } else {
-        warn(QStringLiteral("unplug: no radio is plugged"));
+        return;
+    }
+    switch (command->kind) {
+        case FleetCommand::Kind::Plug:
+            plugNewRadio(*command, now);
+            break;
+        case FleetCommand::Kind::PlugBack:
+            plugBack(command->radio, now);
+            break;
+        case FleetCommand::Kind::Unplug:
+            if (core) {
+                unplugRadio(now);
+            } else {
+                warn(QStringLiteral("unplug: no radio is plugged"));
+            }
+            break;
     }
 }
 
-/// A new radio on the line, with an EEPROM of its own; it takes the place of the radio there.
-void PtyServer::Impl::plugRadio(std::optional<QByteArray> mmsi, TimePoint now) {
+/// A new radio with an EEPROM and faults of its own, numbered after the radios before it.
+void PtyServer::Impl::plugNewRadio(const FleetCommand& plug, TimePoint now) {
+    SimOptions radio = plug.faults.addedTo(options);
+    radio.mmsi = plug.mmsi;
+    const int number = int(radios.size()) + 1;
+    radios.push_back(
+        std::make_unique<RadioCore>(radio, initialImage(radio), seed + quint64(number)));
+    plugIn(number, "plugged", now);
+}
+
+/// Radio @p number again, with its EEPROM and faults as they were when it left.
+void PtyServer::Impl::plugBack(int number, TimePoint now) {
+    if (number > int(radios.size())) {
+        warn(QStringLiteral("plug back: radio %1 was never plugged").arg(number));
+        return;
+    }
+    plugIn(number, "plugged back", now);
+}
+
+/// Radio @p number takes the place of the radio on the line, and comes on as a radio does
+/// when plugged in; the log says @p how it came.
+void PtyServer::Impl::plugIn(int number, const char* how, TimePoint now) {
     if (core) {
         unplugRadio(now);
     }
-    SimOptions radio = options;
-    radio.mmsi = std::move(mmsi);
-    ++radiosPlugged;
-    core = std::make_unique<RadioCore>(radio, initialImage(radio), seed + quint64(radiosPlugged));
+    numberOnTheLine = number;
+    core = radios[size_t(number - 1)].get();
+    core->powerOn();
     clearTheLine(now);
-    if (connected) {
-        core->clientConnected();
-    }
-    tellFleet(radioOnTheLine() + " plugged, " + describeRadio(core->image()));
+    tellFleet(radioOnTheLine() + ' ' + how + ", " + describeRadio(core->image()));
 }
 
-/// The radio leaves the line, which stays open: from now on nothing answers the program.
+/// The radio leaves the line, which stays open: from now on nothing answers the program. It
+/// keeps what it holds, should it be plugged back.
 void PtyServer::Impl::unplugRadio(TimePoint now) {
     tellFleet(radioOnTheLine() + " unplugged, " + describeRadio(core->image()) +
               " writes=" + QByteArray::number(core->appliedWrites()));
-    core.reset();
+    core = nullptr;
     clearTheLine(now);
 }
 
@@ -630,7 +664,7 @@ void PtyServer::Impl::clearTheLine(TimePoint now) {
 }
 
 QByteArray PtyServer::Impl::radioOnTheLine() const {
-    return "radio " + QByteArray::number(radiosPlugged);
+    return "radio " + QByteArray::number(numberOnTheLine);
 }
 
 }  // namespace pelora::sim

@@ -73,7 +73,7 @@ public:
     void setLogHandler(LogHandler handler);
     /// Call before open(); for tests of the fallback.
     void setClientDetection(ClientDetection detection);
-    /// With options.fleet: the plug and unplug commands (fleet.h) come a line at a time from
+    /// With options.fleet: the fleet's commands (fleet.h) come a line at a time from
     /// @p fd, for example standard input, which is read as it is (blocking or not) and never
     /// closed. A command that is not one is a Warning. Call before serve().
     void setFleetCommands(int fd);

@@ -92,6 +92,11 @@ void RadioCore::clientDisconnected() {
     m_outputs.clear();
 }
 
+void RadioCore::powerOn() {
+    clientConnected();  // whatever the program did meanwhile, the radio starts afresh
+    m_stopped = false;
+}
+
 std::vector<Output> RadioCore::takeOutputs() {
     return std::exchange(m_outputs, {});
 }
@@ -105,6 +110,9 @@ void RadioCore::emitLine(QByteArray bytes, TimePoint notBefore, bool exitAfterSe
 }
 
 QByteArrayView RadioCore::lineReceived(QByteArrayView line, TimePoint now) {
+    if (m_stopped) {
+        return "ignored: stopped after its last write (stop-after-writes)";
+    }
     if (m_options.silent) {
         return "ignored (--silent)";
     }
@@ -213,6 +221,10 @@ QByteArrayView RadioCore::handleWrite(QByteArrayView line) {
     if (m_options.exitAfterWrites > 0 && m_appliedWrites == m_options.exitAfterWrites) {
         m_exitRequested = true;
         return "applied (last write: --exit-after-writes)";
+    }
+    if (m_appliedWrites == m_options.stopAfterWrites) {
+        m_stopped = true;
+        return "applied (last write: stop-after-writes)";
     }
     return "applied";
 }

@@ -51,6 +51,9 @@ public:
     void clientConnected();
     /// The program closed the port: the radio leaves CP mode.
     void clientDisconnected();
+    /// The radio comes on, as when plugged in: out of CP mode, and answering again after a
+    /// stop (SimOptions::stopAfterWrites).
+    void powerOn();
 
     /// Handles one received line (without its CR; LFs already dropped) complete at @p now.
     /// Returns a short note of what the radio made of it, for traces.
@@ -82,6 +85,7 @@ private:
     bool m_cpMode = false;
     bool m_imageChanged = false;
     bool m_exitRequested = false;
+    bool m_stopped = false;  ///< the stopAfterWrites count was reached and no powerOn() since
     int m_syncsThisConnection = 0;
     int m_appliedWrites = 0;
     int m_answeredReads = 0;

@@ -11,7 +11,6 @@ namespace pelora::sim {
 namespace {
 
 constexpr int kMaxDelayMs = 3'600'000;
-constexpr int kMaxCount = 1'000'000;
 constexpr int kMaxFloodBytes = 10'000'000;
 
 /// One or two hex digits (a byte), either case.
@@ -26,7 +25,8 @@ std::optional<quint8> parseByte(const QString& text) {
     return static_cast<quint8>(*value);
 }
 
-/// Exactly four hex digits (an EEPROM address), either case.
+}  // namespace
+
 std::optional<quint16> parseAddress(const QString& text) {
     const auto value = hex::parse(text.toLatin1(), 4);
     if (!value) {
@@ -47,8 +47,6 @@ std::optional<int> parseCount(const QString& text, int maximum) {
     }
     return value;
 }
-
-}  // namespace
 
 bool isValidMmsi(QByteArrayView digits) {
     return digits.size() == 9 &&
@@ -89,14 +87,30 @@ QString simUsage() {
         "\n"
         "Fleet:\n"
         "  --fleet                    radios come and go on the port: no radio at the start,\n"
-        "                             then a command a line on standard input: 'plug' (a new\n"
-        "                             blank radio), 'plug DIGITS' (a new radio holding that\n"
-        "                             MMSI), 'unplug' (nothing answers until the next plug).\n"
+        "                             then a command a line on standard input:\n"
+        "                               plug [DIGITS] [FAULT ...]\n"
+        "                                 a new radio, blank or holding the MMSI DIGITS, with\n"
+        "                                 faults of its own on top of those of every radio\n"
+        "                               plug back N\n"
+        "                                 radio N again (as the log numbers them), its\n"
+        "                                 EEPROM and faults as they were when it left\n"
+        "                               unplug\n"
+        "                                 nothing answers until the next plug\n"
+        "                             where FAULT is one of\n"
+        "                               drop-writes              ignore write requests\n"
+        "                               drop-write-address=ADDR  ignore write requests to\n"
+        "                                                        ADDR (repeatable)\n"
+        "                               stop-after-writes=N      after the Nth applied write\n"
+        "                                                        take and answer nothing, as\n"
+        "                                                        if the power went, until\n"
+        "                                                        plugged back\n"
         "                             A plug replaces the radio on the line. Each radio has an\n"
-        "                             EEPROM of its own; --wc, --ec and the faults apply to\n"
-        "                             every radio. Each plug and unplug is logged with what\n"
-        "                             the radio holds: 'radio 2 unplugged, mmsi=431234560\n"
-        "                             wc=01 ec=00 writes=3'. Not with --mmsi or --eeprom.\n"
+        "                             EEPROM of its own; --wc, --ec and the options under\n"
+        "                             Faults apply to every radio. Each plug and unplug is\n"
+        "                             logged with what the radio holds: 'radio 2 unplugged,\n"
+        "                             mmsi=431234560 wc=01 ec=00 writes=3' (writes: all it\n"
+        "                             applied since its first plug). Not with --mmsi or\n"
+        "                             --eeprom.\n"
         "\n"
         "Other:\n"
         "  --trace                    log each line received and sent to standard error\n"

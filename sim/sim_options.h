@@ -35,6 +35,7 @@ struct SimOptions {
     bool replyCmdUn = false;      ///< answer "#CMDSY" with "#CMDUN" (and stay out of CP mode)
     int floodBytes = 0;           ///< bytes without CR or LF sent right after each "#CMDOK"
     int exitAfterWrites = 0;      ///< stop right after applying the Nth write (0 = never)
+    int stopAfterWrites = 0;      ///< answer nothing once the Nth write is applied (0 = never)
     int exitAfterReads = 0;       ///< stop right after answering the Nth read (0 = never)
     std::optional<quint64> seed;  ///< seed of noise and flood bytes; unset = random
     /// Radios come and go by commands (see fleet.h); none is plugged at the start. Each new
@@ -56,6 +57,15 @@ struct ParseResult {
 
 /// The text printed by `radio-sim --help`.
 [[nodiscard]] QString simUsage();
+
+/// The largest count radio-sim takes, e.g. for --exit-after-writes.
+inline constexpr int kMaxCount = 1'000'000;
+
+/// Exactly four hex digits (an EEPROM address), either case, as --omit-address takes it.
+[[nodiscard]] std::optional<quint16> parseAddress(const QString& text);
+
+/// A whole number from 0 to @p maximum in decimal digits, without a sign.
+[[nodiscard]] std::optional<int> parseCount(const QString& text, int maximum);
 
 /// True for exactly nine decimal digits, the form `--mmsi` and SimOptions::mmsi take.
 [[nodiscard]] bool isValidMmsi(QByteArrayView digits);

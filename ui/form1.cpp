@@ -521,7 +521,7 @@ void TForm1::showNote(const MmsiNote& note) {
 // Set ------------------------------------------------------------------------------------
 
 void TForm1::setMmsi() {
-    const SetResult result = m_session.set(m_mmsiEdit->text(), *this, UnallocatedMidPolicy::Ask);
+    const SetResult result = m_session.set(m_mmsiEdit->text(), *this);
     if (std::exchange(m_closeWhenSetEnds, false)) {
         close();
         return;
@@ -543,6 +543,7 @@ void TForm1::showSetResult(const SetResult& result) {
             ask(QMessageBox::Information, text, QMessageBox::Yes, QMessageBox::Yes);
             return;
         case SetResult::Outcome::NotConfirmed:
+        case SetResult::Outcome::NotWritten:
             warn(text);
             return;
         case SetResult::Outcome::Failed:
@@ -563,6 +564,8 @@ void TForm1::showSetResult(const SetResult& result) {
         case Refusal::RetypeDiffers:
         case Refusal::DetailsMissing:
         case Refusal::DetailTooLong:
+        case Refusal::SameMmsiRecorded:
+        case Refusal::ClaimLost:
             warn(text);
             return;
         case Refusal::NotANumber:

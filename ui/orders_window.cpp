@@ -243,7 +243,23 @@ void OrdersWindow::showRunEvent(const OrderRunEvent& event) {
             return;
         case Kind::OrderDone:
         case Kind::OrderOpenAgain:
+        case Kind::OrderToCheck:
             showOutcome(event);
+            return;
+        case Kind::OrderLost:
+            m_outcome->setText(messages::orderLost(*event.order));
+            reload();
+            return;
+        case Kind::ConfirmedLater:
+            m_outcome->setPalette(palette());
+            m_outcome->setText(messages::orderConfirmedLater(*event.order, event.row));
+            m_outcome->setAccessibleDescription(m_outcome->text());
+            reload();
+            emit orderDone(*event.order, event.row);
+            printPagesOf(event.row);
+            return;
+        case Kind::CheckLeftAlone:
+            m_outcome->setText(messages::checkLeftAlone(*event.order));
             return;
         case Kind::AlreadyDone:
             m_outcome->setText(messages::alreadyDoneFor(event.order->job.vessel));
@@ -280,15 +296,27 @@ void OrdersWindow::showOutcome(const OrderRunEvent& event) {
     if (const auto notRecorded = messages::setOutcomeNotRecorded(set)) {
         outcome += QStringLiteral("\n") + *notRecorded;
     }
-    const bool done = event.kind == OrderRunEvent::Kind::OrderDone;
+    const bool done = event.kind == OrderRunEvent::Kind::OrderDone && !event.notCompleted;
     QPalette palette = this->palette();
     if (!done) {
         palette.setColor(QPalette::WindowText, kWarningColour);
     }
     m_outcome->setPalette(palette);
-    m_outcome->setText(done ? outcome + QStringLiteral("\n") +
-                                  messages::orderDone(*event.order, *set.recordRow)
-                            : messages::orderOpenAgain(*event.order, outcome));
+    switch (event.kind) {
+        case OrderRunEvent::Kind::OrderDone:
+            m_outcome->setText(
+                outcome + QStringLiteral("\n") +
+                (event.notCompleted ? messages::orderNotCompleted(*event.order, *set.recordRow,
+                                                                  *event.notCompleted)
+                                    : messages::orderDone(*event.order, *set.recordRow)));
+            break;
+        case OrderRunEvent::Kind::OrderToCheck:
+            m_outcome->setText(messages::orderToCheck(*event.order, outcome));
+            break;
+        default:
+            m_outcome->setText(messages::orderOpenAgain(*event.order, outcome));
+            break;
+    }
     m_outcome->setAccessibleDescription(m_outcome->text());
     reload();
     if (done) {
@@ -334,7 +362,8 @@ void OrdersWindow::printPagesOf(qint64 row) {
 void OrdersWindow::showRunEnd(const OrderRunEnd& end) {
     switch (end.kind) {
         case OrderRunEnd::Kind::NoOrderLeft:
-            showStatus(messages::noOpenOrderLeft());
+            showStatus(end.counts.check > 0 ? messages::ordersLeftToCheck(end.counts)
+                                            : messages::noOpenOrderLeft());
             return;
         case OrderRunEnd::Kind::Stopped:
             showStatus(tr("Stopped."));

@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/console.h"
+#include "cli/console_questions.h"
 #include "cli/exit_codes.h"
 #include "frontend/messages.h"
 #include "record/record_export.h"
@@ -24,7 +25,7 @@ const QStringList kOrderColumns = {
     QStringLiteral("id"),          QStringLiteral("state"),        QStringLiteral("mmsi"),
     QStringLiteral("vessel"),      QStringLiteral("call_sign"),    QStringLiteral("licence"),
     QStringLiteral("radio_model"), QStringLiteral("radio_serial"), QStringLiteral("note"),
-    QStringLiteral("row"),
+    QStringLiteral("row"),         QStringLiteral("reason"),
 };
 
 /// An order's fields in the order of kOrderColumns.
@@ -38,7 +39,19 @@ QStringList fieldsOf(const WorkOrder& order) {
             order.job.radioModel,
             order.job.radioSerial,
             order.job.note,
-            order.setRow ? QString::number(*order.setRow) : QString()};
+            order.setRow ? QString::number(*order.setRow) : QString(),
+            messages::checkReason(order)};
+}
+
+/// The order ID of the command line's first argument, which must be there.
+qint64 orderIdArgument(const CommandLine& commandLine) {
+    const QString text = commandLine.parser.positionalArguments().value(0);
+    bool isNumber = false;
+    const qint64 id = text.toLongLong(&isNumber);
+    if (!isNumber) {
+        throw CommandExit{kUsage, messages::notAnOrderId(text)};
+    }
+    return id;
 }
 
 int importOrders(const QStringList& arguments) {
@@ -78,15 +91,10 @@ int importOrders(const QStringList& arguments) {
 
 int cancelOrder(const QStringList& arguments) {
     CommandLine commandLine(QStringLiteral("orders cancel"),
-                            Cli::tr("Cancels the open work order ID."),
+                            Cli::tr("Cancels the work order ID, open or waiting for a check."),
                             CommandLine::Option::Recording);
     commandLine.parse(arguments, 1);
-    const QString text = commandLine.parser.positionalArguments().value(0);
-    bool isNumber = false;
-    const qint64 id = text.toLongLong(&isNumber);
-    if (!isNumber) {
-        throw CommandExit{kUsage, messages::notAnOrderId(text)};
-    }
+    const qint64 id = orderIdArgument(commandLine);
     const auto record = commandLine.requiredRecord();
     try {
         switch (record->cancelOrder(id)) {
@@ -95,10 +103,53 @@ int cancelOrder(const QStringList& arguments) {
                 return kDone;
             case OrderCancel::NoSuchOrder:
                 throw CommandExit{kUsage, messages::noSuchOrder(id)};
+            case OrderCancel::InProgress:
+                throw CommandExit{kRefused, messages::orderBeingProgrammed(*record->order(id))};
             case OrderCancel::NotOpen:
                 break;
         }
         throw CommandExit{kRefused, messages::orderNotOpen(id, record->order(id)->state)};
+    } catch (const RecordError& error) {
+        throw CommandExit{kRecordFailed, messages::recordProblem(error)};
+    }
+}
+
+int reopenOrder(const QStringList& arguments) {
+    CommandLine commandLine(
+        QStringLiteral("orders reopen"),
+        Cli::tr("Opens the work order ID, waiting for a check, again for any radio, once you "
+                "say that the radio of its Set does not hold its MMSI. Asked on the terminal, "
+                "never answered by a script."),
+        CommandLine::Option::Recording);
+    commandLine.parse(arguments, 1);
+    const qint64 id = orderIdArgument(commandLine);
+    const auto record = commandLine.requiredRecord();
+    try {
+        const std::optional<WorkOrder> order = record->order(id);
+        if (!order) {
+            throw CommandExit{kUsage, messages::noSuchOrder(id)};
+        }
+        if (order->state != OrderState::Check) {
+            throw CommandExit{kRefused, messages::orderNotToCheck(id, order->state)};
+        }
+        const std::optional<RecordEntry> attempt =
+            order->setRow ? record->certificateRow(*order->setRow).entry : std::nullopt;
+        // Whether a radio holds the number is a person's word: a script cannot give it.
+        if (!askPerson(messages::reopenQuestion(*order, attempt))) {
+            throw CommandExit{kDeclined, messages::orderNotReopened(id)};
+        }
+        switch (record->reopenOrder(id)) {
+            case OrderReopen::Reopened:
+                printHuman(messages::orderReopened(id));
+                return kDone;
+            case OrderReopen::NoSuchOrder:
+                throw CommandExit{kUsage, messages::noSuchOrder(id)};
+            case OrderReopen::Duplicate:
+                throw CommandExit{kRefused, messages::orderDuplicate(*order)};
+            case OrderReopen::NotChecked:
+                break;
+        }
+        throw CommandExit{kRefused, messages::orderNotToCheck(id, record->order(id)->state)};
     } catch (const RecordError& error) {
         throw CommandExit{kRecordFailed, messages::recordProblem(error)};
     }
@@ -109,8 +160,8 @@ int listOrders(const QStringList& arguments) {
         QStringLiteral("orders"),
         Cli::tr("Lists the work orders, open ones first, in the order they were imported: id, "
                 "state, MMSI, vessel, call sign, licence, radio model, radio serial number, "
-                "note, the Set's row. Also: orders import FILE.csv, orders cancel ID, orders run "
-                "--port PORT."),
+                "note, the Set's row, why it waits for a check. Also: orders import FILE.csv, orders "
+                "cancel ID, orders reopen ID, orders run --port PORT."),
         CommandLine::Option::Recording);
     QCommandLineParser& parser = commandLine.parser;
     const QCommandLineOption openOption(QStringLiteral("open"), Cli::tr("Only the open orders."));
@@ -180,6 +231,9 @@ int runOrders(const QStringList& arguments) {
     }
     if (subcommand == QLatin1String("cancel")) {
         return cancelOrder(arguments.mid(1));
+    }
+    if (subcommand == QLatin1String("reopen")) {
+        return reopenOrder(arguments.mid(1));
     }
     if (subcommand == QLatin1String("run")) {
         return runOrderRun(arguments.mid(1));

@@ -70,7 +70,33 @@ public:
                 break;
             case Kind::OrderDone:
             case Kind::OrderOpenAgain:
+            case Kind::OrderToCheck:
                 object = outcome(event, object);
+                break;
+            case Kind::OrderLost:
+                printHuman(messages::orderLost(*event.order));
+                object.insert(QStringLiteral("id"), event.order->id);
+                object.insert(QStringLiteral("mmsi"), event.mmsi);
+                break;
+            case Kind::ConfirmedLater:
+                printHuman(messages::orderConfirmedLater(*event.order, event.row));
+                printHuman(messages::orderProgress(event.counts,
+                                                   static_cast<double>(event.radioMs) / 1000.0));
+                object.insert(QStringLiteral("id"), event.order->id);
+                object.insert(QStringLiteral("mmsi"), event.mmsi);
+                object.insert(QStringLiteral("result"), QStringLiteral("confirmed-later"));
+                object.insert(QStringLiteral("state"), stateKey(OrderState::Done));
+                object.insert(QStringLiteral("row"), event.row);
+                object.insert(QStringLiteral("done"), event.counts.done);
+                object.insert(QStringLiteral("total"), event.counts.total);
+                if (const QJsonArray printed = writePapers(event.row); !printed.isEmpty()) {
+                    object.insert(QStringLiteral("printed"), printed);
+                }
+                break;
+            case Kind::CheckLeftAlone:
+                printHuman(messages::checkLeftAlone(*event.order));
+                object.insert(QStringLiteral("mmsi"), event.mmsi);
+                object.insert(QStringLiteral("order"), jsonOf(*event.order));
                 break;
             case Kind::AlreadyDone:
                 printHuman(messages::alreadyDoneFor(event.order->job.vessel));
@@ -113,7 +139,14 @@ private:
                 return QStringLiteral("order-claimed");
             case Kind::OrderDone:
             case Kind::OrderOpenAgain:
+            case Kind::OrderToCheck:
                 return QStringLiteral("outcome");
+            case Kind::OrderLost:
+                return QStringLiteral("order-lost");
+            case Kind::ConfirmedLater:
+                return QStringLiteral("confirmed-later");
+            case Kind::CheckLeftAlone:
+                return QStringLiteral("check-left-alone");
             case Kind::AlreadyDone:
                 return QStringLiteral("already-done");
             case Kind::OtherMmsi:
@@ -128,26 +161,49 @@ private:
         return QStringLiteral("radio-gone");
     }
 
+    // The radio's outcome, said even when the record did not take the order's completion.
     QJsonObject outcome(const OrderRunEvent& event, QJsonObject object) {
         const SetResult& set = *event.set;
         const QString message = outcomeMessage(set);
+        const WorkOrder& order = *event.order;
         const bool done = event.kind == OrderRunEvent::Kind::OrderDone;
-        printHuman(done ? messages::orderDone(*event.order, *set.recordRow)
-                        : messages::orderOpenAgain(*event.order, message));
-        const double seconds = static_cast<double>(event.radioMs) / 1000.0;
-        printHuman(messages::orderProgress(event.counts, seconds));
-        object.insert(QStringLiteral("id"), event.order->id);
+        switch (event.kind) {
+            case OrderRunEvent::Kind::OrderDone:
+                printHuman(event.notCompleted
+                               ? messages::orderNotCompleted(order, *set.recordRow,
+                                                             *event.notCompleted)
+                               : messages::orderDone(order, *set.recordRow));
+                break;
+            case OrderRunEvent::Kind::OrderToCheck:
+                printHuman(messages::orderToCheck(order, message));
+                break;
+            default:
+                printHuman(messages::orderOpenAgain(order, message));
+                break;
+        }
+        if (!event.notCompleted) {
+            const double seconds = static_cast<double>(event.radioMs) / 1000.0;
+            printHuman(messages::orderProgress(event.counts, seconds));
+        }
+        object.insert(QStringLiteral("id"), order.id);
         object.insert(QStringLiteral("mmsi"), event.mmsi);
         object.insert(QStringLiteral("result"), reportOf(set).result);
-        object.insert(QStringLiteral("state"),
-                      stateKey(done ? OrderState::Done : OrderState::Open));
+        object.insert(QStringLiteral("state"), stateKey(order.state));
+        if (order.state == OrderState::Check) {
+            object.insert(QStringLiteral("reason"),
+                          checkReasonCode(order.checkReason).replace(u' ', u'-'));
+        }
+        if (event.notCompleted) {
+            object.insert(QStringLiteral("order"), QStringLiteral("not-completed"));
+            object.insert(QStringLiteral("reason"), messages::recordProblem(*event.notCompleted));
+        }
         object.insert(QStringLiteral("row"), rowOrNull(set.recordRow));
         object.insert(QStringLiteral("recorded"), recordedOf(set));
         object.insert(QStringLiteral("message"), message);
         object.insert(QStringLiteral("done"), event.counts.done);
         object.insert(QStringLiteral("total"), event.counts.total);
         object.insert(QStringLiteral("radio_ms"), event.radioMs);
-        if (done) {
+        if (done && !event.notCompleted) {
             if (const QJsonArray printed = writePapers(*set.recordRow); !printed.isEmpty()) {
                 object.insert(QStringLiteral("printed"), printed);
             }
@@ -207,8 +263,9 @@ int runOrderRun(const QStringList& arguments) {
     QCommandLineParser& parser = commandLine.parser;
     const QCommandLineOption yesOption(
         QStringLiteral("yes"),
-        Cli::tr("Answers Yes to every question; an MMSI the workshop requires typed again is "
-                "still typed for each radio."));
+        Cli::tr("Answers Yes to the two confirmations; an MMSI the workshop requires typed "
+                "again is still typed for each radio. An order whose MMSI the record holds from "
+                "another Set is never written: it waits for a person."));
     const QCommandLineOption labelsOption(QStringLiteral("labels-to"),
                                           Cli::tr("Writes the label of each order done into "
                                                   "FOLDER (PDF)."),
@@ -245,6 +302,10 @@ int runOrderRun(const QStringList& arguments) {
     const OrderRunEnd end = run.run(questions);
     switch (end.kind) {
         case OrderRunEnd::Kind::NoOrderLeft:
+            if (end.counts.check > 0) {
+                printHuman(messages::ordersLeftToCheck(end.counts));
+                return kOrdersToCheck;
+            }
             printHuman(messages::noOpenOrderLeft());
             return kDone;
         case OrderRunEnd::Kind::Stopped:

@@ -78,8 +78,16 @@ int runSet(const QStringList& arguments) {
     QCommandLineParser& parser = commandLine.parser;
     const QCommandLineOption mmsiOption(
         QStringLiteral("mmsi"), Cli::tr("The nine digits to write."), QStringLiteral("DIGITS"));
-    const QCommandLineOption yesOption(QStringLiteral("yes"),
-                                       Cli::tr("Answers Yes to every question."));
+    const QCommandLineOption yesOption(
+        QStringLiteral("yes"),
+        Cli::tr("Answers Yes to every question but one: an MMSI that the record holds from "
+                "another Set is refused (exit status 14) unless --replacing-row names it."));
+    const QCommandLineOption replacingRowOption(
+        QStringLiteral("replacing-row"),
+        Cli::tr("The record's row of the Set of the same MMSI whose radio this one replaces; "
+                "it must be the newest Set of that MMSI. Without it, a person answers that "
+                "question on the terminal."),
+        QStringLiteral("ROW"));
     const QCommandLineOption dryRunOption(
         QStringLiteral("dry-run"),
         Cli::tr("Goes up to the first write, prints the lines it would send, sends nothing."));
@@ -87,7 +95,8 @@ int runSet(const QStringList& arguments) {
         QStringLiteral("allow-unallocated-mid"),
         Cli::tr("Writes a number whose MID no country holds, once asked; without it such a "
                 "number is refused."));
-    parser.addOptions({mmsiOption, yesOption, dryRunOption, allowUnallocatedMidOption});
+    parser.addOptions(
+        {mmsiOption, yesOption, replacingRowOption, dryRunOption, allowUnallocatedMidOption});
     const JobOptions jobOptions;
     jobOptions.addTo(parser);
     const QCommandLineOption certificateOption(
@@ -104,6 +113,20 @@ int runSet(const QStringList& arguments) {
     const QList<PrintRequest> prints = printOptions.requests(parser);
     requirePrinters(prints);
     const QString digits = parser.value(mmsiOption);
+    SetRules rules;
+    rules.unallocatedMid = parser.isSet(allowUnallocatedMidOption) ? UnallocatedMidPolicy::Ask
+                                                                    : UnallocatedMidPolicy::Refuse;
+    rules.dryRun = parser.isSet(dryRunOption);
+    // Whether a second radio may take a number is a person's word: --yes never gives it.
+    if (parser.isSet(replacingRowOption)) {
+        bool isNumber = false;
+        rules.replacingRow = parser.value(replacingRowOption).toLongLong(&isNumber);
+        if (!isNumber) {
+            throw CommandExit{kUsage, messages::notARow(parser.value(replacingRowOption))};
+        }
+    }
+    rules.sameMmsi = parser.isSet(yesOption) || rules.replacingRow ? SameMmsiPolicy::Refuse
+                                                                   : SameMmsiPolicy::Ask;
     RadioRun run(commandLine);
     // The pages are made from the Set's row: without a record there is none, and the radio
     // must not be written for pages that cannot come.
@@ -139,10 +162,7 @@ int runSet(const QStringList& arguments) {
         printResult(QStringLiteral("failed"), failed->message, QJsonValue(), QJsonValue());
         return failed->exitCode;
     }
-    const auto policy = parser.isSet(allowUnallocatedMidOption) ? UnallocatedMidPolicy::Ask
-                                                                : UnallocatedMidPolicy::Refuse;
-    const SetResult result =
-        run.session().set(digits, questions, policy, parser.isSet(dryRunOption));
+    const SetResult result = run.session().set(digits, questions, rules);
     const SetReport report = reportOf(result);
     const bool nobodyAsked =
         result.outcome == SetResult::Outcome::Declined && questions.hadNobodyToAsk();

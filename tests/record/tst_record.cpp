@@ -150,6 +150,17 @@ private slots:
         return Record::open(RecordLocation::parse(m_address), std::move(bench));
     }
 
+    // Ages the claim of @p order past the record's age, as the record's owner: the run that
+    // holds it stopped renewing it long ago.
+    void ageClaim(qint64 order) const {
+        const auto owner = Record::open(RecordLocation::parse(m_ownerAddress));
+        (void)owner->orderCounts();
+        RecordPrivate::get(*owner).m_database->run(
+            QStringLiteral("UPDATE work_orders SET claimed_at = '2000-01-01T00:00:00.000Z' "
+                           "WHERE id = ?"),
+            {order});
+    }
+
     void connectAndSetRowsReadBackNewestFirst() {
         const auto record = openRecord();
         record->addConnect(
@@ -718,9 +729,9 @@ private slots:
     // last claim finds none. Orders are added by the owner, as a workshop's office does.
     void eachClaimTakesTheNextOrderOnce() {
         const auto owner = Record::open(RecordLocation::parse(m_ownerAddress));
-        owner->addOrders({orderOf(QStringLiteral("211000101")),
+        QVERIFY(owner->addOrders({orderOf(QStringLiteral("211000101")),
                           orderOf(QStringLiteral("211000102")),
-                          orderOf(QStringLiteral("211000103"))});
+                          orderOf(QStringLiteral("211000103"))}).isEmpty());
         const auto first = openRecord();
         const auto second = openRecord(anotherRun());
         QStringList claimed;
@@ -740,13 +751,13 @@ private slots:
     }
 
     // An order is done only by a Set of its own run that the read-back confirmed with the
-    // order's MMSI; a Set that did not write it gives it back, naming the Set's row.
+    // order's MMSI, and only by the run that holds it.
     void anOrderIsDoneOnlyByItsRunsConfirmedSet() {
         const QString mmsi = QStringLiteral("211000201");
-        Record::open(RecordLocation::parse(m_ownerAddress))->addOrders({orderOf(mmsi)});
+        QVERIFY(Record::open(RecordLocation::parse(m_ownerAddress))->addOrders({orderOf(mmsi)}).isEmpty());
         const auto bench = openRecord();
         const auto other = openRecord(anotherRun());
-        qint64 id = bench->claimOrder()->id;
+        const qint64 id = bench->claimOrder()->id;
 
         const qint64 failed = RecordPrivate::get(*bench).beginSet(setOf(mmsi));
         bench->completeSet(failed, SetOutcome::NotConfirmed);
@@ -763,11 +774,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(RecordError, other->completeOrder(id, othersSet));
         QCOMPARE(bench->order(id)->state, OrderState::InProgress);
 
-        bench->releaseOrder(id, failed);
-        QCOMPARE(bench->order(id)->state, OrderState::Open);
-        QCOMPARE(bench->order(id)->setRow, failed);
-
-        id = bench->claimOrder()->id;
         const qint64 confirmed = RecordPrivate::get(*bench).beginSet(setOf(mmsi));
         bench->completeSet(confirmed, SetOutcome::Confirmed);
         bench->completeOrder(id, confirmed);
@@ -777,43 +783,188 @@ private slots:
         QVERIFY(!bench->claimOrder());
     }
 
-    // A claim whose run ended without finishing the order is given back once it is older
-    // than a run takes for a radio; the run that lost it can no longer give it back.
-    void aClaimOlderThanItsAgeIsTakenByAnotherRun() {
-        Record::open(RecordLocation::parse(m_ownerAddress))
-            ->addOrders({orderOf(QStringLiteral("211000301"))});
+    // A claim that aged out (its run stopped renewing it) is looked at before it is handed on:
+    // a confirmed Set of its run completes the order, a Set of its run that may have written
+    // sends it to a person, and only an order with no write begun is claimed again. The run
+    // that lost a claim can neither give it back nor begin a Set of it.
+    void aClaimThatAgedOutIsLookedAtBeforeItIsHandedOn() {
+        const QString noWrite = QStringLiteral("211000301");
+        const QString confirmedLost = QStringLiteral("211000302");
+        const QString openRow = QStringLiteral("211000303");
+        QVERIFY(Record::open(RecordLocation::parse(m_ownerAddress))
+                    ->addOrders({orderOf(noWrite), orderOf(confirmedLost), orderOf(openRow)})
+                    .isEmpty());
         const auto ended = openRecord();
-        const qint64 id = ended->claimOrder()->id;
+        const qint64 first = ended->claimOrder()->id;
+        const qint64 second = ended->claimOrder()->id;
+        const qint64 third = ended->claimOrder()->id;
+        const qint64 confirmed = RecordPrivate::get(*ended).beginSet(setOf(confirmedLost));
+        ended->completeSet(confirmed, SetOutcome::Confirmed);
+        const qint64 interrupted = RecordPrivate::get(*ended).beginSet(setOf(openRow));
+
         const auto bench = openRecord(anotherRun());
         QVERIFY(!bench->claimOrder());
-        std::optional<WorkOrder> taken;
-        QDeadlineTimer deadline(5000);
-        while (!taken && !deadline.hasExpired()) {
-            taken = bench->claimOrder(1);
+        for (const qint64 order : {first, second, third}) {
+            ageClaim(order);
         }
+        const std::optional<WorkOrder> taken = bench->claimOrder();
         QVERIFY(taken);
-        QCOMPARE(taken->id, id);
-        ended->releaseOrder(id, std::nullopt);
-        QCOMPARE(bench->order(id)->state, OrderState::InProgress);
+        QCOMPARE(taken->id, first);
+        QVERIFY(!bench->claimOrder());
+        QCOMPARE(bench->order(second)->state, OrderState::Done);
+        QCOMPARE(bench->order(second)->setRow, confirmed);
+        const WorkOrder check = *bench->order(third);
+        QCOMPARE(check.state, OrderState::Check);
+        QCOMPARE(check.checkReason, CheckReason::Unconfirmed);
+        QCOMPARE(check.setRow, interrupted);
+        QCOMPARE(bench->orderCounts().check, 1);
+
+        QVERIFY(!ended->releaseOrder(first, std::nullopt));
+        QVERIFY(!ended->renewClaim(first));
+        const Record::SetBegun lost = ended->beginSetUnlessWritten(setOf(noWrite), 0, first);
+        QVERIFY(lost.claimLost);
+        QCOMPARE(lost.row, 0);
+        QCOMPARE(bench->order(first)->state, OrderState::InProgress);
+        QVERIFY(bench->renewClaim(first));
+        QVERIFY(bench->beginSetUnlessWritten(setOf(noWrite), 0, first).row > 0);
     }
 
-    // Only an open order is cancelled; a cancelled one is neither claimed nor counted.
-    void onlyAnOpenOrderIsCancelled() {
+    // An open order whose MMSI a Set wrote since its import (set by hand) waits for a person
+    // with that Set's row, and the claim goes on to the next order.
+    void anOrderWrittenByHandWaitsForAPerson() {
+        const QString byHand = QStringLiteral("211000311");
+        QVERIFY(Record::open(RecordLocation::parse(m_ownerAddress))
+                    ->addOrders({orderOf(byHand), orderOf(QStringLiteral("211000312"))})
+                    .isEmpty());
+        const auto other = openRecord(anotherRun());
+        const qint64 handSet = RecordPrivate::get(*other).beginSet(setOf(byHand));
+        other->completeSet(handSet, SetOutcome::Confirmed);
+
+        const auto bench = openRecord();
+        QCOMPARE(bench->claimOrder()->mmsi, QStringLiteral("211000312"));
+        const WorkOrder held = *bench->orderOf(byHand);
+        QCOMPARE(held.state, OrderState::Check);
+        QCOMPARE(held.checkReason, CheckReason::WrittenBefore);
+        QCOMPARE(held.setRow, handSet);
+    }
+
+    // An order goes back to the list only after a Set of this run known to have left its
+    // radio blank, or that never began writing; after any other, it can only wait for a person.
+    void anOrderIsGivenBackOnlyWhenNothingWasWritten() {
+        const QString mmsi = QStringLiteral("211000321");
+        QVERIFY(Record::open(RecordLocation::parse(m_ownerAddress))
+                    ->addOrders({orderOf(mmsi)})
+                    .isEmpty());
+        const auto bench = openRecord();
+        const auto other = openRecord(anotherRun());
+        const qint64 id = bench->claimOrder()->id;
+        const auto setEndingAs = [&](Record& record, SetOutcome outcome) {
+            const qint64 row = RecordPrivate::get(record).beginSet(setOf(mmsi));
+            record.completeSet(row, outcome);
+            return row;
+        };
+        const qint64 notConfirmed = setEndingAs(*bench, SetOutcome::NotConfirmed);
+        const qint64 othersBlank = setEndingAs(*other, SetOutcome::NotWritten);
+        for (const qint64 row : {notConfirmed, othersBlank}) {
+            QVERIFY(!bench->releaseOrder(id, row));
+        }
+        QCOMPARE(bench->order(id)->state, OrderState::InProgress);
+        const qint64 blank = setEndingAs(*bench, SetOutcome::NotWritten);
+        QVERIFY(bench->releaseOrder(id, blank));
+        QCOMPARE(bench->order(id)->state, OrderState::Open);
+        QCOMPARE(bench->order(id)->setRow, blank);
+
+        // The Set not confirmed is still in the record: the next claim hands it to a person.
+        QVERIFY(!bench->claimOrder());
+        QCOMPARE(bench->order(id)->state, OrderState::Check);
+        QCOMPARE(bench->order(id)->setRow, notConfirmed);
+    }
+
+    // An order held for a person after its Set is done once a radio shows the Set's writes all
+    // took: a new confirmed row, of this run, in one transaction with the order.
+    void anOrderToCheckIsDoneByALaterRead() {
+        const QString mmsi = QStringLiteral("211000331");
+        QVERIFY(Record::open(RecordLocation::parse(m_ownerAddress))
+                    ->addOrders({orderOf(mmsi), orderOf(QStringLiteral("211000332"))})
+                    .isEmpty());
+        const auto bench = openRecord();
+        const qint64 id = bench->claimOrder()->id;
+        const qint64 attempt = RecordPrivate::get(*bench).beginSet(setOf(mmsi));
+        bench->completeSet(attempt, SetOutcome::NotConfirmed);
+        QVERIFY(bench->holdOrder(id, CheckReason::Unconfirmed, attempt));
+        QVERIFY(!bench->holdOrder(id, CheckReason::Unconfirmed, attempt));
+
+        // Only an order to check of an unconfirmed Set, with the order's MMSI.
+        QVERIFY_THROWS_EXCEPTION(RecordError, (void)bench->confirmCheckedOrder(
+                                                  id, setOf(QStringLiteral("211000332")), {}));
+        const qint64 row = bench->confirmCheckedOrder(id, setOf(mmsi), QStringLiteral("later"));
+        const WorkOrder done = *bench->order(id);
+        QCOMPARE(done.state, OrderState::Done);
+        QCOMPARE(done.setRow, row);
+        const RecordEntry entry = *bench->entry(row);
+        QCOMPARE(entry.status, RecordEntry::Status::Confirmed);
+        QCOMPARE(entry.error, QStringLiteral("later"));
+        QCOMPARE(bench->history().size(), 2);
+    }
+
+    // Adding orders finds, in the same transaction, an MMSI that a Set wrote or a live order
+    // holds, and then adds none.
+    void ordersOfKnownMmsisAreNotAdded() {
         const auto owner = Record::open(RecordLocation::parse(m_ownerAddress));
-        owner->addOrders({orderOf(QStringLiteral("211000401")),
-                          orderOf(QStringLiteral("211000402"))});
+        QVERIFY(owner->addOrders({orderOf(QStringLiteral("211000341"))}).isEmpty());
+        const qint64 written = RecordPrivate::get(*owner).beginSet(setOf(QStringLiteral("211000342")));
+        const QList<OrderConflict> conflicts =
+            owner->addOrders({orderOf(QStringLiteral("211000343")),
+                              orderOf(QStringLiteral("211000342")),
+                              orderOf(QStringLiteral("211000341"))});
+        QCOMPARE(conflicts.size(), 2);
+        QCOMPARE(conflicts.at(0).index, 1);
+        QCOMPARE(conflicts.at(0).written->id, written);
+        QCOMPARE(conflicts.at(1).index, 2);
+        QCOMPARE(conflicts.at(1).ordered->mmsi, QStringLiteral("211000341"));
+        QCOMPARE(owner->orderCounts().total, 1);
+    }
+
+    // An open order, or one to check, is cancelled; one in progress is refused with who holds
+    // it; a cancelled one is neither claimed nor counted. An order to check opens again only
+    // by a person's reopening, which the record keeps, and not while another order has its
+    // MMSI.
+    void cancelAndReopenTakeOnlyTheirOrders() {
+        const auto owner = Record::open(RecordLocation::parse(m_ownerAddress));
+        QVERIFY(owner->addOrders({orderOf(QStringLiteral("211000401")),
+                                  orderOf(QStringLiteral("211000402")),
+                                  orderOf(QStringLiteral("211000403"))})
+                    .isEmpty());
         const QList<WorkOrder> orders = owner->orders();
         const auto bench = openRecord();
-        QCOMPARE(bench->claimOrder()->id, orders.at(0).id);
-        QCOMPARE(owner->cancelOrder(orders.at(0).id), OrderCancel::NotOpen);
+        const qint64 inProgress = bench->claimOrder()->id;
+        QCOMPARE(inProgress, orders.at(0).id);
+        QCOMPARE(owner->cancelOrder(inProgress), OrderCancel::InProgress);
+        QCOMPARE(owner->order(inProgress)->claimedHost, Workstation::current().host);
         QCOMPARE(owner->cancelOrder(orders.at(1).id), OrderCancel::Cancelled);
         QCOMPARE(owner->cancelOrder(orders.at(1).id), OrderCancel::NotOpen);
         QCOMPARE(owner->cancelOrder(orders.at(1).id + 100), OrderCancel::NoSuchOrder);
-        QVERIFY(!bench->claimOrder());
-        QCOMPARE(bench->orderCounts().total, 1);
+        QCOMPARE(bench->orderCounts().total, 2);
         QVERIFY(!bench->orderOf(QStringLiteral("211000402")));
-        // The list: the order in progress, then the cancelled one.
-        QCOMPARE(bench->orders().at(1).state, OrderState::Cancelled);
+
+        QCOMPARE(owner->reopenOrder(inProgress), OrderReopen::NotChecked);
+        QVERIFY(bench->holdOrder(inProgress, CheckReason::Refused, std::nullopt,
+                                 QStringLiteral("licence")));
+        QCOMPARE(bench->order(inProgress)->checkSubject, QStringLiteral("licence"));
+        QCOMPARE(owner->reopenOrder(inProgress), OrderReopen::Reopened);
+        const WorkOrder reopened = *bench->order(inProgress);
+        QCOMPARE(reopened.state, OrderState::Open);
+        QCOMPARE(reopened.checkReason, CheckReason::None);
+        QVERIFY(!reopened.reopenedBy.isEmpty());
+        QVERIFY(reopened.reopenedAt.isValid());
+
+        // Held again, and cancelled as an order to check.
+        QCOMPARE(bench->claimOrder()->id, inProgress);
+        QVERIFY(bench->holdOrder(inProgress, CheckReason::Refused, std::nullopt));
+        QCOMPARE(owner->cancelOrder(inProgress), OrderCancel::Cancelled);
+        QCOMPARE(bench->orders().last().state, OrderState::Cancelled);
+        QCOMPARE(bench->claimOrder()->id, orders.at(2).id);
+        QVERIFY(!bench->claimOrder());
     }
 
 private:

@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(session.connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);
 
         ScriptedQuestions questions(answerNoTo);
-        const SetResult result = session.set(digits, questions, policy);
+        const SetResult result = session.set(digits, questions, {.unallocatedMid = policy});
         QCOMPARE(result.outcome, outcome);
         QCOMPARE(result.refusal, refusal);
         QCOMPARE(questions.askedKinds(), asked);
@@ -95,7 +95,7 @@ private slots:
         Session session;
         (void)session.connectTo(radio.devicePath());
         ScriptedQuestions questions;
-        const SetResult result = session.set(kUnallocated, questions, UnallocatedMidPolicy::Allow);
+        const SetResult result = session.set(kUnallocated, questions, {.unallocatedMid = UnallocatedMidPolicy::Allow});
         QCOMPARE(result.outcome, SetResult::Outcome::Confirmed);
         QCOMPARE(questions.askedKinds(), kConfirmations);
         QCOMPARE(session.storedMmsi(), kUnallocated);  // as read back

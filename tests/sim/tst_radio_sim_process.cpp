@@ -30,14 +30,19 @@ void syncThenReadBlankMmsi(Port& port) {
 }
 
 // One step of a fleet's story, told by the test to the simulator or checked on the port:
-//   "plug", "plug DIGITS", "unplug"   control lines, each waited for
+//   "plug [DIGITS] [FAULT ...]",      control lines, each waited for
+//   "plug back N", "unplug"
 //   "answers FIELD"                   the radio syncs and reads FIELD (ten hex digits) at 0400
 //   "write FIELD"                     the MMSI field written (the radio must be in CP mode)
+//   "write FIELD ignored"             the same, and the radio does not apply it
 //   "silent"                          a sync and a read reach no radio, and nothing answers
+//   "stopped"                         a sync and a read reach a radio that stopped, and
+//                                     nothing answers
 //   "not in CP mode"                  a read without a sync is ignored by the radio
 void fleetStep(FleetSim& sim, Port& port, const QString& step) {
     using namespace pelora;
-    const QByteArray argument = step.section(u' ', -1).toLatin1();
+    const QStringList words = step.split(u' ');
+    const QByteArray argument = words.value(1).toLatin1();
     const QByteArray readMmsi = eepromLine(eep::kReadRequest, EpAddr_Mmsi, EpLen_Mmsi);
     // Sends @p bytes and waits until the log notes @p lines more received lines with @p note.
     const auto sendAndAwaitNotes = [&](const QByteArray& bytes, const char* note, int lines) {
@@ -46,8 +51,15 @@ void fleetStep(FleetSim& sim, Port& port, const QString& step) {
         QTRY_VERIFY_WITH_TIMEOUT(sim.traceCount(note) >= before + lines, kTimeoutMs);
     };
     port.received.clear();
-    if (step == "plug" || step.startsWith("plug ")) {
-        QVERIFY2(sim.plug(step == "plug" ? QByteArray() : argument), qPrintable(step));
+    if (words.first() == "plug" && argument == "back") {
+        QVERIFY2(sim.plugBack(words.value(2).toInt()), qPrintable(step));
+    } else if (words.first() == "plug") {
+        const bool withMmsi = !argument.isEmpty() && words[1].front().isDigit();
+        QByteArrayList faults;
+        for (const QString& fault : words.sliced(withMmsi ? 2 : 1)) {
+            faults.append(fault.toLatin1());
+        }
+        QVERIFY2(sim.plug(withMmsi ? argument : QByteArray(), faults), qPrintable(step));
     } else if (step == "unplug") {
         QVERIFY(sim.unplug());
     } else if (step.startsWith("answers ")) {
@@ -58,10 +70,14 @@ void fleetStep(FleetSim& sim, Port& port, const QString& step) {
         QTRY_COMPARE_WITH_TIMEOUT(
             port.received, eepromLine(eep::kAnswer, EpAddr_Mmsi, EpLen_Mmsi, argument), kTimeoutMs);
     } else if (step.startsWith("write ")) {
+        const bool applied = !step.endsWith(" ignored");
         sendAndAwaitNotes(eepromLine(eep::kWriteRequest, EpAddr_Mmsi, EpLen_Mmsi, argument),
-                          "(applied)", 1);
+                          applied ? "(applied" : "(ignored", 1);
     } else if (step == "silent") {
         sendAndAwaitNotes(specialCommandLine(cmd::kSync) + readMmsi, "(no radio on the line)", 2);
+        QCOMPARE(port.received, QByteArray());
+    } else if (step == "stopped") {
+        sendAndAwaitNotes(specialCommandLine(cmd::kSync) + readMmsi, "(ignored: stopped", 2);
         QCOMPARE(port.received, QByteArray());
     } else if (step == "not in CP mode") {
         sendAndAwaitNotes(readMmsi, "(ignored: not in CP mode)", 1);
@@ -142,8 +158,9 @@ private slots:
         }
     }
 
-    // A fleet on one port that stays open: each radio plugged is new, with an EEPROM of its
-    // own, and when it leaves the log says what it held.
+    // A fleet on one port that stays open: each radio plugged is new, with an EEPROM and
+    // faults of its own, a radio plugged back is as it was when it left, and when a radio
+    // leaves the log says what it held.
     void fleetPlugsAndUnplugsRadios_data() {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("unplugged");
@@ -168,6 +185,28 @@ private slots:
         QTest::newRow("a field that holds no MMSI is logged as stored")
             << QStringList{"plug", "answers FFFFFFFFFF", "write 21123FFFFF"}
             << QStringList{"mmsi=21123FFFFF wc=00 ec=00 writes=1"};
+        QTest::newRow("a radio plugged back holds what was written into it, out of CP mode")
+            << QStringList{"plug", "answers FFFFFFFFFF", "write 2112345670",
+                           "plug 431234560", "answers 4312345600", "write 3669999990",
+                           "plug back 1", "not in CP mode", "answers 2112345670",
+                           "plug back 2", "answers 3669999990"}
+            << QStringList{"mmsi=211234567 wc=00 ec=00 writes=1",
+                           "mmsi=366999999 wc=00 ec=00 writes=1",
+                           "mmsi=211234567 wc=00 ec=00 writes=1",
+                           "mmsi=366999999 wc=00 ec=00 writes=1"};
+        QTest::newRow("a radio's own drop-write-address applies to it alone, also plugged back")
+            << QStringList{"plug drop-write-address=0400", "answers FFFFFFFFFF",
+                           "write 2112345670 ignored", "plug", "answers FFFFFFFFFF",
+                           "write 2112345670", "plug back 1", "answers FFFFFFFFFF",
+                           "write 2112345670 ignored"}
+            << QStringList{blank, "mmsi=211234567 wc=00 ec=00 writes=1", blank};
+        QTest::newRow("stop-after-writes: the first writes, then nothing until plugged back")
+            << QStringList{"plug stop-after-writes=2", "answers FFFFFFFFFF", "write 1111111110",
+                           "write 2222222220", "write 3333333330 ignored", "stopped",
+                           "plug back 1", "answers 2222222220", "write 3333333330",
+                           "answers 3333333330"}
+            << QStringList{"mmsi=222222222 wc=00 ec=00 writes=2",
+                           "mmsi=333333333 wc=00 ec=00 writes=3"};
     }
     void fleetPlugsAndUnplugsRadios() {
         QFETCH(QStringList, steps);
@@ -193,7 +232,8 @@ private slots:
         Port port;
         QVERIFY(port.open(sim.path));
         QVERIFY(sim.plug("431234560"));
-        for (const QByteArray line : {"plug 12345", "unplug now", "bogus"}) {
+        for (const QByteArray line :
+             {"plug 12345", "unplug now", "bogus", "plug drop-write", "plug back 2"}) {
             const qsizetype before = sim.traceCount("warning: ");
             sim.send(line);
             QTRY_VERIFY_WITH_TIMEOUT(sim.traceCount("warning: ") > before, kTimeoutMs);

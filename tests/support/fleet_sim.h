@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QDeadlineTimer>
 #include <QStringList>
 
@@ -8,9 +9,9 @@
 
 // radio-sim --fleet as a process of its own: one pseudo-terminal, the cable left in the
 // program's port, and radios plugged into it and unplugged by control lines on the simulator's
-// standard input, each with an EEPROM of its own. Nothing answers until the first plug. The
-// log says what each radio held when it left, so that a test can check which radios were
-// written, and how often.
+// standard input, each with an EEPROM and faults of its own; a radio unplugged can be plugged
+// back. Nothing answers until the first plug. The log says what each radio held when it left,
+// so that a test can check which radios were written, and how often.
 class FleetSim : public SimProcess {
 public:
     // @p args: more options of radio-sim, e.g. --trace or a fault that every radio has.
@@ -18,9 +19,22 @@ public:
         : SimProcess(QStringList{QStringLiteral("--fleet")} + args) {}
 
     // Plugs a new radio, blank or holding @p mmsi (nine digits), in place of the one on the
-    // line if any; true once the new radio answers.
-    bool plug(const QByteArray& mmsi = {}) {
-        return command(mmsi.isEmpty() ? QByteArray("plug") : "plug " + mmsi, " plugged, ");
+    // line if any; true once the new radio answers. The radios are numbered from 1 in the order
+    // plugged. @p faults: the radio's own on top of those of every radio, e.g. "drop-writes",
+    // "drop-write-address=0405" or "stop-after-writes=2" (answers nothing after its 2nd write
+    // until plugged back).
+    bool plug(const QByteArray& mmsi = {}, const QByteArrayList& faults = {}) {
+        QByteArrayList words{"plug"};
+        if (!mmsi.isEmpty()) {
+            words.append(mmsi);
+        }
+        return command((words + faults).join(' '), " plugged, ");
+    }
+    // Plugs radio @p radio again, in place of the one on the line if any, with what it held
+    // and its faults as they were when it left, answering again if it had stopped; true once
+    // it answers.
+    bool plugBack(int radio) {
+        return command("plug back " + QByteArray::number(radio), " plugged back, ");
     }
     // Unplugs the radio on the line; true once it no longer answers.
     bool unplug() { return command("unplug", " unplugged, "); }
@@ -33,7 +47,8 @@ public:
 
     // What each radio unplugged so far held when it left, in order, as the log says it:
     // "mmsi=431234560 wc=01 ec=00 writes=3" (mmsi=blank for an erased field; writes: the
-    // EEPROM writes it applied). terminate() first unplugs the radio still on the line.
+    // EEPROM writes it applied since it was first plugged). A radio plugged back and unplugged
+    // again is listed again. terminate() first unplugs the radio still on the line.
     [[nodiscard]] QStringList unpluggedRadios() {
         static constexpr QByteArrayView kUnplugged = " unplugged, ";
         QStringList radios;
@@ -47,7 +62,8 @@ public:
     }
 
 private:
-    // Sends @p line and waits until the log says @p done once more.
+    // Sends @p line and waits until the log says @p done once more. " plugged, " and
+    // " plugged back, " never match each other's lines.
     bool command(const QByteArray& line, const char* done) {
         const qsizetype before = traceCount(done);
         send(line);

@@ -327,7 +327,7 @@ private slots:
         WorkOrder order;
         order.mmsi = QStringLiteral("431000009");
         order.job = job;
-        m_fixture.record->addOrders({order});
+        QVERIFY(m_fixture.record->addOrders({order}).isEmpty());
         m_fixture.badOrders = m_fixture.folder.filePath(QStringLiteral("bad-orders.csv"));
         QFile bad(m_fixture.badOrders);
         QVERIFY(bad.open(QIODevice::WriteOnly));

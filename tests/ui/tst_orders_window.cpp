@@ -54,7 +54,9 @@ WorkOrder orderOf(const QString& mmsi, const QString& vessel, const QString& cal
 struct Bench {
     explicit Bench(const QList<WorkOrder>& orders)
         : recordPath(folder.filePath(QStringLiteral("record.sqlite"))) {
-        Record::open(RecordLocation::file(recordPath))->addOrders(orders);
+        if (!Record::open(RecordLocation::file(recordPath))->addOrders(orders).isEmpty()) {
+            qFatal("the record refused the test's orders");
+        }
         form = std::make_unique<TForm1>(QList<PortEntry>{{QStringLiteral("Bench"), fleet.path}},
                                         RecordLocation::file(recordPath));
         form->show();
