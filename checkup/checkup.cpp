@@ -83,13 +83,14 @@ Check radioCheck(const QString& portName, Session& session) {
                        messages::portError(*refused));
     }
     const ConnectResult result = session.connectTo(portName);
+    // What the radio holds is read before the port closes: a closed connection knows nothing.
+    const QString mmsi = session.storedMmsi();
     session.disconnectFromRadio();
     const QString trouble = messages::connectProblem(result);
     if (!trouble.isEmpty()) {
         return problem(Checkup::tr("The radio on %1 does not answer as it should.").arg(portName),
                        trouble);
     }
-    const QString mmsi = session.storedMmsi();
     return ok(mmsi.isEmpty()
                   ? Checkup::tr("The radio on %1 answers; it holds no MMSI yet.").arg(portName)
                   : Checkup::tr("The radio on %1 answers; it holds the MMSI %2.")

@@ -534,8 +534,9 @@ Commands:
   read --port DEVICE [--expect DIGITS] [--json]
                                        the radio's MMSI, or "blank"
   set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
-      [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
-      [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
+      [--replacing-row ROW] [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT]
+      [--licence NUMBER] [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME]
+      [--note TEXT]
       [--certificate FILE.pdf] [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
                                        writes the MMSI into a radio that has none
   record require [LIST|--none]         what the record requires of every Set
@@ -546,7 +547,9 @@ Commands:
   orders [--open|--done|--all] [--csv|--json]
                                        the work orders, open ones first
   orders import FILE.csv               adds a fleet's list of work orders, all or none
-  orders cancel ID                     cancels an open work order
+  orders cancel ID                     cancels a work order, open or to check
+  orders reopen ID                     opens an order to check again, once you say its
+                                       radio does not hold the MMSI (asked on the terminal)
   orders run --port DEVICE [--yes] [--labels-to FOLDER] [--certificates-to FOLDER] [--json]
       [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
                                        programs the open orders radio after radio
@@ -569,8 +572,8 @@ Exit status:
   2  the port could not be opened, or was lost
   3  the radio did not enter CP mode, or did not answer
   4  refused, nothing written (entry checks, a MID no country holds, radio already set,
-     unusable counter, same MMSI)
-  5  written, but the read-back does not show the digits
+     unusable counter)
+  5  written, but the read-back does not show the digits (or shows the radio still blank)
   6  declined, nothing written (a question answered No, or no --yes and no terminal)
   7  the record could not be read or written, or this machine's setting refuses the one
      asked for (for read: the MMSI is printed all the same; for set: nothing was written,
@@ -581,6 +584,10 @@ Exit status:
   11  doctor: a check found a problem
   12  support-report: the file could not be written
   13  a page was not printed (the Set stands), or its printer is not there (nothing written)
+  14  set: the record holds a Set of the same MMSI that confirmed or may have written it,
+      and no person said Yes to a second radio (--yes never does; --replacing-row ROW names
+      the radio replaced); nothing written
+  15  orders run: no order is left to set, and some wait for a person's check
   130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;
        during a Set's writes, once the last of them is out
 

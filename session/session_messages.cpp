@@ -332,11 +332,10 @@ QString outcomeOf(const SetResult& result) {
         case SetResult::Outcome::Confirmed:
             return mmsiSet();
         case SetResult::Outcome::NotConfirmed:
-            return withExchangesKept(mmsiNotConfirmed());
         case SetResult::Outcome::NotWritten:
-            return withExchangesKept(
-                Messages::tr("The read-back shows the radio's MMSI still blank: the radio did "
-                             "not take the MMSI."));
+            // The operator's words are the same: the set could not be confirmed. The record
+            // keeps which it was.
+            return withExchangesKept(mmsiNotConfirmed());
         case SetResult::Outcome::Refused:
             return refusal(result);
         case SetResult::Outcome::Declined:

@@ -79,4 +79,8 @@ inline constexpr char kPrintEachCertificate[] = "PrintEachCertificate";
 inline constexpr char kImportProblems[] = "ImportProblems";
 inline constexpr char kImportProblemList[] = "ImportProblemList";
 
+// Added with the orders that wait for a person: the buttons for the order selected.
+inline constexpr char kReopenOrderButton[] = "ReopenOrderButton";
+inline constexpr char kCancelOrderButton[] = "CancelOrderButton";
+
 }  // namespace pelora::control

@@ -27,6 +27,15 @@ constexpr int kDetailPixels = 26;
 
 // Dark red, as the main window's warnings.
 const QColor kWarningColour(0xB0, 0x00, 0x20);
+// An order that waits for a person stands out of the list as a whole row: light amber under
+// black text, which reads well in any theme and is not the red of an outcome.
+const QColor kCheckBackground(0xFF, 0xD5, 0x80);
+const QColor kCheckText(Qt::black);
+
+// The table's columns: state, MMSI, vessel, call sign, radio serial, row, and last why an order
+// waits for a check, read out with its row.
+constexpr int kWhyColumn = 6;
+constexpr int kColumnCount = 7;
 
 template <typename Control>
 Control* named(Control* control, const char* name) {
@@ -72,16 +81,31 @@ OrdersWindow::OrdersWindow(Session& session, QWidget* parent)
 
 void OrdersWindow::buildControls() {
     auto* layout = new QVBoxLayout(this);
-    m_table = named(new QTableWidget(0, 6, this), control::kOrderTable);
-    m_table->setHorizontalHeaderLabels(
-        {tr("State"), tr("MMSI"), tr("Vessel"), tr("Call sign"), tr("Radio serial"), tr("Row")});
+    m_table = named(new QTableWidget(0, kColumnCount, this), control::kOrderTable);
+    m_table->setHorizontalHeaderLabels({tr("State"), tr("MMSI"), tr("Vessel"), tr("Call sign"),
+                                        tr("Radio serial"), tr("Row"), tr("Why")});
     m_table->setAccessibleName(tr("Work orders"));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setWordWrap(true);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTabKeyNavigation(false);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_table, 1);
+
+    auto* orderButtons = new QHBoxLayout;
+    orderButtons->addStretch(1);
+    m_reopen = named(new QPushButton(tr("Reopen"), this), control::kReopenOrderButton);
+    m_reopen->setAccessibleDescription(
+        tr("Opens the selected order, which waits for a check, again for any radio, once you "
+           "say that the radio of its Set does not hold its MMSI"));
+    m_cancel = named(new QPushButton(tr("Cancel order"), this), control::kCancelOrderButton);
+    m_cancel->setAccessibleDescription(
+        tr("Cancels the selected order, open or waiting for a check: no radio gets it"));
+    orderButtons->addWidget(m_reopen);
+    orderButtons->addWidget(m_cancel);
+    layout->addLayout(orderButtons);
 
     m_progress = named(new QProgressBar(this), control::kOrderProgress);
     m_progress->setAccessibleName(tr("Orders done"));
@@ -131,12 +155,23 @@ void OrdersWindow::buildControls() {
     buttons->addWidget(m_stop);
     layout->addLayout(buttons);
 
-    setTabOrder(m_table, m_printLabels);
+    setTabOrder(m_table, m_reopen);
+    setTabOrder(m_reopen, m_cancel);
+    setTabOrder(m_cancel, m_printLabels);
     setTabOrder(m_printLabels, m_printCertificates);
     setTabOrder(m_printCertificates, m_start);
     setTabOrder(m_start, m_stop);
     connect(m_start, &QPushButton::clicked, this, &OrdersWindow::start);
     connect(m_stop, &QPushButton::clicked, this, &OrdersWindow::stop);
+    connect(m_reopen, &QPushButton::clicked, this, &OrdersWindow::reopenSelected);
+    connect(m_cancel, &QPushButton::clicked, this, &OrdersWindow::cancelSelected);
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, &OrdersWindow::updateButtons);
+    // A reason wrapped for one width is wrapped again for the next.
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column == kWhyColumn) {
+            m_table->resizeRowsToContents();
+        }
+    });
 }
 
 void OrdersWindow::setPortName(const QString& portName) {
@@ -149,6 +184,13 @@ void OrdersWindow::setPortName(const QString& portName) {
 void OrdersWindow::updateButtons() {
     m_start->setEnabled(!isRunning() && !m_portName.isEmpty());
     m_stop->setEnabled(isRunning());
+    // A run's orders change under it: a person's word waits until it has ended.
+    const std::optional<WorkOrder> selected = isRunning() ? std::nullopt : selectedOrder();
+    const auto selectedIs = [&selected](std::initializer_list<OrderState> states) {
+        return selected && std::ranges::find(states, selected->state) != states.end();
+    };
+    m_reopen->setEnabled(selectedIs({OrderState::Check}));
+    m_cancel->setEnabled(selectedIs({OrderState::Open, OrderState::Check}));
 }
 
 void OrdersWindow::reload() {
@@ -160,20 +202,40 @@ void OrdersWindow::reload() {
 }
 
 void OrdersWindow::showOrders(const QList<WorkOrder>& orders, const OrderCounts& counts) {
+    // The rows come in the order of their states: the selection follows its order, not its row.
+    const std::optional<WorkOrder> selected = selectedOrder();
+    m_orders = orders;
     m_table->setRowCount(static_cast<int>(orders.size()));
     for (int row = 0; row < orders.size(); ++row) {
         const WorkOrder& order = orders.at(row);
+        const bool toCheck = order.state == OrderState::Check;
+        const QString why = toCheck ? messages::checkReason(order) : QString();
         const QStringList fields = {messages::orderState(order.state),
                                     order.mmsi,
                                     order.job.vessel,
                                     order.job.callSign,
                                     order.job.radioSerial,
-                                    order.setRow ? QString::number(*order.setRow) : QString()};
+                                    order.setRow ? QString::number(*order.setRow) : QString(),
+                                    why};
         for (int column = 0; column < fields.size(); ++column) {
-            m_table->setItem(row, column, cell(fields.at(column)));
+            QTableWidgetItem* item = cell(fields.at(column));
+            if (toCheck) {
+                item->setBackground(kCheckBackground);
+                item->setForeground(kCheckText);
+                item->setToolTip(why);
+            }
+            m_table->setItem(row, column, item);
         }
     }
-    m_table->resizeColumnsToContents();
+    // The reason fills what the other columns leave, wrapped in as many lines as it needs.
+    for (int column = 0; column < kWhyColumn; ++column) {
+        m_table->resizeColumnToContents(column);
+    }
+    m_table->resizeRowsToContents();
+    if (selected) {
+        selectOrder(selected->id);
+    }
+    updateButtons();
     m_progress->setRange(0, std::max(counts.total, 1));
     m_progress->setValue(counts.done);
     m_progress->setFormat(messages::ordersDoneOfAll(counts));
@@ -183,6 +245,122 @@ void OrdersWindow::showStatus(const QString& text) {
     m_status->setText(text);
     // The name says what the line is; its description what it says now.
     m_status->setAccessibleDescription(text);
+}
+
+// A person's word on the order selected -----------------------------------------------------
+
+QString OrdersWindow::cancelQuestion(const WorkOrder& order) {
+    QString question = tr("Cancel the order %1 of the MMSI %2 for \"%3\"? No radio will be "
+                          "programmed with it.")
+                           .arg(QString::number(order.id), order.mmsi, order.job.vessel);
+    if (order.state == OrderState::Check) {
+        question += QStringLiteral("\r\n") +
+                    tr("It waits for a check: %1.").arg(messages::checkReason(order));
+    }
+    return question;
+}
+
+std::optional<WorkOrder> OrdersWindow::selectedOrder() const {
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty() || rows.first().row() >= m_orders.size()) {
+        return std::nullopt;
+    }
+    return m_orders.at(rows.first().row());
+}
+
+void OrdersWindow::selectOrder(qint64 id) {
+    const auto found = std::ranges::find(m_orders, id, &WorkOrder::id);
+    if (found == m_orders.end()) {
+        m_table->clearSelection();
+        return;
+    }
+    m_table->selectRow(static_cast<int>(found - m_orders.begin()));
+}
+
+void OrdersWindow::reopenSelected() {
+    const std::optional<WorkOrder> selected = selectedOrder();
+    if (!selected || isRunning()) {
+        return;
+    }
+    const qint64 id = selected->id;
+    try {
+        // The question is about the order as the record holds it now, not as the list last
+        // showed it: another bench may have reopened, cancelled or confirmed it meanwhile.
+        const std::optional<WorkOrder> order = m_record.order(id);
+        if (!order) {
+            showStatus(messages::noSuchOrder(id));
+        } else if (order->state != OrderState::Check) {
+            showStatus(messages::orderNotToCheck(id, order->state));
+        } else {
+            const std::optional<RecordEntry> attempt =
+                order->setRow ? m_record.certificateRow(*order->setRow).entry : std::nullopt;
+            // Whether the radio of that Set holds the number is only a person's to say.
+            const bool reopen =
+                showMessageBox(this, QMessageBox::Warning, QCoreApplication::applicationName(),
+                               messages::reopenQuestion(*order, attempt),
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+            if (!reopen) {
+                showStatus(messages::orderNotReopened(id));
+            } else {
+                switch (m_record.reopenOrder(id)) {
+                    case OrderReopen::Reopened:
+                        showStatus(messages::orderReopened(id));
+                        break;
+                    case OrderReopen::NoSuchOrder:
+                        showStatus(messages::noSuchOrder(id));
+                        break;
+                    case OrderReopen::Duplicate:
+                        showStatus(messages::orderDuplicate(*order));
+                        break;
+                    case OrderReopen::NotChecked:
+                        // Changed while the question was open.
+                        showStatus(messages::orderNotToCheck(id, m_record.order(id)->state));
+                        break;
+                }
+            }
+        }
+    } catch (const RecordError& error) {
+        // A bench login on a server, among others: reopening is the record owner's.
+        showStatus(messages::recordProblem(error));
+    }
+    reload();
+}
+
+void OrdersWindow::cancelSelected() {
+    const std::optional<WorkOrder> selected = selectedOrder();
+    if (!selected || isRunning()) {
+        return;
+    }
+    const qint64 id = selected->id;
+    try {
+        const std::optional<WorkOrder> order = m_record.order(id);
+        if (!order) {
+            showStatus(messages::noSuchOrder(id));
+        } else if (showMessageBox(this, QMessageBox::Question,
+                                  QCoreApplication::applicationName(), cancelQuestion(*order),
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) == QMessageBox::Yes) {
+            switch (m_record.cancelOrder(id)) {
+                case OrderCancel::Cancelled:
+                    showStatus(messages::orderCancelled(id));
+                    break;
+                case OrderCancel::NoSuchOrder:
+                    showStatus(messages::noSuchOrder(id));
+                    break;
+                case OrderCancel::InProgress:
+                    showStatus(messages::orderBeingProgrammed(*m_record.order(id)));
+                    break;
+                case OrderCancel::NotOpen:
+                    showStatus(messages::orderNotOpen(id, m_record.order(id)->state));
+                    break;
+            }
+        }
+    } catch (const RecordError& error) {
+        // A bench login on a server, among others: cancelling is the record owner's.
+        showStatus(messages::recordProblem(error));
+    }
+    reload();
 }
 
 // The run ----------------------------------------------------------------------------------

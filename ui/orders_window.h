@@ -19,7 +19,8 @@ namespace pelora {
 /// large type and asks only the Set's two confirmations; nothing else is clicked between
 /// radios. Each order done may have its label and certificate printed, on the printers chosen
 /// in the main window's menu; a page not printed is said and the run goes on. The run itself
-/// is the session's OrderRun, as on the command line.
+/// is the session's OrderRun, as on the command line. Between runs, an order that waits for a
+/// person is reopened or cancelled here, each only once the operator says so.
 class OrdersWindow : public QWidget, private OrderQuestions {
     Q_OBJECT
 
@@ -59,12 +60,25 @@ private:
     void showOrders(const QList<WorkOrder>& orders, const OrderCounts& counts);
     void updateButtons();
 
+    // A person's word on the order selected
+    /// The order of the row selected, as the table last read it; none when no row is.
+    [[nodiscard]] std::optional<WorkOrder> selectedOrder() const;
+    void selectOrder(qint64 id);
+    /// Opens the order selected, waiting for a check, again once the operator says that the
+    /// radio of its Set does not hold its MMSI.
+    void reopenSelected();
+    void cancelSelected();
+    /// Asked before @p order, open or to check, is cancelled.
+    [[nodiscard]] static QString cancelQuestion(const WorkOrder& order);
+
     // The questions of each order's Set
     bool confirm(const Question& question) override;
     std::optional<QString> retypedMmsi() override;
 
     Session& m_session;
     SessionRecord& m_record;
+    /// The orders in the table, row for row.
+    QList<WorkOrder> m_orders;
     QString m_portName;
     OrderRun* m_run = nullptr;
     /// The order the radio on the line is being set to.
@@ -82,6 +96,8 @@ private:
     QLabel* m_outcome = nullptr;
     QCheckBox* m_printLabels = nullptr;
     QCheckBox* m_printCertificates = nullptr;
+    QPushButton* m_reopen = nullptr;
+    QPushButton* m_cancel = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_stop = nullptr;
 };

@@ -58,6 +58,33 @@ class TestCheckup : public QObject {
 private slots:
     void initTestCase() { qputenv("LANGUAGE", "en"); }
 
+    // The radio's line says what it holds, as a read does: a technician told a radio is blank
+    // may look for its order.
+    void radioLineSaysWhatTheRadioHolds_data() {
+        QTest::addColumn<QByteArray>("mmsi");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("an MMSI") << QByteArray("211234567") << QStringLiteral("holds the MMSI 211234567");
+        QTest::newRow("blank") << QByteArray() << QStringLiteral("holds no MMSI yet");
+    }
+
+    void radioLineSaysWhatTheRadioHolds() {
+        QFETCH(QByteArray, mmsi);
+        QFETCH(QString, finding);
+        sim::SimOptions options;
+        if (!mmsi.isEmpty()) {
+            options.mmsi = mmsi;
+        }
+        TestRadio radio(options);
+        const QList<Check> checks =
+            checkBench({radio.devicePath(), RecordLocation::off(), std::nullopt});
+        const auto radioLine = std::find_if(checks.begin(), checks.end(), [&](const Check& check) {
+            return check.finding.startsWith(QStringLiteral("The radio on ") + radio.devicePath());
+        });
+        QVERIFY(radioLine != checks.end());
+        QCOMPARE(radioLine->verdict, Check::Verdict::Ok);
+        QVERIFY2(radioLine->finding.contains(finding), qPrintable(radioLine->finding));
+    }
+
     void clockComparison_data() {
         QTest::addColumn<qint64>("serverAheadSeconds");
         QTest::addColumn<Check::Verdict>("verdict");
@@ -287,7 +314,7 @@ private slots:
         qputenv("PELORA_RECORD", "postgresql://bench:" + inAddress + "@localhost/pelora");
 
         sim::SimOptions options;
-        options.dropWrites = true;
+        options.dropWriteAddresses = {0x0405};
         TestRadio radio(options);
         Session session;
         QCOMPARE(session.connectTo(radio.devicePath()).outcome, ConnectResult::Outcome::Blank);

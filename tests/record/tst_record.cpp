@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <thread>
 
 #ifdef Q_OS_WIN
 #include "shared_postgres_server.h"
@@ -923,6 +924,85 @@ private slots:
         QCOMPARE(conflicts.at(1).index, 2);
         QCOMPARE(conflicts.at(1).ordered->mmsi, QStringLiteral("211000341"));
         QCOMPARE(owner->orderCounts().total, 1);
+    }
+
+    // A record of an earlier program that holds two live orders of one MMSI migrates: the later
+    // one waits for a person as a duplicate of the first, and neither opens again beside it.
+    void laterDuplicateOrdersWaitForAPersonAfterTheMigration() {
+        const auto owner = Record::open(RecordLocation::parse(m_ownerAddress));
+        (void)owner->orderCounts();
+        Database& database = *RecordPrivate::get(*owner).m_database;
+        // Back to version 9: its index and columns go, as they were not there.
+        for (const char* statement :
+             {"DROP INDEX work_orders_one_live_per_mmsi", "ALTER TABLE work_orders DROP COLUMN check_reason",
+              "ALTER TABLE work_orders DROP COLUMN check_subject",
+              "ALTER TABLE work_orders DROP COLUMN reopened_by",
+              "ALTER TABLE work_orders DROP COLUMN reopened_at",
+              "UPDATE schema_version SET version = 9"}) {
+            database.run(QString::fromLatin1(statement));
+        }
+        QFETCH_GLOBAL(bool, server);
+        using Order = std::pair<const char*, const char*>;
+        for (const auto& [mmsi, state] : {Order{"211000601", "open"}, Order{"211000601", "open"},
+                                           Order{"211000601", "cancelled"},
+                                           Order{"211000602", "open"}}) {
+            database.run(QStringLiteral("INSERT INTO work_orders (mmsi, vessel, call_sign, "
+                                        "licence, radio_model, radio_serial, note, imported_at, "
+                                        "state) VALUES (?, '', '', '', '', '', '', "
+                                        "'2026-01-01T00:00:00.000Z', ?)"),
+                         {QString::fromLatin1(mmsi), QString::fromLatin1(state)});
+        }
+        if (server) {
+            // The functions of version 9 stay as they were.
+            database.run(QStringLiteral("CREATE FUNCTION claim_order(run_key TEXT, run_host TEXT, "
+                                        "run_process BIGINT, claim_age_ms BIGINT) RETURNS BIGINT "
+                                        "LANGUAGE sql AS 'SELECT NULL::BIGINT'"));
+            database.run(QStringLiteral("DROP FUNCTION claim_order(TEXT, TEXT, BIGINT)"));
+        }
+        const auto migrated = Record::open(RecordLocation::parse(m_ownerAddress));
+        const QList<WorkOrder> orders = migrated->orders();
+        QCOMPARE(orders.size(), 4);
+        const WorkOrder first = orders.at(0);
+        const WorkOrder duplicate = orders.at(2);
+        QCOMPARE(first.mmsi, QStringLiteral("211000601"));
+        QCOMPARE(duplicate.state, OrderState::Check);
+        QCOMPARE(duplicate.checkReason, CheckReason::Duplicate);
+        QCOMPARE(duplicate.checkSubject, QString::number(first.id));
+        QCOMPARE(orders.at(3).state, OrderState::Cancelled);
+        QCOMPARE(migrated->reopenOrder(duplicate.id), OrderReopen::Duplicate);
+        QCOMPARE(migrated->addOrders({orderOf(QStringLiteral("211000601"))}).size(), 1);
+    }
+
+    // Two imports of overlapping lists at once add each MMSI once: the check runs inside the
+    // transaction that adds the orders, so the second finds the first's and adds nothing.
+    void overlappingImportsAtOnceAddEachMmsiOnce() {
+        for (int round = 0; round < 5; ++round) {
+            const QString base = QStringLiteral("2110005%1").arg(round);
+            const QList<WorkOrder> first{orderOf(base + QStringLiteral("1")),
+                                         orderOf(base + QStringLiteral("2"))};
+            const QList<WorkOrder> second{orderOf(base + QStringLiteral("3")),
+                                          orderOf(base + QStringLiteral("2"))};
+            QList<OrderConflict> conflicts[2];
+            std::thread importing[2];
+            for (int i = 0; i < 2; ++i) {
+                importing[i] = std::thread([this, &conflicts, i, orders = i == 0 ? first : second] {
+                    try {
+                        conflicts[i] =
+                            Record::open(RecordLocation::parse(m_ownerAddress))->addOrders(orders);
+                    } catch (const RecordError& error) {
+                        qWarning("%s", error.what());
+                    }
+                });
+            }
+            for (std::thread& thread : importing) {
+                thread.join();
+            }
+            // One import added its two orders, the other none, naming the shared MMSI.
+            QCOMPARE(conflicts[0].size() + conflicts[1].size(), 1);
+            const QList<OrderConflict>& refused = conflicts[0].isEmpty() ? conflicts[1] : conflicts[0];
+            QCOMPARE(refused.first().index, 1);
+            QCOMPARE(openRecord()->orderCounts().total, 2 * (round + 1));
+        }
     }
 
     // An open order, or one to check, is cancelled; one in progress is refused with who holds

@@ -27,10 +27,10 @@ const PortIdentity kPort{QStringLiteral("/dev/ttyUSB0"), {}, {}, {}};
 const ConnectEvent kConnect{kPort, {}, QStringLiteral("00"), QStringLiteral("00")};
 const SetIntent kIntent{kPort, {}, QStringLiteral("211000012"), QStringLiteral("01"), {}, {}};
 
-// An order for the MMSI of kIntent.
-WorkOrder orderOfIntent() {
+// An order for @p mmsi, by default that of kIntent.
+WorkOrder orderOfIntent(const QString& mmsi = kIntent.mmsiRequested) {
     WorkOrder order;
-    order.mmsi = kIntent.mmsiRequested;
+    order.mmsi = mmsi;
     return order;
 }
 
@@ -202,7 +202,9 @@ private slots:
             "radio_serial, note, state) VALUES ('211000099', '', '', '', '', '', '', 'open')");
         QTest::newRow("replace the claiming function") << QStringLiteral(
             "CREATE OR REPLACE FUNCTION claim_order(run_key TEXT, run_host TEXT, "
-            "run_process BIGINT, claim_age_ms BIGINT) RETURNS BIGINT LANGUAGE sql AS 'SELECT 1'");
+            "run_process BIGINT) RETURNS BIGINT LANGUAGE sql AS 'SELECT 1'");
+        QTest::newRow("reopen an order") << QStringLiteral(
+            "UPDATE work_orders SET state = 'open', check_reason = '' WHERE set_row = %1");
         QTest::newRow("claim another login") << QStringLiteral(
             "INSERT INTO events (event, host, os_user, program_version, process_id, port_name, "
             "usb_vendor_id, usb_product_id, usb_serial_number, mmsi_before, mmsi_requested, wc, "
@@ -263,6 +265,63 @@ private slots:
             QCOMPARE(refusal.kind(), RecordError::Kind::Unwritable);
         }
         QVERIFY(record->requiredDetails().isEmpty());
+    }
+
+    // The claim's age is the record's: a bench that names an age of its own is refused, and an
+    // order another bench claimed a moment ago stays that bench's.
+    void aBenchCannotShortenTheClaimsAge() {
+        QVERIFY(Record::open(RecordLocation::parse(m_cluster.ownerUrl(m_database)))
+                    ->addOrders({orderOfIntent(QStringLiteral("211000014"))})
+                    .isEmpty());
+        const RecordLocation location = RecordLocation::parse(m_cluster.url(m_database));
+        const auto first = Record::open(location);
+        const qint64 claimed = first->claimOrder()->id;
+        Database other(location);
+        other.ensureOpen();
+        QVERIFY_THROWS_EXCEPTION(
+            RecordError, (void)other.runForValue(
+                              QStringLiteral("SELECT claim_order('another key', 'h', 1, 0)"), {}));
+        QVERIFY(other.runForValue(QStringLiteral("SELECT claim_order('another key', 'h', 1)"), {})
+                    .isNull());
+        QVERIFY(first->renewClaim(claimed));
+    }
+
+    // A cancel that meets a claim under way waits for it and then sees the order in progress:
+    // an order is never cancelled under the bench that programs a radio with it.
+    void aCancelRacingAClaimIsRefused() {
+        const RecordLocation ownerLocation = RecordLocation::parse(m_cluster.ownerUrl(m_database));
+        const auto owner = Record::open(ownerLocation);
+        QVERIFY(owner->addOrders({orderOfIntent(QStringLiteral("211000015"))}).isEmpty());
+        const qint64 order = owner->orderOf(QStringLiteral("211000015"))->id;
+        // The claim, made and not yet committed.
+        Database claiming(RecordLocation::parse(m_cluster.url(m_database)));
+        claiming.ensureOpen();
+        claiming.run(QStringLiteral("BEGIN"));
+        QCOMPARE(claiming.runForValue(QStringLiteral("SELECT claim_order('a key', 'h', 1)"), {})
+                     .toLongLong(),
+                 order);
+        std::optional<OrderCancel> cancelled;
+        std::thread cancelling([&ownerLocation, &cancelled, order] {
+            try {
+                cancelled = Record::open(ownerLocation)->cancelOrder(order);
+            } catch (const RecordError&) {
+            }
+        });
+        // The cancel waits on the claim's row, then the claim commits.
+        Database watching(ownerLocation);
+        watching.ensureOpen();
+        const QDeadlineTimer deadline(4000);
+        while (!deadline.hasExpired() &&
+               watching.runForValue(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE "
+                                                   "wait_event_type = 'Lock'"),
+                                    {})
+                       .toInt() == 0) {
+            QTest::qWait(10);
+        }
+        claiming.run(QStringLiteral("COMMIT"));
+        cancelling.join();
+        QCOMPARE(cancelled, std::optional(OrderCancel::InProgress));
+        QCOMPARE(owner->order(order)->state, OrderState::InProgress);
     }
 
     // Another program holds the table (a bench stuck in its transaction): the Set's row waits
@@ -424,19 +483,21 @@ private slots:
             bench.run(
                 QStringLiteral("CREATE TABLE %1.work_orders (LIKE public.work_orders INCLUDING ALL)")
                     .arg(schema));
-            bench.run(QStringLiteral("CREATE FUNCTION %1.claim_order(TEXT, TEXT, BIGINT, BIGINT) "
+            bench.run(QStringLiteral("CREATE FUNCTION %1.claim_order(TEXT, TEXT, BIGINT) "
                                      "RETURNS BIGINT LANGUAGE plpgsql AS "
                                      "$$BEGIN RAISE EXCEPTION 'the bench''s own function'; END$$")
                           .arg(schema));
         }
-        Record::open(RecordLocation::parse(m_cluster.ownerUrl(database)))
-            ->addOrders({orderOfIntent()});
+        QVERIFY(Record::open(RecordLocation::parse(m_cluster.ownerUrl(database)))
+                    ->addOrders({orderOfIntent()})
+                    .isEmpty());
         const auto record = Record::open(RecordLocation::parse(m_cluster.url(database)));
-        const qint64 id = RecordPrivate::get(*record).beginSet(kIntent);
+        qint64 id = 0;
         try {
-            record->completeSet(id, SetOutcome::Confirmed);
             const std::optional<WorkOrder> claimed = record->claimOrder();
             QVERIFY(claimed);
+            id = RecordPrivate::get(*record).beginSet(kIntent);
+            record->completeSet(id, SetOutcome::Confirmed);
             record->completeOrder(claimed->id, id);
         } catch (const RecordError& failure) {
             QFAIL(failure.what());
@@ -522,14 +583,23 @@ private slots:
         const RecordLocation location = RecordLocation::parse(m_cluster.url(m_database));
         Workstation bench = Workstation::current();
         bench.runKey = Workstation::newRunKey();
-        const qint64 id = RecordPrivate::get(*Record::open(location, bench)).beginSet(kIntent);
+        qint64 id = 0;
         qint64 claimed = 0;
         if (order) {
-            Record::open(RecordLocation::parse(m_cluster.ownerUrl(m_database)))
-                ->addOrders({orderOfIntent()});
-            const std::optional<WorkOrder> taken = Record::open(location, bench)->claimOrder();
+            // An order claimed, and a Set of it that left the radio blank: given back.
+            SetIntent intent = kIntent;
+            intent.mmsiRequested = QStringLiteral("211000013");
+            QVERIFY(Record::open(RecordLocation::parse(m_cluster.ownerUrl(m_database)))
+                        ->addOrders({orderOfIntent(intent.mmsiRequested)})
+                        .isEmpty());
+            const auto record = Record::open(location, bench);
+            const std::optional<WorkOrder> taken = record->claimOrder();
             QVERIFY(taken);
             claimed = taken->id;
+            id = RecordPrivate::get(*record).beginSet(intent);
+            record->completeSet(id, SetOutcome::NotWritten);
+        } else {
+            id = RecordPrivate::get(*Record::open(location, bench)).beginSet(kIntent);
         }
         Database owner(RecordLocation::parse(m_cluster.ownerUrl(m_database)));
         owner.ensureOpen();
@@ -590,16 +660,16 @@ private slots:
         QUrl memberUrl(m_cluster.url(database));
         memberUrl.setUserName(member);
         const auto bench = Record::open(RecordLocation::parse(memberUrl.toString()));
+        // The work orders too: a member reads, claims and completes them.
+        QVERIFY(owner->addOrders({orderOfIntent()}).isEmpty());
+        const std::optional<WorkOrder> claimed = bench->claimOrder();
+        QVERIFY(claimed);
         const qint64 id = RecordPrivate::get(*bench).beginSet(kIntent);
         bench->completeSet(id, SetOutcome::Confirmed);
         QCOMPARE(bench->entry(id)->login, member);
-        // The work orders too: a member reads, claims and completes them.
-        owner->addOrders({orderOfIntent()});
-        const std::optional<WorkOrder> claimed = bench->claimOrder();
-        QVERIFY(claimed);
         bench->completeOrder(claimed->id, id);
         QCOMPARE(owner->order(claimed->id)->state, OrderState::Done);
-        owner->addOrders({orderOfIntent()});
+        QVERIFY(owner->addOrders({orderOfIntent(QStringLiteral("211000013"))}).isEmpty());
         const auto outsider = Record::open(RecordLocation::parse(m_cluster.url(database)));
         try {
             (void)RecordPrivate::get(*outsider).beginSet(kIntent);

@@ -176,14 +176,31 @@ private slots:
         QCOMPARE(set.port.portName, radio.devicePath());
     }
 
+    // A radio that took the MMSI and not its counter may hold the number: not confirmed. One
+    // that took nothing answers its field still blank: not written, which no later Set of the
+    // number counts as a radio that may hold it.
+    void aSetTheRadioDoesNotConfirmIsEnteredSo_data() {
+        QTest::addColumn<bool>("dropsEveryWrite");
+        QTest::addColumn<SetResult::Outcome>("outcome");
+        QTest::addColumn<RecordEntry::Status>("status");
+        QTest::newRow("counter dropped") << false << SetResult::Outcome::NotConfirmed
+                                         << RecordEntry::Status::NotConfirmed;
+        QTest::newRow("every write dropped") << true << SetResult::Outcome::NotWritten
+                                             << RecordEntry::Status::NotWritten;
+    }
     void aSetTheRadioDoesNotConfirmIsEnteredSo() {
+        QFETCH(bool, dropsEveryWrite);
+        QFETCH(SetResult::Outcome, outcome);
+        QFETCH(RecordEntry::Status, status);
         sim::SimOptions options;
-        options.dropWrites = true;
+        options.dropWrites = dropsEveryWrite;
+        options.dropWriteAddresses = {0x0405};
         TestRadio radio(options);
         (void)m_session->connectTo(radio.devicePath());
         ScriptedQuestions questions;
-        QCOMPARE(m_session->set(kMmsi, questions).outcome, SetResult::Outcome::NotConfirmed);
-        QCOMPARE(m_record->history().value(0).status, RecordEntry::Status::NotConfirmed);
+        QCOMPARE(m_session->set(kMmsi, questions).outcome, outcome);
+        QCOMPARE(m_record->history().value(0).status, status);
+        QCOMPARE(m_record->earlierWriteOf(kMmsi).has_value(), !dropsEveryWrite);
     }
 
     // The operator closes the window while the writes go out: they all go, then the Set

@@ -149,8 +149,9 @@ private slots:
         QTest::newRow("all taken") << std::set<quint16>{} << SetResult::Outcome::Confirmed;
         QTest::newRow("WC dropped")
             << std::set<quint16>{address(EpAddr_WC)} << SetResult::Outcome::NotConfirmed;
+        // The field the radio answers still blank: nothing went in.
         QTest::newRow("MMSI dropped")
-            << std::set<quint16>{address(EpAddr_Mmsi)} << SetResult::Outcome::NotConfirmed;
+            << std::set<quint16>{address(EpAddr_Mmsi)} << SetResult::Outcome::NotWritten;
     }
     void theReadBackChecksEveryWrite() {
         QFETCH(std::set<quint16>, droppedAddresses);

@@ -1,6 +1,7 @@
 // The window's run through the work orders against radio-sim's fleet: radio after radio with
 // only the Set's two confirmations, the main window showing each radio and held meanwhile,
-// and Stop between radios and during a Set's writes. Also the import of an order file.
+// and Stop between radios and during a Set's writes. An order that may be in a radio waits
+// for a person, who reopens or cancels it. Also the import of an order file.
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "cups_server.h"
 #include "fleet_sim.h"
@@ -89,6 +91,17 @@ struct Bench {
     OrdersWindow* window = nullptr;
     MessageBoxAnswerer boxes;
 };
+
+// The row of @p table that lists the order of @p mmsi; -1 for none.
+int rowOf(const QTableWidget* table, const QString& mmsi) {
+    constexpr int kMmsiColumn = 1;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, kMmsiColumn)->text() == mmsi) {
+            return row;
+        }
+    }
+    return -1;
+}
 
 // The text of a printed job, as a reader copies it from the PDF the queue kept.
 QString pdfText(const QString& pdf) {
@@ -301,8 +314,8 @@ private slots:
     }
 
     // Stop, or either window closed, as a Set's writes begin: the whole write plan goes out,
-    // the run ends without the read-back, and the order is open again with the row of that
-    // Set, failed; a window closed closes once the run has ended.
+    // the run ends without the read-back, and the order, which the radio may now hold, waits
+    // for a check of that Set's row, failed; a window closed closes once the run has ended.
     void stopDuringTheWritesLetsThemAllGoOut_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Stop") << "stop";
@@ -337,7 +350,8 @@ private slots:
         QVERIFY(received.last().startsWith(QLatin1String("#CEPWR")));
         const auto record = bench.record();
         const WorkOrder order = *record->order(1);
-        QCOMPARE(order.state, OrderState::Open);
+        QCOMPARE(order.state, OrderState::Check);
+        QCOMPARE(order.checkReason, CheckReason::Unconfirmed);
         QVERIFY(order.setRow);
         QCOMPARE(record->entry(*order.setRow)->status, RecordEntry::Status::Failed);
         QCOMPARE(bench.status(), OrdersWindow::tr("Stopped."));
@@ -347,6 +361,128 @@ private slots:
         } else {
             QVERIFY(!closed->isVisible());
             QVERIFY(!bench.window->isVisible());
+        }
+    }
+
+    // A radio that drops the write of its counter holds the order's MMSI all the same, not
+    // confirmed: the order waits for a person, its whole row in the colour of an order to
+    // check with why in the last column, and the next blank radio gets the next order. Reopen
+    // waits for the run's end, then asks about the Set's row with No as the default: No leaves
+    // the order to check, Yes opens it again, and an open order has nothing to reopen.
+    void anOrderThatMayBeInARadioWaitsForAPersonsWord() {
+        Bench bench({orderOf("431000001", "Sakura Maru", "JA1"),
+                     orderOf("431000002", "Fuji Maru", "JA2")});
+        auto* table = bench.inWindow<QTableWidget>(control::kOrderTable);
+        auto* reopen = bench.inWindow<QPushButton>(control::kReopenOrderButton);
+        bench.boxes.expect(QList<QMessageBox::StandardButton>(4, QMessageBox::Yes));
+        int plugged = 0;
+        std::optional<bool> reopenDuringRun;
+        Hands hands(bench, [&](const QString& status) {
+            if (status == messages::waitingForRadio(bench.fleet.path)) {
+                if (plugged == 1) {
+                    table->selectRow(rowOf(table, "431000001"));
+                    reopenDuringRun = reopen->isEnabled();
+                }
+                QVERIFY(++plugged == 1 ? bench.fleet.plug({}, {"drop-write-address=0405"})
+                                       : bench.fleet.plug());
+            } else if (status == messages::disconnectThisRadio()) {
+                QVERIFY(bench.fleet.unplug());
+            }
+        });
+        bench.inWindow<QPushButton>(control::kStartButton)->click();
+
+        const auto record = bench.record();
+        const WorkOrder toCheck = *record->order(1);
+        QCOMPARE(toCheck.state, OrderState::Check);
+        QCOMPARE(toCheck.checkReason, CheckReason::Unconfirmed);
+        QCOMPARE(record->order(2)->state, OrderState::Done);
+        QCOMPARE(bench.status(), messages::ordersLeftToCheck(record->orderCounts()));
+        QCOMPARE(bench.fleet.terminate(), 0);
+        const QStringList radios = bench.fleet.unpluggedRadios();
+        QCOMPARE(radios.size(), 2);
+        QVERIFY2(radios.at(0).startsWith(QLatin1String("mmsi=431000001 ")), qPrintable(radios.at(0)));
+        QVERIFY2(radios.at(1).startsWith(QLatin1String("mmsi=431000002 ")), qPrintable(radios.at(1)));
+
+        constexpr int kStateColumn = 0;
+        const int checkRow = rowOf(table, "431000001");
+        const int doneRow = rowOf(table, "431000002");
+        const int whyColumn = table->columnCount() - 1;
+        QCOMPARE(table->horizontalHeaderItem(whyColumn)->text(), OrdersWindow::tr("Why"));
+        QCOMPARE(table->item(checkRow, kStateColumn)->text(),
+                 messages::orderState(OrderState::Check));
+        QCOMPARE(table->item(checkRow, whyColumn)->text(), messages::checkReason(toCheck));
+        QVERIFY(table->item(doneRow, whyColumn)->text().isEmpty());
+        const QBrush checkColour = table->item(checkRow, kStateColumn)->background();
+        QVERIFY(checkColour.style() != Qt::NoBrush);
+        for (int column = 0; column < table->columnCount(); ++column) {
+            QCOMPARE(table->item(checkRow, column)->background(), checkColour);
+            QCOMPARE(table->item(doneRow, column)->background().style(), Qt::NoBrush);
+        }
+
+        QVERIFY(reopenDuringRun.has_value() && !*reopenDuringRun);
+        QVERIFY(reopen->isEnabled());  // the order selected during the run, now between runs
+        bench.boxes.expect({QMessageBox::No});
+        reopen->click();
+        QCOMPARE(bench.status(), messages::orderNotReopened(1));
+        QCOMPARE(record->order(1)->state, OrderState::Check);
+        bench.boxes.expect({QMessageBox::Yes});
+        reopen->click();
+        QCOMPARE(bench.status(), messages::orderReopened(1));
+        const WorkOrder reopened = *record->order(1);
+        QCOMPARE(reopened.state, OrderState::Open);
+        QVERIFY(!reopened.reopenedBy.isEmpty());
+
+        const QList<MessageBoxAnswerer::Seen> questions = bench.boxes.seen().mid(4);
+        QCOMPARE(questions.size(), 2);
+        for (const MessageBoxAnswerer::Seen& question : questions) {
+            QCOMPARE(question.text,
+                     messages::reopenQuestion(toCheck, record->entry(*toCheck.setRow)));
+            QCOMPARE(question.defaultButton, QMessageBox::No);
+        }
+        // The selection follows the order to its new place in the list.
+        const int openRow = rowOf(table, "431000001");
+        QCOMPARE(table->selectionModel()->selectedRows().value(0).row(), openRow);
+        QCOMPARE(table->item(openRow, kStateColumn)->text(), messages::orderState(OrderState::Open));
+        QCOMPARE(table->item(openRow, kStateColumn)->background().style(), Qt::NoBrush);
+        QVERIFY(table->item(openRow, whyColumn)->text().isEmpty());
+        QVERIFY(!reopen->isEnabled());
+    }
+
+    // Cancel order asks first, No the default: No leaves the order open, Yes cancels it. An
+    // order that a bench claimed after the list was read is said to be in progress on it, and
+    // left so.
+    void cancelOrderAsksAndLeavesAnOrderInProgressAlone() {
+        Bench bench({orderOf("431000001", "Sakura Maru", "JA1"),
+                     orderOf("431000002", "Fuji Maru", "JA2")});
+        auto* table = bench.inWindow<QTableWidget>(control::kOrderTable);
+        auto* cancel = bench.inWindow<QPushButton>(control::kCancelOrderButton);
+        QVERIFY(!cancel->isEnabled());  // nothing selected
+
+        table->selectRow(rowOf(table, "431000001"));
+        bench.boxes.expect({QMessageBox::No, QMessageBox::Yes});
+        cancel->click();
+        QCOMPARE(bench.record()->order(1)->state, OrderState::Open);
+        cancel->click();
+        QCOMPARE(bench.status(), messages::orderCancelled(1));
+        QCOMPARE(bench.record()->order(1)->state, OrderState::Cancelled);
+        QVERIFY(!cancel->isEnabled());
+
+        table->selectRow(rowOf(table, "431000002"));
+        QVERIFY(cancel->isEnabled());
+        QCOMPARE(bench.record()->claimOrder()->id, 2);
+        bench.boxes.expect({QMessageBox::Yes});
+        cancel->click();
+        const WorkOrder claimed = *bench.record()->order(2);
+        QCOMPARE(claimed.state, OrderState::InProgress);
+        QCOMPARE(bench.status(), messages::orderBeingProgrammed(claimed));
+        QVERIFY(!cancel->isEnabled());
+
+        const QStringList asked = {"431000001", "431000001", "431000002"};
+        QCOMPARE(bench.boxes.seen().size(), asked.size());
+        for (qsizetype box = 0; box < asked.size(); ++box) {
+            const MessageBoxAnswerer::Seen& question = bench.boxes.seen().at(box);
+            QVERIFY2(question.text.contains(asked.at(box)), qPrintable(question.text));
+            QCOMPARE(question.defaultButton, QMessageBox::No);
         }
     }
 
