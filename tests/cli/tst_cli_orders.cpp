@@ -656,10 +656,8 @@ private slots:
         BenchLoop bench2({"--port", radio2.path, "--record", cluster.url(database)}, this);
         QVERIFY(bench1.waitFor(QStringLiteral("disconnect-radio")));
         QVERIFY(bench2.waitFor(QStringLiteral("disconnect-radio")));
-        const CliRun e1 = bench1.interrupt();
-        const CliRun e2 = bench2.interrupt();
-        qWarning() << e1.err << e2.err;
-        for (const char* k : {"outcome", "order-claimed", "order-lost", "nothing-to-claim"}) { qWarning() << k << bench1.events(k) << bench2.events(k); }
+        QCOMPARE(bench1.interrupt().exitCode, kInterrupted);
+        QCOMPARE(bench2.interrupt().exitCode, kInterrupted);
 
         QStringList written;
         for (SimProcess* radio : {&radio1, &radio2}) {

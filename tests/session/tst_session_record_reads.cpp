@@ -1,6 +1,8 @@
 // What the front ends read through the session's record: a row for its certificate, found,
-// missing from the record, or in a record that cannot be read, and then how it failed.
+// missing from the record, or in a record that cannot be read, and then how it failed. And a
+// run's claim of a work order, kept while the run works on it.
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,6 +10,8 @@
 
 #include "record/record.h"
 #include "record/record_p.h"
+#include "record/database.h"
+#include "session/claim_keeper.h"
 #include "session/session_messages.h"
 #include "session/session_record.h"
 
@@ -68,6 +72,43 @@ private slots:
             QVERIFY(found.problem.isEmpty());
         }
         QCOMPARE(QFile::exists(recordPath()), recordMade);
+    }
+
+    // A claim is renewed while its run works, however long the run's own thread is busy: it
+    // does not age out under a slow operator. Once the keeper is gone it is not renewed.
+    void aClaimIsRenewedWhileItsRunWorks() {
+        QFile::remove(recordPath());
+        const auto owner = Record::open(RecordLocation::file(recordPath()));
+        WorkOrder order;
+        order.mmsi = kMmsi;
+        QVERIFY(owner->addOrders({order}).isEmpty());
+        const auto bench = Record::open(RecordLocation::file(recordPath()));
+        const qint64 claimed = bench->claimOrder()->id;
+        const QString longAgo = QStringLiteral("2000-01-01T00:00:00.000Z");
+        const auto claimedAt = [&] {
+            return RecordPrivate::get(*owner)
+                .m_database->runForValue(QStringLiteral("SELECT claimed_at FROM work_orders"), {})
+                .toString();
+        };
+        const auto age = [&] {
+            RecordPrivate::get(*owner).m_database->run(
+                QStringLiteral("UPDATE work_orders SET claimed_at = ?"), {longAgo});
+        };
+        age();
+        {
+            // The record's thread renews the claim of the run whose record it is.
+            const auto run = SessionRecord::open(RecordLocation::file(recordPath()),
+                                                 RecordPrivate::get(*bench).m_workstation);
+            const ClaimKeeper keeping(*run, claimed, std::chrono::milliseconds(20));
+            const QDeadlineTimer deadline(5000);
+            while (claimedAt() == longAgo && !deadline.hasExpired()) {
+                QTest::qSleep(10);  // the run's thread is busy: nothing here lets events in
+            }
+            QVERIFY(claimedAt() > longAgo);
+        }
+        age();
+        QTest::qWait(100);
+        QCOMPARE(claimedAt(), longAgo);
     }
 
 private:
