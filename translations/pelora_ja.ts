@@ -310,7 +310,7 @@
     </message>
     <message>
         <source>Answers Yes to every question.</source>
-        <translation>すべての質問に「はい」と答えます。</translation>
+        <translation type="vanished">すべての質問に「はい」と答えます。</translation>
     </message>
     <message>
         <source>Goes up to the first write, prints the lines it would send, sends nothing.</source>
@@ -414,7 +414,7 @@
     </message>
     <message>
         <source>Cancels the open work order ID.</source>
-        <translation>未着手の作業指示 ID を取り消します。</translation>
+        <translation type="vanished">未着手の作業指示 ID を取り消します。</translation>
     </message>
     <message>
         <source>Only the open orders.</source>
@@ -430,11 +430,11 @@
     </message>
     <message>
         <source>Lists the work orders, open ones first, in the order they were imported: id, state, MMSI, vessel, call sign, licence, radio model, radio serial number, note, the Set&apos;s row. Also: orders import FILE.csv, orders cancel ID, orders run --port PORT.</source>
-        <translation>作業指示を、未着手のものから取り込んだ順に表示します: ID、状態、MMSI、船名、呼出符号、免許番号、無線機の型式、無線機の製造番号、備考、設定の行。ほかに: orders import FILE.csv、orders cancel ID、orders run --port PORT。</translation>
+        <translation type="vanished">作業指示を、未着手のものから取り込んだ順に表示します: ID、状態、MMSI、船名、呼出符号、免許番号、無線機の型式、無線機の製造番号、備考、設定の行。ほかに: orders import FILE.csv、orders cancel ID、orders run --port PORT。</translation>
     </message>
     <message>
         <source>Answers Yes to every question; an MMSI the workshop requires typed again is still typed for each radio.</source>
-        <translation>すべての質問に「はい」と答えます。工場がMMSIの再入力を必須としている場合は、無線機ごとに再入力します。</translation>
+        <translation type="vanished">すべての質問に「はい」と答えます。工場がMMSIの再入力を必須としている場合は、無線機ごとに再入力します。</translation>
     </message>
     <message>
         <source>Writes the label of each order done into FOLDER (PDF).</source>
@@ -475,6 +475,30 @@
     <message>
         <source>Writes a plain text file for the developers: the check-up of this bench, the versions, the system, the ports, the record&apos;s address without its password and the last rows made on this machine; with --port, the radio&apos;s connect and the line&apos;s exchanges. Nothing secret.</source>
         <translation>開発者向けのテキストファイルを書き出します: この作業台の点検、バージョン、システム、ポート、パスワードを除いた記録のアドレス、このマシンで作られた最後の行。--port を付けると、無線機への接続と回線のやり取りも。秘密は含みません。</translation>
+    </message>
+    <message>
+        <source>Cancels the work order ID, open or waiting for a check.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens the work order ID, waiting for a check, again for any radio, once you say that the radio of its Set does not hold its MMSI. Asked on the terminal, never answered by a script.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists the work orders, open ones first, in the order they were imported: id, state, MMSI, vessel, call sign, licence, radio model, radio serial number, note, the Set&apos;s row, why it waits for a check. Also: orders import FILE.csv, orders cancel ID, orders reopen ID, orders run --port PORT.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answers Yes to the two confirmations; an MMSI the workshop requires typed again is still typed for each radio. An order whose MMSI the record holds from another Set is never written: it waits for a person.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answers Yes to every question but one: an MMSI that the record holds from another Set is refused (exit status 14) unless --replacing-row names it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The record&apos;s row of the Set of the same MMSI whose radio this one replaces; it must be the newest Set of that MMSI. Without it, a person answers that question on the terminal.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1225,7 +1249,7 @@ Write it into this radio too?</source>
     </message>
     <message>
         <source>The order %1 is %2: only an open order can be cancelled.</source>
-        <translation>作業指示 %1 は%2です。取り消せるのは未着手の作業指示だけです。</translation>
+        <translation type="vanished">作業指示 %1 は%2です。取り消せるのは未着手の作業指示だけです。</translation>
     </message>
     <message>
         <source>The order %1 is cancelled.</source>
@@ -1373,7 +1397,7 @@ Exit status:
 
 Data goes to standard output, messages to standard error.
 </source>
-        <translation>使い方: pelora-mmsi コマンド [オプション]
+        <translation type="vanished">使い方: pelora-mmsi コマンド [オプション]
 
 シリアルポートに接続した船舶無線機のMMSIを読み出し、一度だけ設定します。
 
@@ -1470,6 +1494,187 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>%1 of %2 done</source>
         <translation>%2 件中 %1 件完了</translation>
+    </message>
+    <message>
+        <source>The work order of %1 is no longer this bench&apos;s: nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not written: the record holds row %1 of the MMSI %2, %3 on %4 at the bench %5, radio serial number %6. Only a person may write it into another radio: answer the question on a terminal, or name the row of the radio this one replaces with --replacing-row %7.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>confirmed on a later read: the writes of row %1 all took</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its Set (row %1) may have written it into a radio that did not confirm it: plug that radio in again, or reopen the order once a person has seen the radio does not hold it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the record holds another Set of its MMSI (row %1): cancel the order, or reopen it once a person has seen no radio holds it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>every radio would refuse it (%1): cancel it, or reopen it once the order or the record is mended</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a second order of the MMSI of order %1: cancel one of them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>to check</source>
+        <comment>a work order</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not written</source>
+        <comment>a Set in the record</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 done, %3 in progress, %4 to check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The order %1 is %2: only an open order, or one to check, can be cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The order %1 is in progress on the bench %2 since %3: a radio may be taking its MMSI now. It cannot be cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The order %1 is %2: only an order to check can be reopened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The order %1 of the MMSI %2 for &quot;%3&quot; (radio serial number %4) waits for a check: %5.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Row %1: %2 on %3 at the bench %4, port %5.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reopen it for any radio only if you have seen that the radio of that row does not hold %1. Reopen it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The order %1 is open again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The order %1 still waits for a check.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The order %1 cannot open again: another order holds the MMSI %2. Cancel one of them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not the number of a row of the record: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The order of %1 for &quot;%2&quot; waits for a check: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The order of %1 for &quot;%2&quot; was taken by another bench before this one wrote: nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done: %1 for &quot;%2&quot;, confirmed on a later read, row %3 of the record.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This radio holds the MMSI %1 of an order to check, not as that order&apos;s Set wrote it: nothing was written. The order waits for a person: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The radio holds %1 for &quot;%2&quot; (row %3 of the record), but the record did not mark the order done; it does so once the claim ages. Do not give this number to another radio.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 done, %3 to check; %4 s for this radio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No order is left to set: %1 of %2 done, %3 to check. A person must look at those: pelora-mmsi orders lists why.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: pelora-mmsi COMMAND [OPTIONS]
+
+Reads, and sets once, the MMSI of a marine radio on a serial port.
+
+Commands:
+  ports [--json]                       the serial ports present: device, TAB, label
+  read --port DEVICE [--expect DIGITS] [--json]
+                                       the radio&apos;s MMSI, or &quot;blank&quot;
+  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
+      [--replacing-row ROW] [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT]
+      [--licence NUMBER] [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME]
+      [--note TEXT]
+      [--certificate FILE.pdf] [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
+                                       writes the MMSI into a radio that has none
+  record require [LIST|--none]         what the record requires of every Set
+  certificate --row ID (--out FILE.pdf|--print[=PRINTER]) [--label]
+                                       the certificate, or label, of a confirmed Set
+  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
+                                       the record, newest first; interrupted Sets marked
+  orders [--open|--done|--all] [--csv|--json]
+                                       the work orders, open ones first
+  orders import FILE.csv               adds a fleet&apos;s list of work orders, all or none
+  orders cancel ID                     cancels a work order, open or to check
+  orders reopen ID                     opens an order to check again, once you say its
+                                       radio does not hold the MMSI (asked on the terminal)
+  orders run --port DEVICE [--yes] [--labels-to FOLDER] [--certificates-to FOLDER] [--json]
+      [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
+                                       programs the open orders radio after radio
+  printers [--json]                    the printers: name, TAB, description, default, stopped
+  doctor [--port DEVICE] [--json]      checks this bench: one line per check, with what to do
+  support-report --out FILE [--port DEVICE]
+                                       a text file for the developers, with nothing secret
+  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port; read, set
+  and orders run take --trace FILE: each command&apos;s outcome and the line&apos;s last exchanges, as
+  the program ends.
+  read, set, history and orders take --record FILE|postgresql://USER@HOST:PORT/DB (or the
+  environment variable PELORA_RECORD) and --no-record; the default record is a file in the
+  user&apos;s data folder. A server&apos;s password comes from PGPASSWORD or ~/.pgpass.
+  Every command takes --language ja|en.
+  pelora-mmsi COMMAND --help           the options of one command
+
+Exit status:
+  0  done (for set: the read-back shows the digits)
+  1  usage error
+  2  the port could not be opened, or was lost
+  3  the radio did not enter CP mode, or did not answer
+  4  refused, nothing written (entry checks, a MID no country holds, radio already set,
+     unusable counter)
+  5  written, but the read-back does not show the digits (or shows the radio still blank)
+  6  declined, nothing written (a question answered No, or no --yes and no terminal)
+  7  the record could not be read or written, or this machine&apos;s setting refuses the one
+     asked for (for read: the MMSI is printed all the same; for set: nothing was written,
+     or how the Set ended could not be entered in its row; --json&apos;s result is the radio&apos;s)
+  8  read --expect: the radio holds another MMSI, or none
+  9  certificate: the file could not be written
+  10  orders import: a line of the file is refused, nothing was added
+  11  doctor: a check found a problem
+  12  support-report: the file could not be written
+  13  a page was not printed (the Set stands), or its printer is not there (nothing written)
+  14  set: the record holds a Set of the same MMSI that confirmed or may have written it,
+      and no person said Yes to a second radio (--yes never does; --replacing-row ROW names
+      the radio replaced); nothing written
+  15  orders run: no order is left to set, and some wait for a person&apos;s check
+  130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;
+       during a Set&apos;s writes, once the last of them is out
+
+Data goes to standard output, messages to standard error.
+</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1696,6 +1901,34 @@ Data goes to standard output, messages to standard error.
     <message>
         <source>Prints the certificate of each radio done on the printer for certificates</source>
         <translation>設定が済んだ無線機ごとに、その証明書を証明書用プリンターで印刷します</translation>
+    </message>
+    <message>
+        <source>Why</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reopen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens the selected order, which waits for a check, again for any radio, once you say that the radio of its Set does not hold its MMSI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancels the selected order, open or waiting for a check: no radio gets it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel the order %1 of the MMSI %2 for &quot;%3&quot;? No radio will be programmed with it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It waits for a check: %1.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

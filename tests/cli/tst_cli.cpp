@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSerialPortInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,9 +93,15 @@ private slots:
             << QStringList{} << set + QStringList{"431234560", "--yes", "--json"} << 0
             << "result=confirmed,kind=ship-station,mid=431,country=JP" << QByteArray("4312345600")
             << QByteArray("01");
+        // The read-back shows the MMSI field still blank: the radio took no MMSI.
         QTest::newRow("radio drops writes")
             << QStringList{"--drop-writes"} << set + QStringList{"431234560", "--yes"} << 5
-            << "not-confirmed\n" << nothing << nothing;
+            << "not-written\n" << nothing << nothing;
+        // The MMSI went in, its counter did not: the radio may hold the number.
+        QTest::newRow("radio drops the counter write")
+            << QStringList{"--drop-write-address", "0405"}
+            << set + QStringList{"431234560", "--yes", "--json"} << 5 << "result=not-confirmed"
+            << QByteArray("4312345600") << QByteArray("00");
         QTest::newRow("eight digits") << QStringList{} << set + QStringList{"43123456", "--yes"}
                                       << 4 << "refused\n" << nothing << nothing;
         QTest::newRow("out of range") << QStringList{} << set + QStringList{"800000000", "--yes"}
@@ -455,6 +462,69 @@ private slots:
                               {"technician", "Sato"}, {"note", ""}}));
         QCOMPARE(sim.terminate(), 0);
         QCOMPARE(eepromBytes(eeprom, 0x0400, 5), QByteArray("4312345600"));
+    }
+
+    // An MMSI the record holds from a confirmed Set goes into a second radio only on a
+    // person's word: --yes alone is refused with 14, the message naming the earlier row and
+    // its radio, and the radio gets no write; --replacing-row with the newest Set of the number
+    // writes it; an older row is refused, pointing at the newest.
+    void aRecordedMmsiGoesToASecondRadioOnlyByAPersonsWord() {
+        const QString mmsi = QStringLiteral("431234560");
+        // set --yes --json of the MMSI on a new radio, with @p args; whether the radio took a
+        // write: radio-sim writes its EEPROM file at each write it applies, and only then.
+        struct Attempt {
+            CliRun run;
+            QJsonObject json;
+            bool radioWritten = true;
+        };
+        const auto setOnANewRadio = [&mmsi](const QStringList& args) {
+            QTemporaryDir dir;
+            const QString eeprom = dir.filePath("radio.eeprom");
+            SimProcess radio({"--trace", "--eeprom", eeprom});
+            Attempt attempt;
+            attempt.run = runCli(QStringList{"set", "--port", radio.path, "--mmsi", mmsi, "--yes",
+                                             "--json"} +
+                                 args);
+            attempt.json = QJsonDocument::fromJson(attempt.run.out).object();
+            attempt.radioWritten = radio.terminate() != 0 || QFile::exists(eeprom) ||
+                                   !radio.receivedLines().filter("#CEPWR").isEmpty();
+            return attempt;
+        };
+        const auto rowOf = [](const Attempt& attempt) {
+            return QString::number(attempt.json["row"].toInteger());
+        };
+
+        const Attempt first = setOnANewRadio({"--radio-serial", "SN-1"});
+        QVERIFY2(first.run.exitCode == 0, qPrintable(first.run.err));
+        const QString firstRow = rowOf(first);
+
+        const Attempt again = setOnANewRadio({});
+        QVERIFY2(again.run.exitCode == 14, qPrintable(again.run.err));
+        QCOMPARE(again.json["result"].toString(), QStringLiteral("same-mmsi-recorded"));
+        QVERIFY(!again.radioWritten);
+        const QString said = again.json["message"].toString();
+        for (const QString& part :
+             {"the record holds row " + firstRow + " of the MMSI " + mmsi,
+              "at the bench " + QSysInfo::machineHostName(), "radio serial number SN-1",
+              "--replacing-row " + firstRow}) {
+            QVERIFY2(said.contains(part), qPrintable(said));
+        }
+
+        const Attempt notTheRow = setOnANewRadio({"--replacing-row", "1"});
+        QCOMPARE(notTheRow.run.exitCode, 14);
+        QVERIFY(!notTheRow.radioWritten);
+
+        const Attempt replacing = setOnANewRadio({"--replacing-row", firstRow});
+        QVERIFY2(replacing.run.exitCode == 0, qPrintable(replacing.run.err));
+        QCOMPARE(replacing.json["result"].toString(), QStringLiteral("confirmed"));
+        QVERIFY(replacing.radioWritten);
+
+        // The replacement's row is the newest now: the first one replaces nothing any more.
+        const Attempt older = setOnANewRadio({"--replacing-row", firstRow});
+        QCOMPARE(older.run.exitCode, 14);
+        QVERIFY(!older.radioWritten);
+        QVERIFY2(older.json["message"].toString().contains("--replacing-row " + rowOf(replacing)),
+                 qPrintable(older.json["message"].toString()));
     }
 
     // The radio goes while the operator is asked at the terminal; then the operator answers

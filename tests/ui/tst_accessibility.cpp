@@ -208,6 +208,10 @@ void TestAccessibility::ordersWindowControlsHaveRoleAndName_data() {
     QTest::newRow("port") << control::kOrderPort << QAccessible::StaticText << OrdersWindow::tr("Port of the run");
     QTest::newRow("print each label") << control::kPrintEachLabel << QAccessible::CheckBox << OrdersWindow::tr("Print each label");
     QTest::newRow("print each certificate") << control::kPrintEachCertificate << QAccessible::CheckBox << OrdersWindow::tr("Print each certificate");
+    QTest::newRow("reopen") << control::kReopenOrderButton << QAccessible::Button
+                            << OrdersWindow::tr("Reopen");
+    QTest::newRow("cancel order") << control::kCancelOrderButton << QAccessible::Button
+                                  << OrdersWindow::tr("Cancel order");
     QTest::newRow("start") << control::kStartButton << QAccessible::Button << OrdersWindow::tr("Start");
     QTest::newRow("stop") << control::kStopButton << QAccessible::Button << OrdersWindow::tr("Stop");
 }
