@@ -84,6 +84,14 @@ OrderCancel SessionRecord::cancelOrder(qint64 id) {
     return call([id](Record& record) { return record.cancelOrder(id); });
 }
 
+bool SessionRecord::mayManageOrders() {
+    try {
+        return call([](Record& record) { return record.standing().mayMigrate; });
+    } catch (const RecordError&) {
+        return false;
+    }
+}
+
 OrderReopen SessionRecord::reopenOrder(qint64 id) {
     return call([id](Record& record) { return record.reopenOrder(id); });
 }

@@ -79,6 +79,9 @@ public:
     [[nodiscard]] QList<WorkOrder> orders();
     [[nodiscard]] OrderCounts orderCounts();
     [[nodiscard]] std::optional<WorkOrder> order(qint64 id);
+    /// Whether this login may cancel and reopen orders: the record's owner (on a file, whoever
+    /// may write it). False when the record cannot say.
+    [[nodiscard]] bool mayManageOrders();
     OrderCancel cancelOrder(qint64 id);
     /// Opens an order waiting for a check again, once a person said its radio does not hold
     /// the MMSI.

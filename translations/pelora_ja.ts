@@ -309,10 +309,6 @@
         <translation>書き込む9桁の数字。</translation>
     </message>
     <message>
-        <source>Answers Yes to every question.</source>
-        <translation type="vanished">すべての質問に「はい」と答えます。</translation>
-    </message>
-    <message>
         <source>Goes up to the first write, prints the lines it would send, sends nothing.</source>
         <translation>最初の書き込みの直前まで進み、送信する行を出力します。何も送信しません。</translation>
     </message>
@@ -413,10 +409,6 @@
         <translation>CSVファイル（UTF-8 または Shift_JIS）の作業指示を追加します。見出し行で列を指定します: mmsi、vessel、call_sign、licence、radio_model、radio_serial、note。すべての行が正しいときだけ追加します。</translation>
     </message>
     <message>
-        <source>Cancels the open work order ID.</source>
-        <translation type="vanished">未着手の作業指示 ID を取り消します。</translation>
-    </message>
-    <message>
         <source>Only the open orders.</source>
         <translation>未着手の作業指示だけ。</translation>
     </message>
@@ -427,14 +419,6 @@
     <message>
         <source>Every order, cancelled ones too (the default).</source>
         <translation>取り消したものも含むすべての作業指示（既定）。</translation>
-    </message>
-    <message>
-        <source>Lists the work orders, open ones first, in the order they were imported: id, state, MMSI, vessel, call sign, licence, radio model, radio serial number, note, the Set&apos;s row. Also: orders import FILE.csv, orders cancel ID, orders run --port PORT.</source>
-        <translation type="vanished">作業指示を、未着手のものから取り込んだ順に表示します: ID、状態、MMSI、船名、呼出符号、免許番号、無線機の型式、無線機の製造番号、備考、設定の行。ほかに: orders import FILE.csv、orders cancel ID、orders run --port PORT。</translation>
-    </message>
-    <message>
-        <source>Answers Yes to every question; an MMSI the workshop requires typed again is still typed for each radio.</source>
-        <translation type="vanished">すべての質問に「はい」と答えます。工場がMMSIの再入力を必須としている場合は、無線機ごとに再入力します。</translation>
     </message>
     <message>
         <source>Writes the label of each order done into FOLDER (PDF).</source>
@@ -478,27 +462,27 @@
     </message>
     <message>
         <source>Cancels the work order ID, open or waiting for a check.</source>
-        <translation type="unfinished"></translation>
+        <translation>未着手または要確認の作業指示 ID を取り消します。</translation>
     </message>
     <message>
         <source>Opens the work order ID, waiting for a check, again for any radio, once you say that the radio of its Set does not hold its MMSI. Asked on the terminal, never answered by a script.</source>
-        <translation type="unfinished"></translation>
+        <translation>要確認の作業指示 ID を未着手に戻し、どの無線機にも設定できるようにします。その設定で書き込もうとした無線機にMMSIが設定されていないと、あなたが答えたときだけ戻します。質問は端末で行い、スクリプトからは答えられません。</translation>
     </message>
     <message>
         <source>Lists the work orders, open ones first, in the order they were imported: id, state, MMSI, vessel, call sign, licence, radio model, radio serial number, note, the Set&apos;s row, why it waits for a check. Also: orders import FILE.csv, orders cancel ID, orders reopen ID, orders run --port PORT.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業指示を、未着手のものから取り込んだ順に表示します: ID、状態、MMSI、船名、呼出符号、免許番号、無線機の型式、無線機の製造番号、備考、設定の行、要確認の理由。ほかに: orders import FILE.csv、orders cancel ID、orders reopen ID、orders run --port PORT。</translation>
     </message>
     <message>
         <source>Answers Yes to the two confirmations; an MMSI the workshop requires typed again is still typed for each radio. An order whose MMSI the record holds from another Set is never written: it waits for a person.</source>
-        <translation type="unfinished"></translation>
+        <translation>2回の確認に「はい」と答えます。工場がMMSIの再入力を必須としている場合は、無線機ごとに再入力します。MMSIが別の設定ですでに記録にある作業指示は書き込まず、人の確認を待ちます。</translation>
     </message>
     <message>
         <source>Answers Yes to every question but one: an MMSI that the record holds from another Set is refused (exit status 14) unless --replacing-row names it.</source>
-        <translation type="unfinished"></translation>
+        <translation>1つを除くすべての質問に「はい」と答えます。別の設定ですでに記録にあるMMSIは、--replacing-row でその行を指定しない限り拒否します（終了コード 14）。</translation>
     </message>
     <message>
         <source>The record&apos;s row of the Set of the same MMSI whose radio this one replaces; it must be the newest Set of that MMSI. Without it, a person answers that question on the terminal.</source>
-        <translation type="unfinished"></translation>
+        <translation>この無線機が交換用のとき、交換前の無線機に同じMMSIを設定した記録の行番号。そのMMSIの最新の設定の行でなければなりません。指定しなければ、その質問には端末で人が答えます。</translation>
     </message>
 </context>
 <context>
@@ -1248,10 +1232,6 @@ Write it into this radio too?</source>
         <translation>作業指示 %1 はありません。</translation>
     </message>
     <message>
-        <source>The order %1 is %2: only an open order can be cancelled.</source>
-        <translation type="vanished">作業指示 %1 は%2です。取り消せるのは未着手の作業指示だけです。</translation>
-    </message>
-    <message>
         <source>The order %1 is cancelled.</source>
         <translation>作業指示 %1 を取り消しました。</translation>
     </message>
@@ -1336,130 +1316,6 @@ Write it into this radio too?</source>
         <translation>%2 件中 %1 件完了。この無線機は %3 秒</translation>
     </message>
     <message>
-        <source>Usage: pelora-mmsi COMMAND [OPTIONS]
-
-Reads, and sets once, the MMSI of a marine radio on a serial port.
-
-Commands:
-  ports [--json]                       the serial ports present: device, TAB, label
-  read --port DEVICE [--expect DIGITS] [--json]
-                                       the radio&apos;s MMSI, or &quot;blank&quot;
-  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
-      [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
-      [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
-      [--certificate FILE.pdf] [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
-                                       writes the MMSI into a radio that has none
-  record require [LIST|--none]         what the record requires of every Set
-  certificate --row ID (--out FILE.pdf|--print[=PRINTER]) [--label]
-                                       the certificate, or label, of a confirmed Set
-  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
-                                       the record, newest first; interrupted Sets marked
-  orders [--open|--done|--all] [--csv|--json]
-                                       the work orders, open ones first
-  orders import FILE.csv               adds a fleet&apos;s list of work orders, all or none
-  orders cancel ID                     cancels an open work order
-  orders run --port DEVICE [--yes] [--labels-to FOLDER] [--certificates-to FOLDER] [--json]
-      [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
-                                       programs the open orders radio after radio
-  printers [--json]                    the printers: name, TAB, description, default, stopped
-  doctor [--port DEVICE] [--json]      checks this bench: one line per check, with what to do
-  support-report --out FILE [--port DEVICE]
-                                       a text file for the developers, with nothing secret
-  read and set also take --simulate [--simulate-mmsi DIGITS] instead of --port; read, set
-  and orders run take --trace FILE: each command&apos;s outcome and the line&apos;s last exchanges, as
-  the program ends.
-  read, set, history and orders take --record FILE|postgresql://USER@HOST:PORT/DB (or the
-  environment variable PELORA_RECORD) and --no-record; the default record is a file in the
-  user&apos;s data folder. A server&apos;s password comes from PGPASSWORD or ~/.pgpass.
-  Every command takes --language ja|en.
-  pelora-mmsi COMMAND --help           the options of one command
-
-Exit status:
-  0  done (for set: the read-back shows the digits)
-  1  usage error
-  2  the port could not be opened, or was lost
-  3  the radio did not enter CP mode, or did not answer
-  4  refused, nothing written (entry checks, a MID no country holds, radio already set,
-     unusable counter, same MMSI)
-  5  written, but the read-back does not show the digits
-  6  declined, nothing written (a question answered No, or no --yes and no terminal)
-  7  the record could not be read or written, or this machine&apos;s setting refuses the one
-     asked for (for read: the MMSI is printed all the same; for set: nothing was written,
-     or how the Set ended could not be entered in its row; --json&apos;s result is the radio&apos;s)
-  8  read --expect: the radio holds another MMSI, or none
-  9  certificate: the file could not be written
-  10  orders import: a line of the file is refused, nothing was added
-  11  doctor: a check found a problem
-  12  support-report: the file could not be written
-  13  a page was not printed (the Set stands), or its printer is not there (nothing written)
-  130  interrupted (Ctrl-C, SIGTERM, SIGHUP): the port is closed, nothing more was sent;
-       during a Set&apos;s writes, once the last of them is out
-
-Data goes to standard output, messages to standard error.
-</source>
-        <translation type="vanished">使い方: pelora-mmsi コマンド [オプション]
-
-シリアルポートに接続した船舶無線機のMMSIを読み出し、一度だけ設定します。
-
-コマンド:
-  ports [--json]                       接続されているシリアルポート: デバイス、TAB、名前
-  read --port DEVICE [--expect DIGITS] [--json]
-                                       無線機のMMSI、または &quot;blank&quot;
-  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
-      [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT] [--licence NUMBER]
-      [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME] [--note TEXT]
-      [--certificate FILE.pdf] [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
-                                       MMSIが未設定の無線機にMMSIを書き込みます
-  record require [LIST|--none]         すべての設定に必須とする項目
-  certificate --row ID (--out FILE.pdf|--print[=PRINTER]) [--label]
-                                       確認済みの設定の証明書、またはラベル
-  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
-                                       記録を新しい順に表示（中断した設定に印）
-  orders [--open|--done|--all] [--csv|--json]
-                                       作業指示（未着手のものから）
-  orders import FILE.csv               船団の作業指示一覧を追加（全部か、何も追加しない）
-  orders cancel ID                     未着手の作業指示を取り消し
-  orders run --port DEVICE [--yes] [--labels-to FOLDER] [--certificates-to FOLDER] [--json]
-      [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
-                                       未着手の作業指示を無線機ごとに順に設定
-  printers [--json]                    プリンター: 名前、TAB、説明、既定(default)、停止中(stopped)
-  doctor [--port DEVICE] [--json]      このベンチを点検: 点検ごとに1行、対処とともに
-  support-report --out FILE [--port DEVICE]
-                                       開発者向けのテキストファイル（秘密情報なし）
-  read と set では --port の代わりに --simulate [--simulate-mmsi DIGITS] も使えます。
-  read、set、orders run では --trace FILE で、終了時に各コマンドの結果と回線の直近の
-  やり取りを書き込みます。
-  read、set、history、orders は --record FILE|postgresql://USER@HOST:PORT/DB（または環境変数
-  PELORA_RECORD）と --no-record を受け付けます。既定の記録はユーザーのデータフォルダーの
-  ファイルです。サーバーのパスワードは PGPASSWORD または ~/.pgpass から取ります。
-  どのコマンドでも --language ja|en が使えます。
-  pelora-mmsi コマンド --help           各コマンドのオプション
-
-終了コード:
-  0  完了（set: 読み出しで数字を確認済み）
-  1  使い方の誤り
-  2  ポートを開けない、または接続が切れた
-  3  無線機がCPモードに入らない、または応答しない
-  4  拒否、書き込みなし（入力チェック、どの国のものでもないMID、設定済みの無線機、
-     使えないカウンタ、同じMMSI）
-  5  書き込んだが、読み出しで数字を確認できない
-  6  取りやめ、書き込みなし（質問に「いいえ」、または --yes も端末もない）
-  7  記録を読み書きできない、またはこのコンピューターの設定が指定の記録を拒否した
-     （read: MMSIはそれでも表示する。set: 何も書き込んでいないか、設定の結果を記録の行に
-     書き込めなかった。--json の result は無線機の結果）
-  8  read --expect: 無線機のMMSIが違う、または未設定
-  9  certificate: ファイルを書き込めない
-  10  orders import: ファイルの行が拒否された。何も追加していない
-  11  doctor: 点検で問題が見つかった
-  12  support-report: ファイルを書き込めない
-  13  ページを印刷できなかった（設定はそのまま）、またはプリンターがない（書き込みなし）
-  130  中断（Ctrl-C、SIGTERM、SIGHUP）: ポートを閉じ、それ以上は何も送信していません。
-       Setの書き込み中は、最後の書き込みが出てから
-
-データは標準出力に、メッセージは標準エラー出力に出します。
-</translation>
-    </message>
-    <message>
         <source>The record&apos;s server was reached without encryption (PGSSLMODE=disable): others on the network could read or change the Set&apos;s row.</source>
         <translation>記録のサーバーには暗号化せずに接続しました（PGSSLMODE=disable）。ネットワーク上の他者がこの設定の行を読んだり変えたりできます。</translation>
     </message>
@@ -1497,113 +1353,113 @@ Data goes to standard output, messages to standard error.
     </message>
     <message>
         <source>The work order of %1 is no longer this bench&apos;s: nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 の作業指示は、もうこの作業台の担当ではありません。何も書き込んでいません。</translation>
     </message>
     <message>
         <source>Not written: the record holds row %1 of the MMSI %2, %3 on %4 at the bench %5, radio serial number %6. Only a person may write it into another radio: answer the question on a terminal, or name the row of the radio this one replaces with --replacing-row %7.</source>
-        <translation type="unfinished"></translation>
+        <translation>書き込んでいません: 記録に MMSI %2 の行 %1 があります（%4、作業台 %5、無線機の製造番号 %6、状態「%3」）。別の無線機に書き込むかどうかは人が決めます。端末で質問に答えるか、交換前の無線機の行を --replacing-row %7 で指定してください。</translation>
     </message>
     <message>
         <source>confirmed on a later read: the writes of row %1 all took</source>
-        <translation type="unfinished"></translation>
+        <translation>後の読み出しで確認: 行 %1 の書き込みはすべて反映されていました</translation>
     </message>
     <message>
         <source>its Set (row %1) may have written it into a radio that did not confirm it: plug that radio in again, or reopen the order once a person has seen the radio does not hold it</source>
-        <translation type="unfinished"></translation>
+        <translation>その設定（行 %1）で、確認の取れなかった無線機に書き込まれた可能性があります。その無線機をもう一度接続するか、その無線機にMMSIが設定されていないことを人が確かめてから作業指示を未着手に戻してください</translation>
     </message>
     <message>
         <source>the record holds another Set of its MMSI (row %1): cancel the order, or reopen it once a person has seen no radio holds it</source>
-        <translation type="unfinished"></translation>
+        <translation>記録にこのMMSIの別の設定があります（行 %1）。作業指示を取り消すか、どの無線機にもこのMMSIが設定されていないことを人が確かめてから未着手に戻してください</translation>
     </message>
     <message>
         <source>every radio would refuse it (%1): cancel it, or reopen it once the order or the record is mended</source>
-        <translation type="unfinished"></translation>
+        <translation>どの無線機でも拒否されます（%1）。取り消すか、作業指示または記録を直してから未着手に戻してください</translation>
     </message>
     <message>
         <source>a second order of the MMSI of order %1: cancel one of them</source>
-        <translation type="unfinished"></translation>
+        <translation>作業指示 %1 と同じMMSIの作業指示がもう1件あります。どちらかを取り消してください</translation>
     </message>
     <message>
         <source>to check</source>
         <comment>a work order</comment>
-        <translation type="unfinished"></translation>
+        <translation>要確認</translation>
     </message>
     <message>
         <source>not written</source>
         <comment>a Set in the record</comment>
-        <translation type="unfinished"></translation>
+        <translation>未書き込み</translation>
     </message>
     <message>
         <source>%1 of %2 done, %3 in progress, %4 to check</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 件中 %1 件完了、%3 件作業中、%4 件要確認</translation>
     </message>
     <message>
         <source>The order %1 is %2: only an open order, or one to check, can be cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業指示 %1 は%2です。取り消せるのは未着手か要確認の作業指示だけです。</translation>
     </message>
     <message>
         <source>The order %1 is in progress on the bench %2 since %3: a radio may be taking its MMSI now. It cannot be cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業指示 %1 は %3 から作業台 %2 で作業中です。いま無線機にMMSIを書き込んでいるかもしれないため、取り消せません。</translation>
     </message>
     <message>
         <source>The order %1 is %2: only an order to check can be reopened.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業指示 %1 は%2です。未着手に戻せるのは要確認の作業指示だけです。</translation>
     </message>
     <message>
         <source>The order %1 of the MMSI %2 for &quot;%3&quot; (radio serial number %4) waits for a check: %5.</source>
-        <translation type="unfinished"></translation>
+        <translation>MMSI %2（船名「%3」、無線機の製造番号 %4）の作業指示 %1 は要確認です: %5。</translation>
     </message>
     <message>
         <source>Row %1: %2 on %3 at the bench %4, port %5.</source>
-        <translation type="unfinished"></translation>
+        <translation>行 %1: %2（%3、作業台 %4、ポート %5）。</translation>
     </message>
     <message>
         <source>Reopen it for any radio only if you have seen that the radio of that row does not hold %1. Reopen it?</source>
-        <translation type="unfinished"></translation>
+        <translation>その行の無線機に %1 が設定されていないことを確かめた場合にだけ、未着手に戻してください。どの無線機にも設定できるようになります。未着手に戻しますか?</translation>
     </message>
     <message>
         <source>The order %1 is open again.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業指示 %1 を未着手に戻しました。</translation>
     </message>
     <message>
         <source>The order %1 still waits for a check.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業指示 %1 は要確認のままです。</translation>
     </message>
     <message>
         <source>The order %1 cannot open again: another order holds the MMSI %2. Cancel one of them.</source>
-        <translation type="unfinished"></translation>
+        <translation>作業指示 %1 を未着手に戻せません。MMSI %2 の作業指示がほかにもあります。どちらかを取り消してください。</translation>
     </message>
     <message>
         <source>Not the number of a row of the record: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>記録の行番号ではありません: %1</translation>
     </message>
     <message>
         <source>The order of %1 for &quot;%2&quot; waits for a check: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1（船名「%2」）の作業指示は要確認です: %3</translation>
     </message>
     <message>
         <source>The order of %1 for &quot;%2&quot; was taken by another bench before this one wrote: nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1（船名「%2」）の作業指示は、この作業台が書き込む前に別の作業台が引き受けました。何も書き込んでいません。</translation>
     </message>
     <message>
         <source>Done: %1 for &quot;%2&quot;, confirmed on a later read, row %3 of the record.</source>
-        <translation type="unfinished"></translation>
+        <translation>完了: %1（船名「%2」）、後の読み出しで確認、記録の行 %3。</translation>
     </message>
     <message>
         <source>This radio holds the MMSI %1 of an order to check, not as that order&apos;s Set wrote it: nothing was written. The order waits for a person: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>この無線機には要確認の作業指示の MMSI %1 が設定されていますが、その作業指示の設定で書き込んだ内容とは一致しません。何も書き込んでいません。作業指示は人の確認を待っています: %2</translation>
     </message>
     <message>
         <source>The radio holds %1 for &quot;%2&quot; (row %3 of the record), but the record did not mark the order done; it does so once the claim ages. Do not give this number to another radio.</source>
-        <translation type="unfinished"></translation>
+        <translation>無線機には %1（船名「%2」、記録の行 %3）が設定されましたが、記録では作業指示がまだ完了になっていません。この作業台の引き受けが期限切れになった時点で完了になります。この番号を別の無線機に設定しないでください。</translation>
     </message>
     <message>
         <source>%1 of %2 done, %3 to check; %4 s for this radio</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 件中 %1 件完了、%3 件要確認。この無線機は %4 秒</translation>
     </message>
     <message>
         <source>No order is left to set: %1 of %2 done, %3 to check. A person must look at those: pelora-mmsi orders lists why.</source>
-        <translation type="unfinished"></translation>
+        <translation>設定できる作業指示は残っていません: %2 件中 %1 件完了、%3 件要確認。要確認の作業指示は人が確かめる必要があります。理由は pelora-mmsi orders で表示できます。</translation>
     </message>
     <message>
         <source>Usage: pelora-mmsi COMMAND [OPTIONS]
@@ -1674,7 +1530,74 @@ Exit status:
 
 Data goes to standard output, messages to standard error.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>使い方: pelora-mmsi コマンド [オプション]
+
+シリアルポートに接続した船舶無線機のMMSIを読み出し、一度だけ設定します。
+
+コマンド:
+  ports [--json]                       接続されているシリアルポート: デバイス、TAB、名前
+  read --port DEVICE [--expect DIGITS] [--json]
+                                       無線機のMMSI、または &quot;blank&quot;
+  set --port DEVICE --mmsi DIGITS [--yes] [--dry-run] [--allow-unallocated-mid] [--json]
+      [--replacing-row ROW] [--mmsi-again DIGITS] [--vessel NAME] [--call-sign TEXT]
+      [--licence NUMBER] [--radio-model TEXT] [--radio-serial TEXT] [--technician NAME]
+      [--note TEXT]
+      [--certificate FILE.pdf] [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
+                                       MMSIが未設定の無線機にMMSIを書き込みます
+  record require [LIST|--none]         すべての設定に必須とする項目
+  certificate --row ID (--out FILE.pdf|--print[=PRINTER]) [--label]
+                                       確認済みの設定の証明書、またはラベル
+  history [--csv|--json] [--since DATE] [--mmsi DIGITS]
+                                       記録を新しい順に表示（中断した設定に印）
+  orders [--open|--done|--all] [--csv|--json]
+                                       作業指示（未着手のものから）
+  orders import FILE.csv               船団の作業指示一覧を追加（全部か、何も追加しない）
+  orders cancel ID                     未着手または要確認の作業指示を取り消し
+  orders reopen ID                     要確認の作業指示を未着手に戻す（その無線機にMMSIが
+                                       設定されていないと端末で答えたとき）
+  orders run --port DEVICE [--yes] [--labels-to FOLDER] [--certificates-to FOLDER] [--json]
+      [--print-label[=PRINTER]] [--print-certificate[=PRINTER]]
+                                       未着手の作業指示を無線機ごとに順に設定
+  printers [--json]                    プリンター: 名前、TAB、説明、既定(default)、停止中(stopped)
+  doctor [--port DEVICE] [--json]      このベンチを点検: 点検ごとに1行、対処とともに
+  support-report --out FILE [--port DEVICE]
+                                       開発者向けのテキストファイル（秘密情報なし）
+  read と set では --port の代わりに --simulate [--simulate-mmsi DIGITS] も使えます。
+  read、set、orders run では --trace FILE で、終了時に各コマンドの結果と回線の直近の
+  やり取りを書き込みます。
+  read、set、history、orders は --record FILE|postgresql://USER@HOST:PORT/DB（または環境変数
+  PELORA_RECORD）と --no-record を受け付けます。既定の記録はユーザーのデータフォルダーの
+  ファイルです。サーバーのパスワードは PGPASSWORD または ~/.pgpass から取ります。
+  どのコマンドでも --language ja|en が使えます。
+  pelora-mmsi コマンド --help           各コマンドのオプション
+
+終了コード:
+  0  完了（set: 読み出しで数字を確認済み）
+  1  使い方の誤り
+  2  ポートを開けない、または接続が切れた
+  3  無線機がCPモードに入らない、または応答しない
+  4  拒否、書き込みなし（入力チェック、どの国のものでもないMID、設定済みの無線機、
+     使えないカウンタ）
+  5  書き込んだが、読み出しで数字を確認できない（または無線機が未設定のまま）
+  6  取りやめ、書き込みなし（質問に「いいえ」、または --yes も端末もない）
+  7  記録を読み書きできない、またはこのコンピューターの設定が指定の記録を拒否した
+     （read: MMSIはそれでも表示する。set: 何も書き込んでいないか、設定の結果を記録の行に
+     書き込めなかった。--json の result は無線機の結果）
+  8  read --expect: 無線機のMMSIが違う、または未設定
+  9  certificate: ファイルを書き込めない
+  10  orders import: ファイルの行が拒否された。何も追加していない
+  11  doctor: 点検で問題が見つかった
+  12  support-report: ファイルを書き込めない
+  13  ページを印刷できなかった（設定はそのまま）、またはプリンターがない（書き込みなし）
+  14  set: 同じMMSIで確認済みか、書き込んだ可能性のある設定が記録にあり、2台目の無線機
+      への書き込みに人が「はい」と答えていない（--yes は答えたことにならない。
+      --replacing-row ROW で交換前の無線機の行を指定）。書き込みなし
+  15  orders run: 設定できる作業指示が残っておらず、要確認（人の確認待ち）の作業指示がある
+  130  中断（Ctrl-C、SIGTERM、SIGHUP）: ポートを閉じ、それ以上は何も送信していません。
+       Setの書き込み中は、最後の書き込みが出てから
+
+データは標準出力に、メッセージは標準エラー出力に出します。
+</translation>
     </message>
 </context>
 <context>
@@ -1904,31 +1827,31 @@ Data goes to standard output, messages to standard error.
     </message>
     <message>
         <source>Why</source>
-        <translation type="unfinished"></translation>
+        <translation>理由</translation>
     </message>
     <message>
         <source>Reopen</source>
-        <translation type="unfinished"></translation>
+        <translation>未着手に戻す</translation>
     </message>
     <message>
         <source>Opens the selected order, which waits for a check, again for any radio, once you say that the radio of its Set does not hold its MMSI</source>
-        <translation type="unfinished"></translation>
+        <translation>選んだ要確認の作業指示を未着手に戻し、どの無線機にも設定できるようにします。その設定で書き込もうとした無線機にMMSIが設定されていないと、あなたが答えたときだけ戻します</translation>
     </message>
     <message>
         <source>Cancel order</source>
-        <translation type="unfinished"></translation>
+        <translation>作業指示を取り消す</translation>
     </message>
     <message>
         <source>Cancels the selected order, open or waiting for a check: no radio gets it</source>
-        <translation type="unfinished"></translation>
+        <translation>選んだ未着手または要確認の作業指示を取り消します。どの無線機にも設定されなくなります</translation>
     </message>
     <message>
         <source>Cancel the order %1 of the MMSI %2 for &quot;%3&quot;? No radio will be programmed with it.</source>
-        <translation type="unfinished"></translation>
+        <translation>MMSI %2（船名「%3」）の作業指示 %1 を取り消すと、どの無線機にもこのMMSIは設定されません。取り消しますか?</translation>
     </message>
     <message>
         <source>It waits for a check: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>この作業指示は要確認です: %1。</translation>
     </message>
 </context>
 <context>

@@ -73,6 +73,7 @@ OrdersWindow::OrdersWindow(Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window), m_session(session), m_record(*session.record()) {
     setObjectName(QString::fromLatin1(control::kOrdersWindow));
     setWindowTitle(tr("Work orders"));
+    m_mayManageOrders = m_record.mayManageOrders();
     buildControls();
     setPortName({});
     reload();
@@ -189,6 +190,9 @@ void OrdersWindow::updateButtons() {
     const auto selectedIs = [&selected](std::initializer_list<OrderState> states) {
         return selected && std::ranges::find(states, selected->state) != states.end();
     };
+    // Reopening and cancelling are the record owner's: a bench's login is not offered them.
+    m_reopen->setVisible(m_mayManageOrders);
+    m_cancel->setVisible(m_mayManageOrders);
     m_reopen->setEnabled(selectedIs({OrderState::Check}));
     m_cancel->setEnabled(selectedIs({OrderState::Open, OrderState::Check}));
 }

@@ -77,6 +77,8 @@ private:
 
     Session& m_session;
     SessionRecord& m_record;
+    /// Whether this login may reopen and cancel orders, as the record's owner.
+    bool m_mayManageOrders = false;
     /// The orders in the table, row for row.
     QList<WorkOrder> m_orders;
     QString m_portName;
