@@ -104,8 +104,14 @@ QJsonObject jsonOf(const WorkOrder& order) {
     object.insert(QStringLiteral("mmsi"), order.mmsi);
     object.insert(QStringLiteral("row"), rowOrNull(order.setRow));
     if (order.state == OrderState::Check) {
-        object.insert(QStringLiteral("reason"), checkReasonCode(order.checkReason).replace(u' ', u'-'));
+        object.insert(QStringLiteral("reason"),
+                      checkReasonCode(order.checkReason).replace(u' ', u'-'));
         object.insert(QStringLiteral("message"), messages::checkReason(order));
+    }
+    // A person's word that opened it again after a check.
+    if (!order.reopenedBy.isEmpty()) {
+        object.insert(QStringLiteral("reopened_by"), order.reopenedBy);
+        object.insert(QStringLiteral("reopened_at"), order.reopenedAt.toString(Qt::ISODateWithMs));
     }
     return object;
 }
