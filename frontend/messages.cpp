@@ -110,6 +110,38 @@ QString orderReopened(qint64 id) {
     return Messages::tr("The order %1 is open again.").arg(id);
 }
 
+QString cancelOutcome(qint64 id, OrderCancel result, const std::optional<WorkOrder>& now) {
+    if (!now) {
+        return noSuchOrder(id);
+    }
+    switch (result) {
+        case OrderCancel::Cancelled:
+            return orderCancelled(id);
+        case OrderCancel::InProgress:
+            return orderBeingProgrammed(*now);
+        case OrderCancel::NoSuchOrder:
+        case OrderCancel::NotOpen:
+            break;
+    }
+    return orderNotOpen(id, now->state);
+}
+
+QString reopenOutcome(qint64 id, OrderReopen result, const std::optional<WorkOrder>& now) {
+    if (!now) {
+        return noSuchOrder(id);
+    }
+    switch (result) {
+        case OrderReopen::Reopened:
+            return orderReopened(id);
+        case OrderReopen::Duplicate:
+            return orderDuplicate(*now);
+        case OrderReopen::NoSuchOrder:
+        case OrderReopen::NotChecked:
+            break;
+    }
+    return orderNotToCheck(id, now->state);
+}
+
 QString orderNotReopened(qint64 id) {
     return Messages::tr("The order %1 still waits for a check.").arg(id);
 }

@@ -125,6 +125,12 @@ enum class CertificateLine {
 [[nodiscard]] QString reopenQuestion(const WorkOrder& order,
                                      const std::optional<RecordEntry>& attempt);
 [[nodiscard]] QString orderReopened(qint64 id);
+/// What cancelling, or reopening, the order @p id did, said with the order as the record holds
+/// it now (none when it holds none).
+[[nodiscard]] QString cancelOutcome(qint64 id, OrderCancel result,
+                                    const std::optional<WorkOrder>& now);
+[[nodiscard]] QString reopenOutcome(qint64 id, OrderReopen result,
+                                    const std::optional<WorkOrder>& now);
 [[nodiscard]] QString orderNotReopened(qint64 id);
 /// An order that cannot open again: another live order has its MMSI.
 [[nodiscard]] QString orderDuplicate(const WorkOrder& order);

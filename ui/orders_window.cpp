@@ -307,21 +307,8 @@ void OrdersWindow::reopenSelected() {
             if (!reopen) {
                 showStatus(messages::orderNotReopened(id));
             } else {
-                switch (m_record.reopenOrder(id)) {
-                    case OrderReopen::Reopened:
-                        showStatus(messages::orderReopened(id));
-                        break;
-                    case OrderReopen::NoSuchOrder:
-                        showStatus(messages::noSuchOrder(id));
-                        break;
-                    case OrderReopen::Duplicate:
-                        showStatus(messages::orderDuplicate(*order));
-                        break;
-                    case OrderReopen::NotChecked:
-                        // Changed while the question was open.
-                        showStatus(messages::orderNotToCheck(id, m_record.order(id)->state));
-                        break;
-                }
+                const OrderReopen result = m_record.reopenOrder(id);
+                showStatus(messages::reopenOutcome(id, result, m_record.order(id)));
             }
         }
     } catch (const RecordError& error) {
@@ -345,20 +332,8 @@ void OrdersWindow::cancelSelected() {
                                   QCoreApplication::applicationName(), cancelQuestion(*order),
                                   QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::No) == QMessageBox::Yes) {
-            switch (m_record.cancelOrder(id)) {
-                case OrderCancel::Cancelled:
-                    showStatus(messages::orderCancelled(id));
-                    break;
-                case OrderCancel::NoSuchOrder:
-                    showStatus(messages::noSuchOrder(id));
-                    break;
-                case OrderCancel::InProgress:
-                    showStatus(messages::orderBeingProgrammed(*m_record.order(id)));
-                    break;
-                case OrderCancel::NotOpen:
-                    showStatus(messages::orderNotOpen(id, m_record.order(id)->state));
-                    break;
-            }
+            const OrderCancel result = m_record.cancelOrder(id);
+            showStatus(messages::cancelOutcome(id, result, m_record.order(id)));
         }
     } catch (const RecordError& error) {
         // A bench login on a server, among others: cancelling is the record owner's.

@@ -97,18 +97,19 @@ int cancelOrder(const QStringList& arguments) {
     const qint64 id = orderIdArgument(commandLine);
     const auto record = commandLine.requiredRecord();
     try {
-        switch (record->cancelOrder(id)) {
+        const OrderCancel result = record->cancelOrder(id);
+        const QString said = messages::cancelOutcome(id, result, record->order(id));
+        switch (result) {
             case OrderCancel::Cancelled:
-                printHuman(messages::orderCancelled(id));
+                printHuman(said);
                 return kDone;
             case OrderCancel::NoSuchOrder:
-                throw CommandExit{kUsage, messages::noSuchOrder(id)};
+                throw CommandExit{kUsage, said};
             case OrderCancel::InProgress:
-                throw CommandExit{kRefused, messages::orderBeingProgrammed(*record->order(id))};
             case OrderCancel::NotOpen:
                 break;
         }
-        throw CommandExit{kRefused, messages::orderNotOpen(id, record->order(id)->state)};
+        throw CommandExit{kRefused, said};
     } catch (const RecordError& error) {
         throw CommandExit{kRecordFailed, messages::recordProblem(error)};
     }
@@ -138,18 +139,19 @@ int reopenOrder(const QStringList& arguments) {
         if (!askPerson(messages::reopenQuestion(*order, attempt))) {
             throw CommandExit{kDeclined, messages::orderNotReopened(id)};
         }
-        switch (record->reopenOrder(id)) {
+        const OrderReopen result = record->reopenOrder(id);
+        const QString said = messages::reopenOutcome(id, result, record->order(id));
+        switch (result) {
             case OrderReopen::Reopened:
-                printHuman(messages::orderReopened(id));
+                printHuman(said);
                 return kDone;
             case OrderReopen::NoSuchOrder:
-                throw CommandExit{kUsage, messages::noSuchOrder(id)};
+                throw CommandExit{kUsage, said};
             case OrderReopen::Duplicate:
-                throw CommandExit{kRefused, messages::orderDuplicate(*order)};
             case OrderReopen::NotChecked:
                 break;
         }
-        throw CommandExit{kRefused, messages::orderNotToCheck(id, record->order(id)->state)};
+        throw CommandExit{kRefused, said};
     } catch (const RecordError& error) {
         throw CommandExit{kRecordFailed, messages::recordProblem(error)};
     }
