@@ -504,9 +504,9 @@ private slots:
         QVERIFY(!again.radioWritten);
         const QString said = again.json["message"].toString();
         for (const QString& part :
-             {"the record holds row " + firstRow + " of the MMSI " + mmsi,
-              "at the bench " + QSysInfo::machineHostName(), "radio serial number SN-1",
-              "--replacing-row " + firstRow}) {
+             QStringList{"the record holds row " + firstRow + " of the MMSI " + mmsi,
+                         "at the bench " + QSysInfo::machineHostName(), "radio serial number SN-1",
+                         "--replacing-row " + firstRow}) {
             QVERIFY2(said.contains(part), qPrintable(said));
         }
 

@@ -7,13 +7,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringEncoder>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <unistd.h>
 
 #include "cli_process.h"
@@ -29,7 +35,11 @@ using namespace pelora;
 
 namespace {
 
+constexpr int kRefused = 4;
+constexpr int kDeclined = 6;
+constexpr int kRecordFailed = 7;
 constexpr int kImportRefused = 10;
+constexpr int kOrdersToCheck = 15;
 constexpr int kInterrupted = 130;
 
 QList<QJsonObject> jsonLines(const QByteArray& out) {
@@ -123,6 +133,21 @@ public:
         return events(event).size() >= count;
     }
 
+    // Waits until @p done is true of what the run told; false after 30 s, or when the run
+    // ended first without it.
+    bool waitUntil(const std::function<bool()>& done) {
+        const QDeadlineTimer deadline(30000);
+        while (!done() && !deadline.hasExpired() && running()) {
+            m_cli->waitForReadyRead(100);
+        }
+        return done();
+    }
+
+    // How often the run has told @p event so far.
+    qsizetype count(const QString& event) { return events(event).size(); }
+
+    [[nodiscard]] bool running() const { return m_cli->state() != QProcess::NotRunning; }
+
     // The objects of @p event told so far.
     QList<QJsonObject> events(const QString& event) {
         m_out += m_cli->readAllStandardOutput();
@@ -135,9 +160,14 @@ public:
         return found;
     }
 
-    // Waits for the run to end by itself.
+    // Waits for the run to end by itself, if it has not yet.
     CliRun finish() {
-        CliRun run = finishCli(*m_cli);
+        m_cli->waitForFinished(60000);
+        if (running() || m_cli->exitStatus() != QProcess::NormalExit) {
+            return {};
+        }
+        CliRun run{m_cli->exitCode(), m_cli->readAllStandardOutput(),
+                   QString::fromUtf8(m_cli->readAllStandardError())};
         m_out += run.out;
         return run;
     }
@@ -160,6 +190,49 @@ private:
     QProcess* m_cli;
     QByteArray m_out;
 };
+
+// A record whose orders are those of a CSV file imported with `orders import`, as a workshop
+// makes them: @p csv after its header "mmsi,vessel,licence", one order a line.
+QString importedRecord(const QTemporaryDir& folder, const QByteArray& csv) {
+    const QString record = folder.filePath(QStringLiteral("record.sqlite"));
+    const QString path = folder.filePath(QStringLiteral("fleet.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("mmsi,vessel,licence\n" + csv) < 0) {
+        return {};
+    }
+    file.close();
+    return runCli({"orders", "import", path, "--record", record}).exitCode == 0 ? record
+                                                                                : QString();
+}
+
+// The orders as `orders --json` lists them, by id.
+QMap<qint64, QJsonObject> listedOrders(const QString& record) {
+    QMap<qint64, QJsonObject> orders;
+    for (const QJsonObject& order :
+         jsonLines(runCli({"orders", "--json", "--record", record}).out)) {
+        orders.insert(order.value(QStringLiteral("id")).toInteger(), order);
+    }
+    return orders;
+}
+
+// Plugs a radio (@p plug: a new one, or one plugged back) into @p fleet, waits until @p loop
+// is done with it, unplugs it and waits until the loop has seen it go. False when a step did
+// not come; a run that ended by itself after the radio counts as done with it.
+bool passRadio(FleetSim& fleet, BenchLoop& loop, const std::function<bool()>& plug) {
+    const qsizetype found = loop.count(QStringLiteral("radio-found"));
+    const qsizetype gone = loop.count(QStringLiteral("radio-gone"));
+    const qsizetype toGo = loop.count(QStringLiteral("disconnect-radio"));
+    if (!plug() || !loop.waitUntil([&] {
+            return loop.count(QStringLiteral("radio-found")) > found &&
+                   (loop.count(QStringLiteral("disconnect-radio")) > toGo ||
+                    loop.count(QStringLiteral("radio-gone")) > gone || !loop.running());
+        })) {
+        return false;
+    }
+    return fleet.unplug() && loop.waitUntil([&] {
+        return loop.count(QStringLiteral("radio-gone")) > gone || !loop.running();
+    });
+}
 
 }  // namespace
 
@@ -274,7 +347,7 @@ private slots:
             const auto prepared = Record::open(RecordLocation::file(record));
             prepared->requireDetails(before.required);
             if (!before.orderedMmsi.isEmpty()) {
-                prepared->addOrders({orderOf(before.orderedMmsi)});
+                QVERIFY(prepared->addOrders({orderOf(before.orderedMmsi)}).isEmpty());
                 ++ordersBefore;
             }
             if (!before.writtenMmsi.isEmpty()) {
@@ -322,41 +395,80 @@ private slots:
     }
 
     // The list: open first, in the file's order, with the summary on standard error; JSON
-    // names the job's fields as set --json does; only an open order is cancelled.
-    void ordersAreListedAndCancelled() {
+    // names the job's fields as set --json does, and why an order waits for a check. An open
+    // order or one to check is cancelled; one in progress is refused, naming the bench that
+    // holds it. An order to check opens again only on a person's word at a terminal.
+    void ordersAreListedCancelledAndReopened() {
         QTemporaryDir folder;
         const QString record = folder.filePath(QStringLiteral("record.sqlite"));
         {
             const auto prepared = Record::open(RecordLocation::file(record));
-            prepared->addOrders({orderOf(QStringLiteral("431000001"), QStringLiteral("A")),
-                                 orderOf(QStringLiteral("431000002"), QStringLiteral("B")),
-                                 orderOf(QStringLiteral("431000003"), QStringLiteral("C"))});
+            QVERIFY(prepared
+                        ->addOrders({orderOf(QStringLiteral("431000001"), QStringLiteral("A")),
+                                     orderOf(QStringLiteral("431000002"), QStringLiteral("B")),
+                                     orderOf(QStringLiteral("431000003"), QStringLiteral("C")),
+                                     orderOf(QStringLiteral("431000004"), QStringLiteral("D")),
+                                     orderOf(QStringLiteral("431000005"), QStringLiteral("E"))})
+                        .isEmpty());
             (void)prepared->claimOrder();
+            for (int held = 0; held < 2; ++held) {
+                QVERIFY(prepared->holdOrder(prepared->claimOrder()->id, CheckReason::Refused,
+                                            std::nullopt, QStringLiteral("licence")));
+            }
         }
-        QCOMPARE(runCli({"orders", "cancel", "1", "--record", record}).exitCode, 4);
-        QCOMPARE(runCli({"orders", "cancel", "9", "--record", record}).exitCode, 1);
-        const CliRun cancelled = runCli({"orders", "cancel", "3", "--record", record});
-        QCOMPARE(cancelled.exitCode, 0);
+        const QStringList withRecord{"--record", record};
+        const CliRun inProgress = runCli(QStringList{"orders", "cancel", "1"} + withRecord);
+        QCOMPARE(inProgress.exitCode, kRefused);
+        QVERIFY2(inProgress.err.contains("in progress on the bench " + QSysInfo::machineHostName()),
+                 qPrintable(inProgress.err));
+        QCOMPARE(runCli(QStringList{"orders", "cancel", "9"} + withRecord).exitCode, 1);
 
-        const CliRun json = runCli({"orders", "--json", "--record", record});
+        const CliRun json = runCli(QStringList{"orders", "--json"} + withRecord);
         QCOMPARE(json.exitCode, 0);
-        QCOMPARE(json.err.trimmed(), QStringLiteral("0 of 2 done, 1 in progress"));
+        QCOMPARE(json.err.trimmed(), QStringLiteral("0 of 5 done, 1 in progress, 2 to check"));
         const QList<QJsonObject> rows = jsonLines(json.out);
-        QCOMPARE(rows.size(), 3);
-        QStringList states;
-        for (const QJsonObject& row : rows) {
-            states.append(row.value(QStringLiteral("state")).toString());
-        }
-        QCOMPARE(states, QStringList({"open", "in-progress", "cancelled"}));
-        QCOMPARE(rows.at(0).value(QStringLiteral("id")).toInt(), 2);
-        QCOMPARE(rows.at(0).value(QStringLiteral("vessel")).toString(), QStringLiteral("B"));
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows.at(0).value(QStringLiteral("id")).toInt(), 4);
+        QCOMPARE(rows.at(0).value(QStringLiteral("vessel")).toString(), QStringLiteral("D"));
         QVERIFY(rows.at(0).contains(QStringLiteral("call_sign")));
         QVERIFY(rows.at(0).value(QStringLiteral("row")).isNull());
+        QVERIFY(!rows.at(0).contains(QStringLiteral("reason")));
+        const QJsonObject toCheck = rows.at(3);
+        QCOMPARE(toCheck.value(QStringLiteral("state")).toString(), QStringLiteral("check"));
+        QCOMPARE(toCheck.value(QStringLiteral("reason")).toString(), QStringLiteral("refused"));
+        QVERIFY(toCheck.value(QStringLiteral("message")).toString().contains(u"licence"));
 
-        const CliRun open = runCli({"orders", "--open", "--csv", "--record", record});
+        QCOMPARE(runCli(QStringList{"orders", "cancel", "2"} + withRecord).exitCode, 0);
+        // Reopened only when a person answers Yes on the terminal: no terminal is a No, and
+        // no option answers for one.
+        const CliRun unasked = runCli(QStringList{"orders", "reopen", "3"} + withRecord);
+        QCOMPARE(unasked.exitCode, kDeclined);
+        QVERIFY2(unasked.err.contains("The order 3 still waits for a check."),
+                 qPrintable(unasked.err));
+        QCOMPARE(runCli(QStringList{"orders", "reopen", "3", "--yes"} + withRecord).exitCode, 1);
+        QCOMPARE(listedOrders(record).value(3).value(QStringLiteral("state")).toString(),
+                 QStringLiteral("check"));
+        QCOMPARE(runCli(QStringList{"orders", "reopen", "4"} + withRecord).exitCode, kRefused);
+        const CliRun reopened =
+            runOnTerminal("y\n", QStringList{"orders", "reopen", "3"} + withRecord);
+        QVERIFY2(reopened.exitCode == 0, qPrintable(reopened.err));
+        QVERIFY2(reopened.err.contains("The order 3 of the MMSI 431000003 for \"C\""),
+                 qPrintable(reopened.err));
+        QCOMPARE(runCli(QStringList{"orders", "cancel", "4"} + withRecord).exitCode, 0);
+
+        QStringList states;
+        for (const QJsonObject& row :
+             jsonLines(runCli(QStringList{"orders", "--json"} + withRecord).out)) {
+            states.append(row.value(QStringLiteral("id")).toVariant().toString() + u' ' +
+                          row.value(QStringLiteral("state")).toString());
+        }
+        QCOMPARE(states,
+                 QStringList({"3 open", "5 open", "1 in-progress", "2 cancelled", "4 cancelled"}));
+        const CliRun open = runCli(QStringList{"orders", "--open", "--csv"} + withRecord);
         QCOMPARE(open.out, QByteArray("\xEF\xBB\xBFid,state,mmsi,vessel,call_sign,licence,"
-                                      "radio_model,radio_serial,note,row\r\n"
-                                      "2,open,431000002,B,,,,,,\r\n"));
+                                      "radio_model,radio_serial,note,row,reason\r\n"
+                                      "3,open,431000003,C,,,,,,,\r\n"
+                                      "5,open,431000005,E,,,,,,,\r\n"));
     }
 
     // A blank radio on the bench: the next order is claimed and set as `set` sets a number,
@@ -368,7 +480,9 @@ private slots:
         {
             WorkOrder order = orderOf(QStringLiteral("431000001"), QStringLiteral("Sakura Maru"));
             order.job.callSign = QStringLiteral("JA1");
-            Record::open(RecordLocation::file(record))->addOrders({order, orderOf("431000002")});
+            QVERIFY(Record::open(RecordLocation::file(record))
+                        ->addOrders({order, orderOf("431000002")})
+                        .isEmpty());
         }
         SimProcess sim({QStringLiteral("--trace")});
         BenchLoop loop({"--port", sim.path, "--record", record, "--labels-to", folder.path()},
@@ -406,9 +520,11 @@ private slots:
         QTemporaryDir folder;
         const QString record = folder.filePath(QStringLiteral("record.sqlite"));
         const QString trace = folder.filePath(QStringLiteral("trace.txt"));
-        Record::open(RecordLocation::file(record))
-            ->addOrders({orderOf("431000001", "Sakura Maru"), orderOf("431000002", "Fuji Maru"),
-                         orderOf("431000003", "Asahi Maru")});
+        QVERIFY(
+            Record::open(RecordLocation::file(record))
+                ->addOrders({orderOf("431000001", "Sakura Maru"), orderOf("431000002", "Fuji Maru"),
+                             orderOf("431000003", "Asahi Maru")})
+                .isEmpty());
         FleetSim fleet;
         QObject owner;
         BenchLoop loop({"--port", fleet.path, "--record", record, "--trace", trace}, &owner);
@@ -452,13 +568,15 @@ private slots:
         QVERIFY2(text.contains(R"( -> #CEPWR\t0400\t05\t4310000030\t)"), qPrintable(text));
     }
 
-    // A radio taken away in the middle of its Set: the order is open again with the row of
-    // that Set, which says how it ended, and the next radio takes it.
-    void aRadioLostMidSetGivesItsOrderToTheNext() {
+    // A radio taken away in the middle of its Set may hold the MMSI: its order waits for a
+    // check with the row of that Set, which says how it ended, and the next radio takes the
+    // next order. The run then ends with 15.
+    void aRadioLostMidSetLeavesItsOrderToCheck() {
         QTemporaryDir folder;
         const QString record = folder.filePath(QStringLiteral("record.sqlite"));
-        Record::open(RecordLocation::file(record))
-            ->addOrders({orderOf("431000001", "Sakura Maru")});
+        QVERIFY(Record::open(RecordLocation::file(record))
+                    ->addOrders({orderOf("431000001", "Sakura Maru"), orderOf("431000002")})
+                    .isEmpty());
         FleetSim fleet({QStringLiteral("--trace")});
         QObject owner;
         BenchLoop loop({"--port", fleet.path, "--record", record}, &owner);
@@ -467,31 +585,36 @@ private slots:
         QVERIFY(fleet.unplug());
         QVERIFY(loop.waitFor(QStringLiteral("outcome")));
         const QJsonObject lost = loop.events(QStringLiteral("outcome")).first();
-        QCOMPARE(lost.value(QStringLiteral("state")).toString(), QStringLiteral("open"));
+        QCOMPARE(lost.value(QStringLiteral("state")).toString(), QStringLiteral("check"));
+        QCOMPARE(lost.value(QStringLiteral("reason")).toString(), QStringLiteral("unconfirmed"));
         const qint64 lostRow = lost.value(QStringLiteral("row")).toInteger();
         {
             const auto during = Record::open(RecordLocation::file(record));
-            QCOMPARE(during->order(1)->state, OrderState::Open);
+            QCOMPARE(during->order(1)->state, OrderState::Check);
+            QCOMPARE(during->order(1)->checkReason, CheckReason::Unconfirmed);
             QCOMPARE(during->order(1)->setRow, lostRow);
             QCOMPARE(during->entry(lostRow)->status, RecordEntry::Status::NotConfirmed);
         }
         QVERIFY(loop.waitFor(QStringLiteral("radio-gone")));
-        QVERIFY(fleet.plug());
-        QVERIFY(loop.waitFor(QStringLiteral("outcome"), 2));
-        const QJsonObject done = loop.events(QStringLiteral("outcome")).at(1);
-        QCOMPARE(done.value(QStringLiteral("state")).toString(), QStringLiteral("done"));
-        QVERIFY(fleet.unplug());
-        QCOMPARE(loop.finish().exitCode, 0);
-        const auto after = Record::open(RecordLocation::file(record));
-        QCOMPARE(after->order(1)->setRow, done.value(QStringLiteral("row")).toInteger());
+        QVERIFY(passRadio(fleet, loop, [&fleet] { return fleet.plug(); }));
+        const QJsonObject next = loop.events(QStringLiteral("outcome")).value(1);
+        QCOMPARE(next.value(QStringLiteral("id")).toInteger(), 2);
+        QCOMPARE(next.value(QStringLiteral("state")).toString(), QStringLiteral("done"));
+        QCOMPARE(loop.finish().exitCode, kOrdersToCheck);
+        QCOMPARE(Record::open(RecordLocation::file(record))->order(1)->state, OrderState::Check);
+        QVERIFY(fleet.terminate() == 0);
+        QCOMPARE(fleet.unpluggedRadios().value(1),
+                 QStringLiteral("mmsi=431000002 wc=01 ec=00 writes=2"));
     }
 
     // Ctrl-C while a radio's writes go out: the whole write plan goes out, then the run ends
-    // without the read-back; the order is open again with the row of that Set, failed.
+    // without the read-back; the order waits for a check with the row of that Set, failed.
     void ctrlCDuringTheWritesLetsThemAllGoOut() {
         QTemporaryDir folder;
         const QString record = folder.filePath(QStringLiteral("record.sqlite"));
-        Record::open(RecordLocation::file(record))->addOrders({orderOf("431000001")});
+        QVERIFY(Record::open(RecordLocation::file(record))
+                    ->addOrders({orderOf("431000001")})
+                    .isEmpty());
         FleetSim fleet({QStringLiteral("--trace")});
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LD_PRELOAD"), qEnvironmentVariable("SLOW_RADIO_WRITES"));
@@ -512,9 +635,325 @@ private slots:
 
         const auto after = Record::open(RecordLocation::file(record));
         const WorkOrder order = *after->order(1);
-        QCOMPARE(order.state, OrderState::Open);
+        QCOMPARE(order.state, OrderState::Check);
+        QCOMPARE(order.checkReason, CheckReason::Unconfirmed);
         QVERIFY(order.setRow);
         QCOMPARE(after->entry(*order.setRow)->status, RecordEntry::Status::Failed);
+    }
+
+    // "One number, one radio", radio after radio: a Set whose read-back does not confirm it
+    // (the radio took the MMSI and dropped its counter write) leaves its order waiting for a
+    // check with that Set's row, and the next blank radio gets the next order, never that
+    // MMSI. The radio plugged back, its counter not as the row planned it, is left alone
+    // with nothing written. The run ends with 15 once only orders to check are left.
+    void aSetNotConfirmedLeavesItsOrderToCheck() {
+        QTemporaryDir folder;
+        const QString record =
+            importedRecord(folder, "431000001,Sakura Maru,\n431000002,,\n431000003,,\n");
+        QVERIFY(!record.isEmpty());
+        FleetSim fleet;
+        QObject owner;
+        BenchLoop loop({"--port", fleet.path, "--record", record}, &owner);
+        QVERIFY(
+            passRadio(fleet, loop, [&] { return fleet.plug({}, {"drop-write-address=0405"}); }));
+        QVERIFY(passRadio(fleet, loop, [&] { return fleet.plug(); }));
+        QVERIFY(passRadio(fleet, loop, [&] { return fleet.plugBack(1); }));
+        QVERIFY(passRadio(fleet, loop, [&] { return fleet.plug(); }));
+        const QList<QJsonObject> outcomes = loop.events(QStringLiteral("outcome"));
+        QCOMPARE(outcomes.size(), 3);
+        const QJsonObject& unconfirmed = outcomes.at(0);
+        QCOMPARE(unconfirmed.value("id").toInteger(), 1);
+        QCOMPARE(unconfirmed.value("result").toString(), QStringLiteral("not-confirmed"));
+        QCOMPARE(unconfirmed.value("state").toString(), QStringLiteral("check"));
+        QCOMPARE(unconfirmed.value("reason").toString(), QStringLiteral("unconfirmed"));
+        for (int i : {1, 2}) {
+            QCOMPARE(outcomes.at(i).value("id").toInteger(), i + 1);
+            QCOMPARE(outcomes.at(i).value("state").toString(), QStringLiteral("done"));
+        }
+        const QList<QJsonObject> leftAlone = loop.events(QStringLiteral("check-left-alone"));
+        QCOMPARE(leftAlone.size(), 1);
+        QCOMPARE(leftAlone.first().value("mmsi").toString(), QStringLiteral("431000001"));
+        QVERIFY(loop.events(QStringLiteral("confirmed-later")).isEmpty());
+        const CliRun end = loop.finish();
+        QCOMPARE(end.exitCode, kOrdersToCheck);
+        QVERIFY2(end.err.contains("No order is left to set: 2 of 3 done, 1 to check."),
+                 qPrintable(end.err));
+
+        QVERIFY(fleet.terminate() == 0);
+        QCOMPARE(fleet.unpluggedRadios(), QStringList({"mmsi=431000001 wc=00 ec=00 writes=1",
+                                                       "mmsi=431000002 wc=01 ec=00 writes=2",
+                                                       "mmsi=431000001 wc=00 ec=00 writes=1",
+                                                       "mmsi=431000003 wc=01 ec=00 writes=2"}));
+        const QJsonObject order = listedOrders(record).value(1);
+        QCOMPARE(order.value("state").toString(), QStringLiteral("check"));
+        QCOMPARE(order.value("reason").toString(), QStringLiteral("unconfirmed"));
+        QCOMPARE(order.value("row").toInteger(), unconfirmed.value("row").toInteger());
+    }
+
+    // A radio that took every write of its Set and then fell silent, its read-back lost: the
+    // order waits for a check; plugged back, the radio shows the MMSI and counter as that
+    // Set's row planned them, and the order is done by a new confirmed row, its label written.
+    // Nothing is written again, and the next radio gets the next order.
+    void aRadioWhoseReadBackWasLostIsDoneOnALaterRead() {
+        QTemporaryDir folder;
+        const QString record = importedRecord(folder, "431000001,Sakura Maru,\n431000002,,\n");
+        QVERIFY(!record.isEmpty());
+        const QString label = folder.filePath(QStringLiteral("MMSI-431000001-label.pdf"));
+        FleetSim fleet;
+        QObject owner;
+        BenchLoop loop({"--port", fleet.path, "--record", record, "--labels-to", folder.path()},
+                       &owner);
+        // The MMSI and WC: both taken, then nothing more answered.
+        QVERIFY(passRadio(fleet, loop, [&] { return fleet.plug({}, {"stop-after-writes=2"}); }));
+        const QJsonObject lost = loop.events(QStringLiteral("outcome")).value(0);
+        QCOMPARE(lost.value("state").toString(), QStringLiteral("check"));
+        QCOMPARE(lost.value("reason").toString(), QStringLiteral("unconfirmed"));
+        const qint64 attempt = lost.value("row").toInteger();
+        QVERIFY(!QFile::exists(label));
+
+        QVERIFY(passRadio(fleet, loop, [&] { return fleet.plugBack(1); }));
+        const QList<QJsonObject> later = loop.events(QStringLiteral("confirmed-later"));
+        QCOMPARE(later.size(), 1);
+        QCOMPARE(later.first().value("id").toInteger(), 1);
+        QCOMPARE(later.first().value("state").toString(), QStringLiteral("done"));
+        const qint64 confirmed = later.first().value("row").toInteger();
+        QVERIFY(confirmed > attempt);
+        QVERIFY(QFile::exists(label));
+
+        QVERIFY(passRadio(fleet, loop, [&] { return fleet.plug(); }));
+        QCOMPARE(loop.finish().exitCode, 0);
+        QCOMPARE(loop.events(QStringLiteral("outcome")).size(), 2);
+        QVERIFY(fleet.terminate() == 0);
+        QCOMPARE(fleet.unpluggedRadios(), QStringList({"mmsi=431000001 wc=01 ec=00 writes=2",
+                                                       "mmsi=431000001 wc=01 ec=00 writes=2",
+                                                       "mmsi=431000002 wc=01 ec=00 writes=2"}));
+        const auto after = Record::open(RecordLocation::file(record));
+        QCOMPARE(after->order(1)->state, OrderState::Done);
+        QCOMPARE(after->order(1)->setRow, confirmed);
+        const RecordEntry row = *after->entry(confirmed);
+        QCOMPARE(row.status, RecordEntry::Status::Confirmed);
+        QCOMPARE(row.mmsiRequested, QStringLiteral("431000001"));
+        QCOMPARE(row.job.vessel, QStringLiteral("Sakura Maru"));
+    }
+
+    // An order's MMSI set by hand (set --yes) after the import: the run never writes it, --yes
+    // or not. Its claim sends the order to check with that Set's row, and the blank radio gets
+    // the next order.
+    void anMmsiSetByHandIsNotWrittenByTheRun() {
+        QTemporaryDir folder;
+        const QString record = importedRecord(folder, "431000001,,\n431000002,,\n");
+        QVERIFY(!record.isEmpty());
+        SimProcess byHand({});
+        const CliRun set = runCli({"set", "--port", byHand.path, "--mmsi", "431000001", "--yes",
+                                   "--json", "--record", record});
+        QVERIFY2(set.exitCode == 0, qPrintable(set.err));
+        const qint64 handRow = jsonLines(set.out).value(0).value("row").toInteger();
+
+        FleetSim fleet;
+        QObject owner;
+        BenchLoop loop({"--port", fleet.path, "--record", record}, &owner);
+        QVERIFY(passRadio(fleet, loop, [&] { return fleet.plug(); }));
+        const QList<QJsonObject> claimed = loop.events(QStringLiteral("order-claimed"));
+        QCOMPARE(claimed.size(), 1);
+        QCOMPARE(claimed.first().value("order").toObject().value("id").toInteger(), 2);
+        QCOMPARE(loop.finish().exitCode, kOrdersToCheck);
+        QVERIFY(fleet.terminate() == 0);
+        QCOMPARE(fleet.unpluggedRadios(), QStringList{"mmsi=431000002 wc=01 ec=00 writes=2"});
+        const QJsonObject order = listedOrders(record).value(1);
+        QCOMPARE(order.value("state").toString(), QStringLiteral("check"));
+        QCOMPARE(order.value("reason").toString(), QStringLiteral("written-before"));
+        QCOMPARE(order.value("row").toInteger(), handRow);
+    }
+
+    // An order every radio would refuse (the record came to require a licence it lacks) waits
+    // for a check, and the radio gets the next order instead of that one for ever.
+    void anOrderEveryRadioRefusesDoesNotHoldUpTheNext() {
+        QTemporaryDir folder;
+        const QString record = importedRecord(folder, "431000001,,\n431000002,,L-2\n");
+        QVERIFY(!record.isEmpty());
+        QCOMPARE(runCli({"record", "require", "licence", "--record", record}).exitCode, 0);
+        FleetSim fleet;
+        QObject owner;
+        BenchLoop loop({"--port", fleet.path, "--record", record}, &owner);
+        QVERIFY(passRadio(fleet, loop, [&] { return fleet.plug(); }));
+        const QList<QJsonObject> outcomes = loop.events(QStringLiteral("outcome"));
+        QCOMPARE(outcomes.size(), 2);
+        QCOMPARE(outcomes.at(0).value("id").toInteger(), 1);
+        QCOMPARE(outcomes.at(0).value("result").toString(), QStringLiteral("refused"));
+        QCOMPARE(outcomes.at(0).value("state").toString(), QStringLiteral("check"));
+        QCOMPARE(outcomes.at(0).value("reason").toString(), QStringLiteral("refused"));
+        QCOMPARE(outcomes.at(1).value("id").toInteger(), 2);
+        QCOMPARE(outcomes.at(1).value("state").toString(), QStringLiteral("done"));
+        QCOMPARE(loop.finish().exitCode, kOrdersToCheck);
+        QVERIFY(fleet.terminate() == 0);
+        QCOMPARE(fleet.unpluggedRadios(), QStringList{"mmsi=431000002 wc=01 ec=00 writes=2"});
+        const QJsonObject order = listedOrders(record).value(1);
+        QCOMPARE(order.value("state").toString(), QStringLiteral("check"));
+        QVERIFY2(order.value("message").toString().contains(u"licence"),
+                 qPrintable(order.value("message").toString()));
+    }
+
+    // The record refuses an order's completion after its Set confirmed: the outcome says the
+    // radio holds the number and the order is not completed, the run ends (7), and the order
+    // keeps the bench's claim, away from any other radio. Once the claim has aged, the next
+    // run finds that Set confirmed and completes the order without a write; its radio gets
+    // the next order.
+    void aCompletionTheRecordRefusedIsMadeOnceTheClaimAges() {
+        QTemporaryDir folder;
+        const QString record = importedRecord(folder, "431000001,,\n431000002,,\n");
+        QVERIFY(!record.isEmpty());
+        QString error;
+        QVERIFY2(runOnRecord(record,
+                             QStringLiteral("CREATE TRIGGER refuse_done BEFORE UPDATE OF state ON "
+                                            "work_orders WHEN new.state = 'done' BEGIN SELECT "
+                                            "RAISE(ABORT, 'no order is done today'); END"),
+                             &error),
+                 qPrintable(error));
+        FleetSim fleet;
+        QObject owner;
+        BenchLoop refused({"--port", fleet.path, "--record", record}, &owner);
+        QVERIFY(passRadio(fleet, refused, [&] { return fleet.plug(); }));
+        QCOMPARE(refused.finish().exitCode, kRecordFailed);
+        const QJsonObject outcome = refused.events(QStringLiteral("outcome")).value(0);
+        QCOMPARE(outcome.value("result").toString(), QStringLiteral("confirmed"));
+        QCOMPARE(outcome.value("order").toString(), QStringLiteral("not-completed"));
+        QVERIFY2(outcome.value("reason").toString().contains(u"no order is done today"),
+                 qPrintable(outcome.value("reason").toString()));
+        const qint64 row = outcome.value("row").toInteger();
+        QCOMPARE(listedOrders(record).value(1).value("state").toString(),
+                 QStringLiteral("in-progress"));
+
+        QVERIFY2(runOnRecord(record, QStringLiteral("DROP TRIGGER refuse_done"), &error),
+                 qPrintable(error));
+        const QDateTime aged =
+            QDateTime::currentDateTimeUtc().addMSecs(-Record::kClaimAgeMs - 1000);
+        QVERIFY2(runOnRecord(record,
+                             QStringLiteral("UPDATE work_orders SET claimed_at = '%1' WHERE id = 1")
+                                 .arg(utcText(aged)),
+                             &error),
+                 qPrintable(error));
+        BenchLoop next({"--port", fleet.path, "--record", record}, &owner);
+        QVERIFY(passRadio(fleet, next, [&] { return fleet.plug(); }));
+        QCOMPARE(next.finish().exitCode, 0);
+        const QList<QJsonObject> claimed = next.events(QStringLiteral("order-claimed"));
+        QCOMPARE(claimed.size(), 1);
+        QCOMPARE(claimed.first().value("order").toObject().value("id").toInteger(), 2);
+        QVERIFY(fleet.terminate() == 0);
+        QCOMPARE(fleet.unpluggedRadios(), QStringList({"mmsi=431000001 wc=01 ec=00 writes=2",
+                                                       "mmsi=431000002 wc=01 ec=00 writes=2"}));
+        const QJsonObject done = listedOrders(record).value(1);
+        QCOMPARE(done.value("state").toString(), QStringLiteral("done"));
+        QCOMPARE(done.value("row").toInteger(), row);
+    }
+
+    // The run soaked radio after radio, each radio with a fault drawn from a fixed seed: none,
+    // its counter write dropped, every write dropped, silent after its first write, an earlier
+    // radio plugged back, or the run killed during the radio and started again (the killed
+    // run's order then stays in progress for the claim's age). Whatever came, what each radio
+    // held when it last left and the record say: no MMSI is in two radios, every order done
+    // has its radio and its confirmed row, and no open order's MMSI is in any radio.
+    void aSoakOfFaultyRadiosNeverPutsAnMmsiIntoTwo() {
+        constexpr int kRadios = 24;
+        QTemporaryDir folder;
+        QByteArray csv;
+        // A killed run's radio may take a second order: never more than two a radio.
+        for (int order = 1; order <= 2 * kRadios; ++order) {
+            csv += QByteArray::number(431000000 + order) + ",,\n";
+        }
+        const QString record = importedRecord(folder, csv);
+        QVERIFY(!record.isEmpty());
+        FleetSim fleet({QStringLiteral("--trace")});
+        QObject owner;
+        const QStringList args{"--port", fleet.path, "--record", record};
+        auto loop = std::make_unique<BenchLoop>(args, &owner);
+        QRandomGenerator random(20261218);
+        const QByteArrayList faults{"none",        "drop-write-address=0405",
+                                    "drop-writes", "stop-after-writes=1",
+                                    "plug back",   "kill"};
+        QStringList drawn;
+        int plugged = 0;
+        for (int radio = 0; radio < kRadios; ++radio) {
+            QByteArray fault = faults.at(random.bounded(faults.size()));
+            if (fault == "plug back" && plugged == 0) {
+                fault = faults.first();
+            }
+            if (fault == "plug back") {
+                const int back = random.bounded(plugged) + 1;
+                drawn.append(QStringLiteral("radio %1 back").arg(back));
+                QVERIFY2(passRadio(fleet, *loop, [&] { return fleet.plugBack(back); }),
+                         qPrintable(drawn.join(u',')));
+                continue;
+            }
+            drawn.append(QStringLiteral("radio %1 %2").arg(++plugged).arg(fault));
+            if (fault != "kill") {
+                const QByteArrayList own =
+                    fault == faults.first() ? QByteArrayList{} : QByteArrayList{fault};
+                QVERIFY2(passRadio(fleet, *loop, [&] { return fleet.plug({}, own); }),
+                         qPrintable(drawn.join(u',')));
+                continue;
+            }
+            // Killed once it has claimed the radio's order, or once its first write is out.
+            const qsizetype claims = loop->count(QStringLiteral("order-claimed"));
+            const qsizetype writes = fleet.traceCount(" RX #CEPWR");
+            const bool afterAWrite = random.bounded(2) == 1;
+            QVERIFY(fleet.plug());
+            QVERIFY2(loop->waitUntil(
+                         [&] { return loop->count(QStringLiteral("order-claimed")) > claims; }),
+                     qPrintable(drawn.join(u',')));
+            const QDeadlineTimer deadline(30000);
+            while (afterAWrite && fleet.traceCount(" RX #CEPWR") == writes &&
+                   !deadline.hasExpired()) {
+                fleet.process.waitForReadyRead(5);
+            }
+            loop->kill();
+            loop = std::make_unique<BenchLoop>(args, &owner);
+            // The radio is still on the line for the run started again.
+            QVERIFY2(passRadio(fleet, *loop, [] { return true; }), qPrintable(drawn.join(u',')));
+        }
+        QCOMPARE(loop->interrupt().exitCode, kInterrupted);
+        QVERIFY(fleet.terminate() == 0);
+
+        QMap<int, QString> held;  // each radio's MMSI when it last left
+        static const QRegularExpression kUnplugged(
+            QStringLiteral(R"(fleet: radio (\d+) unplugged, mmsi=(\S+))"));
+        for (const QByteArray& line : fleet.log().split('\n')) {
+            const QRegularExpressionMatch match = kUnplugged.match(QString::fromLatin1(line));
+            if (match.hasMatch()) {
+                held.insert(match.captured(1).toInt(), match.captured(2));
+            }
+        }
+        QCOMPARE(held.size(), plugged);
+        QMap<QString, QList<int>> radiosOf;
+        for (auto radio = held.cbegin(); radio != held.cend(); ++radio) {
+            if (radio.value() != QLatin1String("blank")) {
+                radiosOf[radio.value()].append(radio.key());
+            }
+        }
+        const QString faultsDrawn = drawn.join(QLatin1String(", "));
+        for (auto mmsi = radiosOf.cbegin(); mmsi != radiosOf.cend(); ++mmsi) {
+            QVERIFY2(mmsi.value().size() == 1, qPrintable(QStringLiteral("%1 is in %2 radios; %3")
+                                                              .arg(mmsi.key())
+                                                              .arg(mmsi.value().size())
+                                                              .arg(faultsDrawn)));
+        }
+        const auto after = Record::open(RecordLocation::file(record));
+        int done = 0;
+        for (const WorkOrder& order : after->orders()) {
+            const QString what = QStringLiteral("order %1 (%2, %3); %4")
+                                     .arg(order.id)
+                                     .arg(order.mmsi, orderStateCode(order.state), faultsDrawn);
+            if (order.state == OrderState::Done) {
+                ++done;
+                QVERIFY2(radiosOf.contains(order.mmsi), qPrintable(what));
+                const RecordEntry row = *after->entry(*order.setRow);
+                QVERIFY2(
+                    row.status == RecordEntry::Status::Confirmed && row.mmsiRequested == order.mmsi,
+                    qPrintable(what));
+            } else if (order.state == OrderState::Open) {
+                QVERIFY2(!radiosOf.contains(order.mmsi), qPrintable(what));
+            }
+        }
+        QVERIFY2(done > 0, qPrintable(faultsDrawn));
     }
 
     // With --print-label, each order's label comes out of the printer as its radio is
@@ -528,7 +967,7 @@ private slots:
         const QString record = folder.filePath(QStringLiteral("record.sqlite"));
         const QList<WorkOrder> orders = {orderOf("431000001", "Sakura Maru"),
                                          orderOf("431000002", "Fuji Maru")};
-        Record::open(RecordLocation::file(record))->addOrders(orders);
+        QVERIFY(Record::open(RecordLocation::file(record))->addOrders(orders).isEmpty());
         FleetSim fleet;
         QObject owner;
         BenchLoop loop({"--port", fleet.path, "--record", record, "--print-label=labels"},
@@ -566,7 +1005,9 @@ private slots:
     void aPortThatIsNotThereIsWaitedFor() {
         QTemporaryDir folder;
         const QString record = folder.filePath(QStringLiteral("record.sqlite"));
-        Record::open(RecordLocation::file(record))->addOrders({orderOf("431000001")});
+        QVERIFY(Record::open(RecordLocation::file(record))
+                    ->addOrders({orderOf("431000001")})
+                    .isEmpty());
         BenchLoop loop({"--port", folder.filePath(QStringLiteral("ttyUSB9")), "--record", record},
                        this);
         QVERIFY(loop.waitFor(QStringLiteral("port-missing")));
@@ -582,8 +1023,9 @@ private slots:
     void aClaimOfABenchKilledIsTakenAfterItsAge() {
         QTemporaryDir folder;
         const QString record = folder.filePath(QStringLiteral("record.sqlite"));
-        Record::open(RecordLocation::file(record))
-            ->addOrders({orderOf("431000001"), orderOf("431000002")});
+        QVERIFY(Record::open(RecordLocation::file(record))
+                    ->addOrders({orderOf("431000001"), orderOf("431000002")})
+                    .isEmpty());
         SimProcess radio({});
         const SilentTerminal terminal;
         QVERIFY(!terminal.path.isEmpty());
@@ -647,8 +1089,9 @@ private slots:
         QVERIFY2(cluster.start(&error), qPrintable(error));
         const QString database = createRecordDatabase(cluster, &error);
         QVERIFY2(!database.isEmpty(), qPrintable(error));
-        Record::open(RecordLocation::parse(cluster.ownerUrl(database)))
-            ->addOrders({orderOf("431000001"), orderOf("431000002"), orderOf("431000003")});
+        QVERIFY(Record::open(RecordLocation::parse(cluster.ownerUrl(database)))
+                    ->addOrders({orderOf("431000001"), orderOf("431000002"), orderOf("431000003")})
+                    .isEmpty());
 
         SimProcess radio1({});
         SimProcess radio2({});

@@ -29,6 +29,7 @@ using namespace pelora;
 namespace {
 
 constexpr int kRecordFailed = 7;
+constexpr int kSameMmsiRecorded = 14;
 
 QList<QJsonObject> jsonLines(const QByteArray& out) {
     QList<QJsonObject> objects;
@@ -334,7 +335,8 @@ private slots:
     }
 
     // Two benches, each programming a radio at the same time against one server; then each
-    // programs the MMSI the other one wrote, and is warned about it.
+    // tries the MMSI the other one wrote: --yes does not give it to a second radio, the refusal
+    // names the other bench's row, and nothing is written.
     void twoBenchesShareOneServer() {
         PostgresCluster cluster(PostgresCluster::Tls::On);
         QString error;
@@ -347,33 +349,44 @@ private slots:
 
         SimProcess radio1({});
         SimProcess radio2({});
-        const QList<QJsonObject> round1 =
-            setAtOnce(url, {{radio1.path, first}, {radio2.path, second}});
-        QCOMPARE(round1.size(), 2);
-        for (const QJsonObject& result : round1) {
+        const QList<CliRun> round1 = setAtOnce(url, {{radio1.path, first}, {radio2.path, second}});
+        QStringList rows;
+        for (const CliRun& run : round1) {
+            QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+            const QJsonObject result = jsonLines(run.out).value(0);
             QCOMPARE(result.value("result").toString(), QStringLiteral("confirmed"));
             QCOMPARE(result.value("warnings").toArray().size(), 0);
+            rows.append(QString::number(result.value("row").toInteger()));
         }
 
         SimProcess radio3({});
         SimProcess radio4({});
-        const QList<QJsonObject> round2 =
-            setAtOnce(url, {{radio3.path, second}, {radio4.path, first}});
-        QCOMPARE(round2.size(), 2);
-        const QString warning3 = round2.at(0).value("warnings").toArray().at(0).toString();
-        const QString warning4 = round2.at(1).value("warnings").toArray().at(0).toString();
-        QVERIFY2(warning3.contains(second) && warning3.contains(radio2.path), qPrintable(warning3));
-        QVERIFY2(warning4.contains(first) && warning4.contains(radio1.path), qPrintable(warning4));
+        const QList<CliRun> round2 = setAtOnce(url, {{radio3.path, second}, {radio4.path, first}});
+        const QStringList taken{second, first};
+        const QStringList takenRows{rows.at(1), rows.at(0)};
+        for (qsizetype i = 0; i < round2.size(); ++i) {
+            QCOMPARE(round2.at(i).exitCode, kSameMmsiRecorded);
+            const QJsonObject result = jsonLines(round2.at(i).out).value(0);
+            QCOMPARE(result.value("result").toString(), QStringLiteral("same-mmsi-recorded"));
+            const QString message = result.value("message").toString();
+            QVERIFY2(message.contains("the record holds row " + takenRows.at(i) + " of the MMSI " +
+                                      taken.at(i)),
+                     qPrintable(message));
+        }
+        for (SimProcess* radio : {&radio3, &radio4}) {
+            QCOMPARE(runCli({"read", "--port", radio->path, "--no-record"}).out,
+                     QByteArray("blank\n"));
+        }
 
         const CliRun history = runCli({"history", "--json", "--record", url});
         QCOMPARE(history.exitCode, 0);
-        const QList<QJsonObject> rows = jsonLines(history.out);
-        QCOMPARE(rows.size(), 8);
+        const QList<QJsonObject> entries = jsonLines(history.out);
+        QCOMPARE(entries.size(), 6);  // four connects, two Sets
         int confirmedSets = 0;
-        for (const QJsonObject& row : rows) {
+        for (const QJsonObject& row : entries) {
             confirmedSets += row.value("outcome").toString() == QLatin1String("confirmed");
         }
-        QCOMPARE(confirmedSets, 4);
+        QCOMPARE(confirmedSets, 2);
 
         // history says how the rows came: over TLS from the server checked, or in the clear.
         qputenv("PGSSLROOTCERT", cluster.certificateFile().toLocal8Bit());
@@ -384,15 +397,16 @@ private slots:
         qunsetenv("PGSSLMODE");
         qunsetenv("PGSSLROOTCERT");
         QCOMPARE(verified.exitCode, 0);
-        QCOMPARE(verified.out.count('\n'), 8);
+        QCOMPARE(verified.out.count('\n'), 6);
         QCOMPARE(verified.err.trimmed(),
                  QStringLiteral("Record: %1 (encrypted, server verified)").arg(url));
         QCOMPARE(clear.exitCode, 0);
         QCOMPARE(clear.err.trimmed(), QStringLiteral("Record: %1 (not encrypted)").arg(url));
     }
 
-    // Two benches write one MMSI at the same moment: the one whose row comes second is asked
-    // about the first one's Set, in progress or done, before its own row.
+    // Two benches write one MMSI at the same moment: one radio takes it; the other bench finds
+    // the first one's Set, in progress or done, before its own row, and with --yes is refused
+    // with nothing written.
     void twoBenchesWritingOneMmsiAtOnce() {
         PostgresCluster cluster;
         QString error;
@@ -402,21 +416,28 @@ private slots:
         const QString mmsi = QStringLiteral("431000005");
         SimProcess radio1({});
         SimProcess radio2({});
-        const QList<QJsonObject> results =
+        const QList<CliRun> runs =
             setAtOnce(cluster.url(database), {{radio1.path, mmsi}, {radio2.path, mmsi}});
-        QCOMPARE(results.size(), 2);
-        QStringList warnings;
-        for (const QJsonObject& result : results) {
-            QCOMPARE(result.value("result").toString(), QStringLiteral("confirmed"));
-            for (const QJsonValue& warning : result.value("warnings").toArray()) {
-                warnings.append(warning.toString());
+        QStringList results;
+        QString confirmedRow;
+        for (const CliRun& run : runs) {
+            const QJsonObject result = jsonLines(run.out).value(0);
+            results.append(result.value("result").toString());
+            if (run.exitCode == 0) {
+                confirmedRow = QString::number(result.value("row").toInteger());
             }
         }
-        QCOMPARE(warnings.size(), 1);
-        const QString warned = warnings.at(0);
-        const QString otherPort =
-            results.at(0).value("warnings").toArray().isEmpty() ? radio1.path : radio2.path;
-        QVERIFY2(warned.contains(mmsi) && warned.contains(otherPort), qPrintable(warned));
+        const qsizetype refused = results.indexOf(QStringLiteral("same-mmsi-recorded"));
+        QVERIFY2(refused >= 0 && results.contains(QStringLiteral("confirmed")),
+                 qPrintable(results.join(u' ')));
+        QCOMPARE(runs.at(refused).exitCode, kSameMmsiRecorded);
+        const QString message =
+            jsonLines(runs.at(refused).out).value(0).value("message").toString();
+        QVERIFY2(message.contains("the record holds row " + confirmedRow + " of the MMSI " + mmsi),
+                 qPrintable(message));
+        const SimProcess& refusedRadio = refused == 0 ? radio1 : radio2;
+        QCOMPARE(runCli({"read", "--port", refusedRadio.path, "--no-record"}).out,
+                 QByteArray("blank\n"));
     }
 
     // The server stops between the start and the end of a Set: the radio confirmed, and the
@@ -730,22 +751,18 @@ private:
         return {run, !ended || QFile::exists(eeprom) || receivedAWrite(sim)};
     }
 
-    // Runs set --json --yes on each radio, all at once, and returns their results in order.
-    QList<QJsonObject> setAtOnce(const QString& url, const QList<QPair<QString, QString>>& sets) {
+    // Runs set --json --yes on each radio, all at once, and returns how each ended, in order.
+    QList<CliRun> setAtOnce(const QString& url, const QList<QPair<QString, QString>>& sets) {
         QList<QProcess*> running;
         for (const auto& [port, mmsi] : sets) {
             running.append(startCli(
                 {"set", "--port", port, "--mmsi", mmsi, "--yes", "--json", "--record", url}, this));
         }
-        QList<QJsonObject> results;
+        QList<CliRun> runs;
         for (QProcess* cli : running) {
-            const CliRun run = finishCli(*cli);
-            if (run.exitCode != 0) {
-                qWarning() << run.err;
-            }
-            results.append(QJsonDocument::fromJson(run.out).object());
+            runs.append(finishCli(*cli));
         }
-        return results;
+        return runs;
     }
 
     QTemporaryDir m_folder;
