@@ -40,7 +40,7 @@ bool askOnTerminal(const QString& text) {
 
 bool askPerson(const QString& question) {
     if (!hasTerminal()) {
-        printHuman(messages::noTerminalToAsk());
+        printHuman(messages::noPersonToAsk());
         return false;
     }
     return askOnTerminal(question);

@@ -232,13 +232,12 @@ QString checkLeftAlone(const WorkOrder& order) {
         .arg(order.mmsi, checkReason(order));
 }
 
-QString orderNotCompleted(const WorkOrder& order, qint64 row, const RecordError& error) {
+QString orderNotCompleted(const WorkOrder& order, qint64 row) {
     return Messages::tr("The radio holds %1 for \"%2\" (row %3 of the record), but the record "
                         "did not mark the order done; it does so once the claim ages. Do not "
                         "give this number to another radio.")
-               .arg(order.mmsi, order.job.vessel)
-               .arg(row) +
-           QStringLiteral("\n") + recordProblem(error);
+        .arg(order.mmsi, order.job.vessel)
+        .arg(row);
 }
 
 QString alreadyDoneFor(const QString& vessel) {
@@ -523,6 +522,11 @@ QString csvOrJson() { return Messages::tr("Give --csv or --json, not both."); }
 QString noTerminalToAsk() {
     return Messages::tr("Nothing was written: there is no terminal to ask on; give --yes to "
                         "answer the questions.");
+}
+
+QString noPersonToAsk() {
+    return Messages::tr("Nothing was changed: only a person may answer this, on a terminal, and "
+                        "there is none to ask on.");
 }
 
 QString yesNoPrompt() { return Messages::tr("[y/N] "); }

@@ -161,9 +161,8 @@ enum class CertificateLine {
 [[nodiscard]] QString orderConfirmedLater(const WorkOrder& order, qint64 row);
 /// A radio that holds an order's MMSI, not as the order's Set wrote it.
 [[nodiscard]] QString checkLeftAlone(const WorkOrder& order);
-/// A confirmed Set whose order the record did not mark done.
-[[nodiscard]] QString orderNotCompleted(const WorkOrder& order, qint64 row,
-                                        const RecordError& error);
+/// A confirmed Set whose order the record did not mark done; the run's end says why.
+[[nodiscard]] QString orderNotCompleted(const WorkOrder& order, qint64 row);
 [[nodiscard]] QString alreadyDoneFor(const QString& vessel);
 [[nodiscard]] QString holdsAnotherMmsi(const QString& mmsi);
 /// A blank radio left alone: the @p inProgress orders left are all on other benches.
@@ -182,6 +181,8 @@ enum class CertificateLine {
 
 // The command-line tool.
 [[nodiscard]] QString noTerminalToAsk();
+/// A question only a person may answer, with no terminal to ask it on.
+[[nodiscard]] QString noPersonToAsk();
 [[nodiscard]] QString yesNoPrompt();
 [[nodiscard]] QString noPortGiven(const QString& program);
 /// --port named an adapter that no present port has; the present ports follow.

@@ -14,7 +14,8 @@ namespace {
 
 const QString kOrderColumns = QStringLiteral(
     "id, mmsi, vessel, call_sign, licence, radio_model, radio_serial, note, state, set_row, "
-    "check_reason, check_subject, claimed_host, claimed_at, reopened_by, reopened_at");
+    "check_reason, check_subject, claimed_host, claimed_at, reopened_by, reopened_at, "
+    "cleared_through");
 
 const QString kOpen = QStringLiteral("open");
 const QString kInProgress = QStringLiteral("in progress");
@@ -70,6 +71,10 @@ WorkOrder orderFrom(const QSqlQuery& row) {
     order.claimedAt = fromUtcText(text("claimed_at"));
     order.reopenedBy = text("reopened_by");
     order.reopenedAt = fromUtcText(text("reopened_at"));
+    const QVariant cleared = row.value(QStringLiteral("cleared_through"));
+    if (!cleared.isNull()) {
+        order.clearedThrough = cleared.toLongLong();
+    }
     return order;
 }
 
@@ -279,18 +284,20 @@ std::optional<qint64> RecordPrivate::claimOnFile() {
         QString mmsi;
         bool claimAged;
         QString claimedBy;
+        qint64 clearedThrough;
     };
     QList<Candidate> candidates;
     {
         Statement query = m_database->run(
-            QStringLiteral("SELECT id, mmsi, state, claimed_by FROM work_orders WHERE state = ? "
+            QStringLiteral("SELECT id, mmsi, state, claimed_by, coalesce(cleared_through, 0) "
+                           "FROM work_orders WHERE state = ? "
                            "OR (state = ? AND claimed_at < ?) ORDER BY id"),
             {kOpen, kInProgress, utcText(now.addMSecs(-Record::kClaimAgeMs))},
             Database::Rows::AllAtOnce);
         while (query.next()) {
             candidates.append({query.value(0).toLongLong(), query.value(1).toString(),
                                query.value(2).toString() == kInProgress,
-                               query.value(3).toString()});
+                               query.value(3).toString(), query.value(4).toLongLong()});
         }
     }
     for (const Candidate& candidate : std::as_const(candidates)) {
@@ -308,9 +315,9 @@ std::optional<qint64> RecordPrivate::claimOnFile() {
             }
         }
         const QVariant written = m_database->runForValue(
-            QStringLiteral("SELECT max(id) FROM events WHERE mmsi_requested = ? AND ") +
+            QStringLiteral("SELECT max(id) FROM events WHERE mmsi_requested = ? AND id > ? AND ") +
                 kMayHaveWritten,
-            {candidate.mmsi});
+            {candidate.mmsi, candidate.clearedThrough});
         if (!written.isNull()) {
             const bool ownAttempt =
                 !candidate.claimedBy.isEmpty() &&
@@ -526,14 +533,21 @@ OrderReopen Record::reopenOrder(qint64 id) {
             result = OrderReopen::Duplicate;
             return;
         }
-        // Who reopened it: on a server the login it knows, on a file this machine's user.
+        // Who reopened it: on a server the login it knows, on a file this machine's user. The
+        // Sets of its MMSI up to now are those the person vouched for: only a later one holds
+        // the order again.
         const bool server = d->m_database->isServer();
+        const QVariant vouched = d->m_database->runForValue(
+            QStringLiteral("SELECT max(id) FROM events WHERE mmsi_requested = ? AND ") +
+                kMayHaveWritten,
+            {order->mmsi});
         d->m_database->run(
             QStringLiteral("UPDATE work_orders SET state = ?, check_reason = '', check_subject = "
-                           "'', reopened_by = %1, reopened_at = ? WHERE id = ?")
+                           "'', cleared_through = ?, reopened_by = %1, reopened_at = ? "
+                           "WHERE id = ?")
                 .arg(server ? QStringLiteral("session_user") : QStringLiteral("?")),
-            server ? QVariantList{kOpen, utcText(d->now()), id}
-                   : QVariantList{kOpen, storedText(d->m_workstation.osUser),
+            server ? QVariantList{kOpen, vouched, utcText(d->now()), id}
+                   : QVariantList{kOpen, vouched, storedText(d->m_workstation.osUser),
                                   utcText(QDateTime::currentDateTimeUtc()), id});
         result = OrderReopen::Reopened;
     });

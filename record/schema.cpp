@@ -324,11 +324,13 @@ const QString kClaimCleared = QStringLiteral(
 
 // Inside an owner's function: the newest Set of the MMSI of the order @p order (a row
 // variable) that confirmed it or may have written it, into @p into; NULL for none. A Set known
-// to have left its radio blank, or that never began writing, does not count.
+// to have left its radio blank, or that never began writing, does not count, nor one that a
+// person vouched for when reopening the order.
 QString newestWriteOfOrder(const QString& order, const QString& into) {
     return QStringLiteral("SELECT max(e.id) INTO %2 FROM %1$I.events e WHERE e.event = 'set' "
-                          "AND e.mmsi_requested = %3.mmsi AND (e.outcome IS NULL OR e.outcome "
-                          "IN ('confirmed', 'not confirmed', 'failed')); ")
+                          "AND e.mmsi_requested = %3.mmsi AND e.id > COALESCE(%3.cleared_through, "
+                          "0) AND (e.outcome IS NULL OR e.outcome IN ('confirmed', "
+                          "'not confirmed', 'failed')); ")
         .arg(QStringLiteral("%1"), into, order);
 }
 
@@ -346,12 +348,18 @@ QStringList heldClaims() {
         pinnedOwnersFunction(
             QStringLiteral("claim_order(run_key TEXT, run_host TEXT, run_process BIGINT) "
                            "RETURNS BIGINT"),
+            // One order at a time, each locked as it is taken: a loop over a query would
+            // lock every row it fetched, and a bench claiming at the same moment find none.
+            // An order looked at and not claimed changes its state, so the next pass takes
+            // the next.
             QStringLiteral("DECLARE candidate RECORD; confirmed BIGINT; written BIGINT; BEGIN "
-                           "FOR candidate IN SELECT o.id, o.mmsi, o.state, o.claimed_by "
-                           "FROM %1$I.work_orders o WHERE o.state = 'open' "
+                           "LOOP "
+                           "SELECT o.id, o.mmsi, o.state, o.claimed_by, o.cleared_through "
+                           "INTO candidate FROM %1$I.work_orders o WHERE o.state = 'open' "
                            "OR (o.state = 'in progress' AND o.claimed_at < ") +
                 pinnedTimeAgo(kClaimAgeMs) +
-                QStringLiteral(") ORDER BY o.id FOR UPDATE SKIP LOCKED LOOP "
+                QStringLiteral(") ORDER BY o.id LIMIT 1 FOR UPDATE SKIP LOCKED; "
+                               "EXIT WHEN NOT FOUND; "
                                "confirmed := NULL; "
                                "IF candidate.state = 'in progress' THEN "
                                "SELECT max(e.id) INTO confirmed FROM %1$I.events e "
@@ -446,6 +454,8 @@ QStringList ordersThatWait(const Database& database) {
         QStringLiteral("ALTER TABLE work_orders ADD COLUMN check_subject TEXT NOT NULL DEFAULT ''"),
         QStringLiteral("ALTER TABLE work_orders ADD COLUMN reopened_by TEXT NOT NULL DEFAULT ''"),
         QStringLiteral("ALTER TABLE work_orders ADD COLUMN reopened_at TEXT"),
+        // The newest Set of its MMSI that a person, reopening it, said left no radio holding it.
+        QStringLiteral("ALTER TABLE work_orders ADD COLUMN cleared_through BIGINT"),
         QStringLiteral(
             "UPDATE work_orders SET state = 'check', check_reason = 'duplicate', check_subject = "
             "(SELECT CAST(min(earlier.id) AS TEXT) FROM work_orders earlier WHERE earlier.mmsi = "

@@ -51,6 +51,9 @@ struct WorkOrder {
     /// Who last reopened it after a check, and when (UTC); empty when nobody did.
     QString reopenedBy;
     QDateTime reopenedAt;
+    /// The newest Set of its MMSI that the person who reopened it vouched for: that no radio
+    /// holds the number from it, or from any Set before it. Only a later Set holds it again.
+    std::optional<qint64> clearedThrough;
 };
 
 /// How far a fleet's list has come; cancelled orders count in none of these.

@@ -279,6 +279,7 @@ bool OrderRun::setOrder(const WorkOrder& order, OrderQuestions& questions) {
     rules.unallocatedMid = UnallocatedMidPolicy::Refuse;
     rules.sameMmsi = SameMmsiPolicy::Refuse;
     rules.order = order.id;
+    rules.vouchedThrough = order.clearedThrough;
     SetResult result;
     {
         const ClaimKeeper keeping(*m_session.record(), order.id);
@@ -308,8 +309,10 @@ bool OrderRun::setOrder(const WorkOrder& order, OrderQuestions& questions) {
         try {
             withRecord([&](Record& record) { record.completeOrder(order.id, *result.recordRow); });
         } catch (const RecordError& error) {
+            // The counts as last read: the record that refused the completion may not answer.
             outcome.notCompleted = error;
             outcome.order->state = OrderState::InProgress;
+            outcome.counts = m_counts;
             outcome.radioMs = m_sinceFound.elapsed();
             tell(outcome);
             throw;

@@ -431,7 +431,7 @@ SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
     }
     std::optional<PriorWrite> earlier;
     try {
-        earlier = earlierWriteOf(digits);
+        earlier = earlierWriteOf(digits, rules.vouchedThrough.value_or(0));
     } catch (const RecordError& error) {
         return notRecorded(error);
     }
@@ -454,7 +454,8 @@ SetResult Session::checkAndAsk(const QString& digits, SetQuestions& questions,
     if (m_fields.SMmsi_Old == mmsiField) {
         return refused(Refusal::SameAsBefore, digits);
     }
-    return writeAndConfirm(mmsiField, job, questions, rules, earlier ? earlier->newestId : 0);
+    return writeAndConfirm(mmsiField, job, questions, rules,
+                           earlier ? earlier->newestId : rules.vouchedThrough.value_or(0));
 }
 
 std::optional<SetResult> Session::ruleOnEarlierWrite(const QString& digits,
@@ -705,11 +706,12 @@ std::optional<RecordError> Session::recordConnect() {
     return row.notRecorded;
 }
 
-std::optional<PriorWrite> Session::earlierWriteOf(const QString& digits) {
+std::optional<PriorWrite> Session::earlierWriteOf(const QString& digits, qint64 newerThan) {
     if (!m_eventRecord) {
         return std::nullopt;
     }
-    return m_eventRecord->call([digits](Record& record) { return record.earlierWriteOf(digits); });
+    return m_eventRecord->call(
+        [digits, newerThan](Record& record) { return record.earlierWriteOf(digits, newerThan); });
 }
 
 Session::SetRowBegun Session::beginSetRow(const MmsiWritePlan& writes, const JobDetails& job,

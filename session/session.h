@@ -122,6 +122,9 @@ struct SetRules {
     /// The work order the Set is for: its row is committed only while this run holds the
     /// order's claim, in the same transaction.
     std::optional<qint64> order = {};
+    /// The newest Set of the same MMSI that a person said left no radio holding it (when
+    /// reopening the order): the Sets up to it are not asked about; a later one is.
+    std::optional<qint64> vouchedThrough = {};
     /// Stops before the first write and returns the lines.
     bool dryRun = false;
 };
@@ -321,7 +324,9 @@ private:
     void postConnectRow();
     /// Waits for the connect's row; returns the error when the record did not take it.
     [[nodiscard]] std::optional<RecordError> recordConnect();
-    [[nodiscard]] std::optional<PriorWrite> earlierWriteOf(const QString& digits);
+    /// The Set of @p digits newer than the row @p newerThan that may have put it into a radio.
+    [[nodiscard]] std::optional<PriorWrite> earlierWriteOf(const QString& digits,
+                                                           qint64 newerThan);
     /// How beginSetRow() ended: the Set's row committed (none without a record), or a Set of
     /// the same MMSI that the rules did not let through, or the order's claim lost, and
     /// nothing committed.

@@ -1599,6 +1599,10 @@ Data goes to standard output, messages to standard error.
 データは標準出力に、メッセージは標準エラー出力に出します。
 </translation>
     </message>
+    <message>
+        <source>Nothing was changed: only a person may answer this, on a terminal, and there is none to ask on.</source>
+        <translation>何も変更していません: この質問には端末で人が答える必要がありますが、質問できる端末がありません。</translation>
+    </message>
 </context>
 <context>
     <name>PrinterChoice</name>

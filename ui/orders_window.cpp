@@ -463,8 +463,7 @@ void OrdersWindow::showOutcome(const OrderRunEvent& event) {
         case OrderRunEvent::Kind::OrderDone:
             m_outcome->setText(
                 outcome + QStringLiteral("\n") +
-                (event.notCompleted ? messages::orderNotCompleted(*event.order, *set.recordRow,
-                                                                  *event.notCompleted)
+                (event.notCompleted ? messages::orderNotCompleted(*event.order, *set.recordRow)
                                     : messages::orderDone(*event.order, *set.recordRow)));
             break;
         case OrderRunEvent::Kind::OrderToCheck:

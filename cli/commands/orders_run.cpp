@@ -170,8 +170,7 @@ private:
         switch (event.kind) {
             case OrderRunEvent::Kind::OrderDone:
                 printHuman(event.notCompleted
-                               ? messages::orderNotCompleted(order, *set.recordRow,
-                                                             *event.notCompleted)
+                               ? messages::orderNotCompleted(order, *set.recordRow)
                                : messages::orderDone(order, *set.recordRow));
                 break;
             case OrderRunEvent::Kind::OrderToCheck:

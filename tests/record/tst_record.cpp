@@ -908,6 +908,30 @@ private slots:
         QCOMPARE(bench->history().size(), 2);
     }
 
+    // A person who reopens an order vouches for the Sets of its MMSI up to then: the order is
+    // claimed again, and only a later Set of its MMSI holds it for a check again.
+    void aReopenedOrderIsClaimedUntilALaterWrite() {
+        const QString mmsi = QStringLiteral("211000351");
+        const auto owner = Record::open(RecordLocation::parse(m_ownerAddress));
+        QVERIFY(owner->addOrders({orderOf(mmsi)}).isEmpty());
+        const auto bench = openRecord();
+        const qint64 id = bench->claimOrder()->id;
+        const qint64 attempt = RecordPrivate::get(*bench).beginSet(setOf(mmsi));
+        bench->completeSet(attempt, SetOutcome::NotConfirmed);
+        QVERIFY(bench->holdOrder(id, CheckReason::Unconfirmed, attempt));
+
+        QCOMPARE(owner->reopenOrder(id), OrderReopen::Reopened);
+        QCOMPARE(bench->order(id)->clearedThrough, attempt);
+        QCOMPARE(bench->claimOrder()->id, id);
+        QVERIFY(bench->releaseOrder(id, std::nullopt));
+
+        const auto other = openRecord(anotherRun());
+        const qint64 later = RecordPrivate::get(*other).beginSet(setOf(mmsi));
+        QVERIFY(!bench->claimOrder());
+        QCOMPARE(bench->order(id)->state, OrderState::Check);
+        QCOMPARE(bench->order(id)->setRow, later);
+    }
+
     // Adding orders finds, in the same transaction, an MMSI that a Set wrote or a live order
     // holds, and then adds none.
     void ordersOfKnownMmsisAreNotAdded() {
@@ -938,6 +962,7 @@ private slots:
               "ALTER TABLE work_orders DROP COLUMN check_subject",
               "ALTER TABLE work_orders DROP COLUMN reopened_by",
               "ALTER TABLE work_orders DROP COLUMN reopened_at",
+              "ALTER TABLE work_orders DROP COLUMN cleared_through",
               "UPDATE schema_version SET version = 9"}) {
             database.run(QString::fromLatin1(statement));
         }
