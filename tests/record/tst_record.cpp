@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
-#include <thread>
 
 #ifdef Q_OS_WIN
 #include "shared_postgres_server.h"
@@ -19,6 +18,7 @@
 #include "record/database.h"
 #include "record/record.h"
 #include "record/record_p.h"
+#include "record/record_thread.h"
 #include "record/schema.h"
 #include "record_database.h"
 #include "record_writer_process.h"
@@ -1007,21 +1007,13 @@ private slots:
                                          orderOf(base + QStringLiteral("2"))};
             const QList<WorkOrder> second{orderOf(base + QStringLiteral("3")),
                                           orderOf(base + QStringLiteral("2"))};
-            QList<OrderConflict> conflicts[2];
-            std::thread importing[2];
-            for (int i = 0; i < 2; ++i) {
-                importing[i] = std::thread([this, &conflicts, i, orders = i == 0 ? first : second] {
-                    try {
-                        conflicts[i] =
-                            Record::open(RecordLocation::parse(m_ownerAddress))->addOrders(orders);
-                    } catch (const RecordError& error) {
-                        qWarning("%s", error.what());
-                    }
-                });
-            }
-            for (std::thread& thread : importing) {
-                thread.join();
-            }
+            // Each import on a record thread of its own, as a program uses its record.
+            RecordThread one(Record::open(RecordLocation::parse(m_ownerAddress)));
+            RecordThread other(Record::open(RecordLocation::parse(m_ownerAddress)));
+            auto firstAdded = one.post([first](Record& record) { return record.addOrders(first); });
+            auto secondAdded =
+                other.post([second](Record& record) { return record.addOrders(second); });
+            const QList<OrderConflict> conflicts[2] = {firstAdded.get(), secondAdded.get()};
             // One import added its two orders, the other none, naming the shared MMSI.
             QCOMPARE(conflicts[0].size() + conflicts[1].size(), 1);
             const QList<OrderConflict>& refused = conflicts[0].isEmpty() ? conflicts[1] : conflicts[0];
