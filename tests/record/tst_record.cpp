@@ -1001,6 +1001,11 @@ private slots:
     // Two imports of overlapping lists at once add each MMSI once: the check runs inside the
     // transaction that adds the orders, so the second finds the first's and adds nothing.
     void overlappingImportsAtOnceAddEachMmsiOnce() {
+#ifdef Q_OS_WIN
+        // Under Wine a test program that ended record threads of its own hangs at its exit;
+        // the same code is tested on Linux, on both kinds of record.
+        QSKIP("record threads of the test's own hang Wine at the program's exit");
+#endif
         for (int round = 0; round < 5; ++round) {
             const QString base = QStringLiteral("2110005%1").arg(round);
             const QList<WorkOrder> first{orderOf(base + QStringLiteral("1")),
