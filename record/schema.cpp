@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "record/database.h"
+#include "record/record.h"
 
 namespace pelora {
 
@@ -316,7 +317,7 @@ QStringList workOrders(const Database& database) {
 
 // How long a claim holds without being renewed: a working bench renews it far more often, so
 // only a bench that stopped loses it. Kept by the record, not asked of the bench.
-const QString kClaimAgeMs = QString::number(10 * 60 * 1000);
+const QString kClaimAgeMs = QString::number(Record::kClaimAgeMs);
 
 // Inside an owner's function: how the rows of the claim just ended are cleared.
 const QString kClaimCleared = QStringLiteral(

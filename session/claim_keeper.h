@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "record/record.h"
+
 namespace pelora {
 
 class SessionRecord;
@@ -17,7 +19,7 @@ class SessionRecord;
 class ClaimKeeper {
 public:
     /// A third of the record's claim age: two renewals may fail before the claim ages out.
-    static constexpr std::chrono::milliseconds kRenewEvery{10 * 60 * 1000 / 3};
+    static constexpr std::chrono::milliseconds kRenewEvery{Record::kClaimAgeMs / 3};
 
     /// Renews the claim of @p order in @p record every @p every, until destroyed.
     ClaimKeeper(SessionRecord& record, qint64 order,
